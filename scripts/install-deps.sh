@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs. Groups: base (always),
+# bench, fuzz. Runs apt-get only when something is missing.
+set -euo pipefail
+
+base=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev
+      libsdl2-dev libimgui-dev libstb-dev libgl-dev
+      xvfb xauth xdotool zenity)
+bench=(libbenchmark-dev libssl-dev openssl zlib1g-dev hyperfine)
+fuzz=(clang-14 libclang-rt-14-dev)
+
+want=("${base[@]}")
+for group in "$@"; do
+  case "$group" in
+    bench) want+=("${bench[@]}") ;;
+    fuzz) want+=("${fuzz[@]}") ;;
+    *) echo "unknown package group: $group" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,60 @@
+// Test helpers: temporary folders, whole-file I/O, environment overrides and
+// child processes with captured output.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace thv::testing {
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+ private:
+  std::string path_;
+};
+
+// Creates missing parent folders.
+void write_file(const std::string& path, const std::string& content);
+std::string read_file(const std::string& path);
+void make_dirs(const std::string& path);
+
+// Sets (or with nullopt unsets) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const std::string& name, const std::optional<std::string>& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+struct ProcResult {
+  int status = -1;  // exit code, or 128 + signal number
+  std::string out;
+  std::string err;
+};
+
+struct ProcOptions {
+  // Changes to this process's environment for the child; nullopt unsets.
+  std::map<std::string, std::optional<std::string>> env;
+  bool clear_env = false;  // start from an empty environment
+  std::string cwd;
+  double timeout_seconds = 120;  // killed after this; status then -1
+};
+
+ProcResult run_process(const std::vector<std::string>& argv, const ProcOptions& opts = {});
+
+}  // namespace thv::testing
