@@ -164,3 +164,28 @@ ProcResult run_process(const std::vector<std::string>& argv, const ProcOptions& 
 }
 
 }  // namespace thv::testing
+
+#include "synthetic_assets.h"
+
+namespace thv::testing {
+
+const SyntheticFiles& synthetic_files() {
+  static TempDir dir;
+  static const SyntheticFiles files = [] {
+    SyntheticFiles f{dir / "rom.gba", dir / "bios.bin"};
+    if (!tools::write_synthetic_rom(f.rom) || !tools::write_synthetic_bios(f.bios))
+      throw std::runtime_error("cannot write the synthetic files");
+    return f;
+  }();
+  return files;
+}
+
+void link_or_copy(const std::string& src, const std::string& dst) {
+  fs::path p(dst);
+  if (p.has_parent_path()) make_dirs(p.parent_path().string());
+  std::error_code ec;
+  fs::create_hard_link(src, dst, ec);
+  if (ec) fs::copy_file(src, dst, fs::copy_options::overwrite_existing);
+}
+
+}  // namespace thv::testing

@@ -58,3 +58,17 @@ struct ProcOptions {
 ProcResult run_process(const std::vector<std::string>& argv, const ProcOptions& opts = {});
 
 }  // namespace thv::testing
+
+namespace thv::testing {
+
+// The synthetic ROM and BIOS, written once per test program and shared.
+struct SyntheticFiles {
+  std::string rom;
+  std::string bios;
+};
+const SyntheticFiles& synthetic_files();
+
+// A hard link to src at dst (a copy when linking is not possible).
+void link_or_copy(const std::string& src, const std::string& dst);
+
+}  // namespace thv::testing
