@@ -1,0 +1,33 @@
+// The builder's command line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/stamp.h"
+
+namespace thv::builder {
+
+struct Options {
+  Assets assets;                         // --rom, --bios
+  std::vector<std::string> passthrough;  // everything else, for the game
+  std::string shot_path;                 // --shot
+  int shot_frames = 20;                  // --shot-frames, never below 1
+  bool shot_building = false;            // --shot-building
+  bool build = false;                    // --build
+  bool check = false;                    // --check
+  bool scan = false;                     // --scan
+  bool paths = false;                    // --paths
+  bool force = false;                    // --rebuild, --shot
+  bool headless = false;                 // any of --build --check --scan --paths
+  bool help = false;                     // -h, --help, --builder-help: nothing after it is read
+};
+
+// Options are whole arguments, matched exactly; a value option takes the
+// next argument whatever it looks like, and nothing when it is last.
+Options parse_args(int argc, const char* const* argv);
+
+void print_help(std::FILE* out);
+
+}  // namespace thv::builder

@@ -1,0 +1,14 @@
+#include "core/log.h"
+
+namespace thv::builder {
+
+Log::Log(const std::string& path, bool truncate)
+    : out_(path, std::ios::binary | (truncate ? std::ios::trunc : std::ios::app)) {}
+
+void Log::line(const std::string& text) {
+  if (!out_.good()) return;
+  out_ << text << '\n';
+  out_.flush();
+}
+
+}  // namespace thv::builder

@@ -1,0 +1,106 @@
+#include "core/paths.h"
+
+#include "core/game_spec.h"
+#include "core/platform.h"
+
+namespace thv::builder {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string join(const std::string& a, const std::string& b) { return (fs::path(a) / b).string(); }
+
+std::string non_empty_env(const char* name) {
+  auto v = platform::get_env(name);
+  return v ? *v : std::string();
+}
+
+}  // namespace
+
+std::string Paths::work_src() const { return join(data, "src"); }
+std::string Paths::saves_dir() const { return join(data, "saves"); }
+std::string Paths::stamp_file() const { return join(data, "build.stamp"); }
+std::string Paths::log_file() const { return join(data, "build.log"); }
+std::string Paths::game_binary() const {
+  return (fs::path(work_src()) / "build" / (std::string(game_spec().project) + platform::kExeSuffix)).string();
+}
+
+bool path_exists(const fs::path& p) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(p, ec);
+  return !ec && st.type() != fs::file_type::not_found && st.type() != fs::file_type::none;
+}
+
+fs::path program_folder(const std::string& exe_path, const char* argv0) {
+  if (!exe_path.empty()) return fs::path(exe_path).parent_path();
+  std::error_code ec;
+  if (argv0 && *argv0 && fs::path(argv0).has_parent_path()) {
+    fs::path abs = fs::absolute(argv0, ec);
+    if (!ec) return abs.parent_path();
+  }
+  fs::path cwd = fs::current_path(ec);
+  return ec ? fs::path() : cwd;
+}
+
+Paths paths_for_program_folder(const fs::path& dir) {
+  Paths p;
+  p.sources = dir.string();
+  if (path_exists(dir / "toolchain" / "bin")) p.toolchain = (dir / "toolchain").string();
+
+  if (std::string env = non_empty_env("THV_BUILDER_SOURCES"); !env.empty()) {
+    p.sources = env;
+  } else if (path_exists(dir / "sources" / "CMakeLists.txt")) {
+    p.sources = (dir / "sources").string();
+  } else {
+    // The program folder and at most three of its ancestors.
+    fs::path d = dir;
+    for (int i = 0; i < 4; ++i) {
+      if (path_exists(d / "CMakeLists.txt") && path_exists(d / game_spec().config_file)) {
+        p.sources = d.string();
+        break;
+      }
+      if (!d.has_parent_path() || d.parent_path() == d) break;
+      d = d.parent_path();
+    }
+  }
+
+  std::string base = non_empty_env("XDG_DATA_HOME");
+  if (base.empty()) {
+    const std::string home = non_empty_env("HOME");
+    base = home.empty() ? "." : join(join(home, ".local"), "share");
+  }
+  p.data = join(base, game_spec().data_dir_name);
+  if (std::string env = non_empty_env("THV_BUILDER_DATA"); !env.empty()) p.data = env;
+  return p;
+}
+
+Paths default_paths(const char* argv0) {
+  return paths_for_program_folder(program_folder(platform::executable_path(), argv0));
+}
+
+fs::path sdl2_prefix(const Paths& paths) { return fs::path(paths.toolchain) / "SDL2"; }
+
+void use_bundled_toolchain(const Paths& paths) {
+  if (paths.toolchain.empty()) return;
+  std::string path = (fs::path(paths.toolchain) / "bin").string();
+  path += platform::kPathListSeparator;
+  path += (sdl2_prefix(paths) / "bin").string();
+  if (std::string old = non_empty_env("PATH"); !old.empty()) {
+    path += platform::kPathListSeparator;
+    path += old;
+  }
+  platform::set_env("PATH", path);
+  platform::set_env("CC", "gcc");
+  platform::set_env("CXX", "g++");
+}
+
+std::string find_recompiler(const Paths& paths) {
+  const std::string name = std::string("agb_xlate") + platform::kExeSuffix;
+  for (const fs::path& candidate :
+       {fs::path(paths.sources) / "bin" / name, fs::path(paths.work_src()) / "agbxlate" / "build" / name}) {
+    if (path_exists(candidate)) return candidate.string();
+  }
+  return {};
+}
+
+}  // namespace thv::builder

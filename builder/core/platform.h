@@ -1,0 +1,35 @@
+// Operating-system services the build engine needs, one small function each.
+// platform_posix.cc implements them now; a Windows twin can follow.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace thv::builder::platform {
+
+// Suffix of executables ("" on POSIX, ".exe" on Windows).
+extern const char* const kExeSuffix;
+// File name of the SDL2 runtime library that ships beside a game.
+extern const char* const kSdl2RuntimeName;
+// Separator of entries in PATH.
+extern const char kPathListSeparator;
+
+// Full path of the running executable; empty when the system cannot tell or
+// the path did not fit the system's buffer.
+std::string executable_path();
+
+// The value of an environment variable; nullopt when unset.
+std::optional<std::string> get_env(const char* name);
+// Sets it for this process and every child started later. Failures ignored.
+void set_env(const char* name, const std::string& value);
+
+}  // namespace thv::builder::platform
+
+namespace thv::builder::platform {
+
+// Bytes available to this user on the volume that holds folder; nullopt
+// when the system cannot tell.
+std::optional<uint64_t> free_space(const std::string& folder);
+
+}  // namespace thv::builder::platform

@@ -1,0 +1,16 @@
+thv_add_test(builder_core_test
+  SOURCES core/paths_test.cc core/stamp_test.cc core/runner_test.cc core/staging_test.cc
+          core/preflight_test.cc core/pipeline_test.cc core/game_args_test.cc
+  LIBS builder_core builder_spec_synthetic
+  DEFINITIONS THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}")
+thv_add_test(builder_scan_test
+  SOURCES scan/scan_test.cc
+  LIBS builder_scan builder_spec_synthetic)
+thv_add_test(builder_entry_test
+  SOURCES cli_test.cc entry_test.cc progress_line_test.cc
+  LIBS builder_app builder_spec_synthetic
+  DEFINITIONS THV_BUILDER_EXE="$<TARGET_FILE:ThornvaleBuilder-synthetic>"
+              THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}")
+if(TARGET builder_entry_test)
+  add_dependencies(builder_entry_test ThornvaleBuilder-synthetic)
+endif()
