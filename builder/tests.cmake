@@ -14,3 +14,14 @@ thv_add_test(builder_entry_test
 if(TARGET builder_entry_test)
   add_dependencies(builder_entry_test ThornvaleBuilder-synthetic)
 endif()
+
+# End to end with the stand-in sources: real cmake, ninja and g++.
+thv_add_test(builder_e2e_test SINGLE TIMEOUT 1200
+  SOURCES e2e_test.cc
+  LABELS e2e
+  DEFINITIONS THV_BUILDER_EXE="$<TARGET_FILE:ThornvaleBuilder-synthetic>"
+              THV_STAND_IN_DIR="${PROJECT_SOURCE_DIR}/stand_in"
+              THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}")
+if(TARGET builder_e2e_test)
+  add_dependencies(builder_e2e_test ThornvaleBuilder-synthetic)
+endif()

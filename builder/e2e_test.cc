@@ -1,0 +1,287 @@
+// The builder end to end: real cmake, ninja, g++, the stand-in recompiler and
+// game, in folders whose names hold blanks, quotes, "$(...)", ";",
+// backslashes and non-ASCII letters. One process: the first build is made
+// once and the later tests start from it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "testing/test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using thv::testing::ProcOptions;
+using thv::testing::ProcResult;
+using thv::testing::read_file;
+using thv::testing::run_process;
+using thv::testing::TempDir;
+using thv::testing::write_file;
+
+const char kOdd[] = "a b \"q\" $(touch pwned) ;x\\y \xc3\xa9t\xc3\xa9";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+std::vector<std::string> split_nul(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t z; (z = text.find('\0', start)) != std::string::npos; start = z + 1) out.push_back(text.substr(start, z - start));
+  return out;
+}
+
+void copy_tree(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// Modification times of every file in the work copy that staging owns.
+std::map<std::string, fs::file_time_type> staged_times(const fs::path& work) {
+  std::map<std::string, fs::file_time_type> out;
+  for (auto it = fs::recursive_directory_iterator(work); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string rel = fs::relative(it->path(), work).string();
+    if (rel == "build" || rel == "generated" || rel == "generated_bios" || rel == "agbxlate/build") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) out[rel] = it->last_write_time();
+  }
+  return out;
+}
+
+struct World {
+  TempDir tmp;
+  std::string root() const { return tmp / kOdd; }
+  std::string sources() const { return root() + "/sources"; }
+  std::string data() const { return root() + "/data"; }
+  std::string rom() const { return root() + "/roms/Thornvale (USA) $(x).gba"; }
+  std::string bios() const { return root() + "/bios/gba_bios.bin"; }
+  std::string game() const { return data() + "/src/build/ThornvaleRecomp"; }
+  ProcOptions env() const {
+    ProcOptions o;
+    o.env = {{"HOME", root() + "/home"},   {"XDG_DATA_HOME", std::nullopt}, {"USER", std::nullopt},
+             {"THV_BUILDER_DATA", data()}, {"THV_BUILDER_SOURCES", sources()}, {"CXX", std::nullopt},
+             {"CC", std::nullopt}};
+    o.cwd = tmp.path();
+    o.timeout_seconds = 600;
+    return o;
+  }
+  ProcResult builder(std::vector<std::string> args, ProcOptions o) const {
+    args.insert(args.begin(), THV_BUILDER_EXE);
+    return run_process(args, o);
+  }
+  ProcResult builder(std::vector<std::string> args) const { return builder(std::move(args), env()); }
+
+  World() {
+    copy_tree(THV_STAND_IN_DIR, sources());
+    thv::testing::link_or_copy(thv::testing::synthetic_files().rom, rom());
+    thv::testing::link_or_copy(thv::testing::synthetic_files().bios, bios());
+    fs::create_directories(root() + "/home");
+  }
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    world_ = new World;
+    first_ = new ProcResult(world_->builder({"--build", "--rom", world_->rom(), "--bios", world_->bios()}));
+  }
+  static void TearDownTestSuite() {
+    delete first_;
+    delete world_;
+  }
+  static World* world_;
+  static ProcResult* first_;
+};
+World* EndToEnd::world_ = nullptr;
+ProcResult* EndToEnd::first_ = nullptr;
+
+TEST_F(EndToEnd, FirstBuildReportsEveryStage) {
+  const World& w = *world_;
+  ASSERT_EQ(first_->status, 0) << first_->out << first_->err << read_file(w.data() + "/build.log");
+  EXPECT_EQ(first_->err, "");
+  const auto out = lines_of(first_->out);
+  ASSERT_GE(out.size(), 8u);
+  EXPECT_EQ(out.front(), "[  0%] Preparing a build directory");
+  EXPECT_EQ(out.back(), "built: " + w.game());
+  EXPECT_EQ(out[out.size() - 2], "[100%] Ready to play");
+  const std::string all = first_->out;
+  for (const char* expected : {"[  5%] Building the recompiler\n", "[  8%] Recompiling the BIOS\n",
+                               "[ 10%] Recompiling the game\n", "[ 12%] Recompiling the game - ",
+                               "[ 14%] Configuring the build\n", "[ 16%] Compiling the game\n"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+  // Ninja's progress: "[ 40%] Compiling the game - 12/36   file.cpp.o".
+  const std::regex ninja(R"(\[ *\d+%\] Compiling the game - \d+/\d+(   \S+)?)");
+  int ninja_lines = 0;
+  for (const auto& l : out) ninja_lines += std::regex_match(l, ninja);
+  EXPECT_GE(ninja_lines, 10) << all;
+  EXPECT_FALSE(fs::exists(w.tmp / "pwned"));
+  EXPECT_FALSE(fs::exists(w.root() + "/pwned"));
+
+  const auto log = lines_of(read_file(w.data() + "/build.log"));
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_EQ(log[0], "== ThornvaleRecomp builder, app version 7");
+  EXPECT_EQ(log[1], "-- sources: " + w.sources());
+  EXPECT_EQ(log[2], "-- work:    " + w.data() + "/src");
+  EXPECT_EQ(log[3], "-- ninja:   yes");
+  EXPECT_EQ(log[4], "-- rom:     " + w.rom());
+  EXPECT_EQ(log[5], "-- bios:    " + w.bios());
+  const std::string log_text = read_file(w.data() + "/build.log");
+  EXPECT_NE(log_text.find("$ cmake -B \"" + w.data() + "/src/build\" -S \"" + w.data() +
+                          "/src\" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVAZADAR_TESSEL_UI=ON -DVAZADAR_BUILDER=OFF\n"),
+            std::string::npos);
+  EXPECT_EQ(log_text.find("CMAKE_PREFIX_PATH"), std::string::npos);
+
+  const std::string stamp = read_file(w.data() + "/build.stamp");
+  EXPECT_EQ(stamp, "version=7\nrom=" THV_ROM_SHA1 "\nbios=" THV_BIOS_SHA1 "\nrom_path=" + w.rom() +
+                       "\nbios_path=" + w.bios() + "\n");
+}
+
+TEST_F(EndToEnd, LaterStartsGoStraightToTheGame) {
+  const World& w = *world_;
+  ASSERT_EQ(first_->status, 0);
+  ProcResult r = w.builder({"--build"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "already up to date\n");
+
+  // No arguments: the game starts with its arguments in the data folder.
+  ProcOptions o = w.env();
+  o.env["THV_GAME_ARGS_OUT"] = w.tmp / "args";
+  r = w.builder({"", "-x", "--exit-code", "3", "a\"b\\"}, o);
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(split_nul(read_file(w.tmp / "args")),
+            (std::vector<std::string>{"--bios", w.bios(), "--rom", w.rom(), "--save-path",
+                                      w.data() + "/saves/thornvale.sav", "--state-dir", w.data() + "/saves", "", "-x",
+                                      "--exit-code", "3", "a\"b\\", w.data() + "/src/game.toml"}));
+  EXPECT_EQ(read_file(w.tmp / "args.cwd"), w.data() + "\n");
+  EXPECT_TRUE(fs::is_directory(w.data() + "/saves"));
+
+  r = w.builder({"--crash"});
+  EXPECT_EQ(r.status, 128 + 6);
+}
+
+TEST_F(EndToEnd, RebuildReusesEverything) {
+  const World& w = *world_;
+  ASSERT_EQ(first_->status, 0);
+  const auto before = staged_times(w.data() + "/src");
+  ASSERT_GT(before.size(), 5u);
+  ProcResult r = w.builder({"--build", "--rebuild"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("Building the recompiler"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Configuring the build"), std::string::npos);
+  EXPECT_NE(r.out.find("[100%] Ready to play\n"), std::string::npos);
+  EXPECT_EQ(staged_times(w.data() + "/src"), before);
+}
+
+TEST_F(EndToEnd, CompileErrorKeepsTheOldStamp) {
+  const World& w = *world_;
+  ASSERT_EQ(first_->status, 0);
+  const std::string stamp = read_file(w.data() + "/build.stamp");
+  // A broken source file in the bundle.
+  const std::string file = w.sources() + "/runtime/arg_record.cc";
+  const std::string good = read_file(file);
+  write_file(file, good + "\nint broken( {\n");
+  ProcResult r = w.builder({"--build", "--rebuild"});
+  write_file(file, good);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "The build failed. The full log is at " + w.data() + "/build.log.\n");
+  EXPECT_EQ(read_file(w.data() + "/build.stamp"), stamp);
+  const auto log = lines_of(read_file(w.data() + "/build.log"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(log.back().starts_with("-- exit ")) << log.back();
+  EXPECT_NE(log.back(), "-- exit 0");
+  EXPECT_NE(read_file(w.data() + "/build.log").find("arg_record.cc"), std::string::npos);
+}
+
+TEST_F(EndToEnd, GameThatCannotStart) {
+  const World& w = *world_;
+  ASSERT_EQ(first_->status, 0);
+  // Same stamp, an executable that is no program.
+  const std::string saved = w.tmp / "game.saved";
+  fs::copy_file(w.game(), saved);
+  write_file(w.game(), "garbage, not a program");
+  fs::permissions(w.game(), fs::perms::owner_all);
+  ProcResult r = w.builder({});
+  fs::copy_file(saved, w.game(), fs::copy_options::overwrite_existing);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "could not start " + w.game() + ": Exec format error\n");
+}
+
+// Failures that need no finished build, each in a world of its own.
+class BuildFailures : public ::testing::Test {
+ protected:
+  World w;
+  // A recompiler at sources/bin, found before any is built.
+  void fake_recompiler(const std::string& script) {
+    write_file(w.sources() + "/bin/agb_xlate", "#!/bin/sh\n" + script);
+    fs::permissions(w.sources() + "/bin/agb_xlate", fs::perms::owner_all);
+  }
+  ProcResult build(ProcOptions o) { return w.builder({"--build", "--rom", w.rom(), "--bios", w.bios()}, o); }
+  ProcResult build() { return build(w.env()); }
+  void expect_failure(const ProcResult& r, const std::string& message) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, message + "\n");
+    EXPECT_FALSE(fs::exists(w.data() + "/build.stamp"));
+    const auto log = lines_of(read_file(w.data() + "/build.log"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log.back().starts_with("-- exit ")) << log.back();
+  }
+};
+
+TEST_F(BuildFailures, RecompilerFails) {
+  fake_recompiler("echo 'cannot decode' >&2\nexit 4\n");
+  ProcResult r = build();
+  expect_failure(r, "Could not recompile the BIOS.");
+  const auto log = lines_of(read_file(w.data() + "/build.log"));
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "cannot decode");
+  EXPECT_EQ(log.back(), "-- exit 4");
+  EXPECT_EQ(r.out.find("Building the recompiler"), std::string::npos);
+}
+
+TEST_F(BuildFailures, RecompilerWritesNothing) {
+  fake_recompiler("echo '==> Pretending (1 / 1)'\nexit 0\n");
+  ProcResult r = build();
+  expect_failure(r, "The recompiler produced no output.");
+  EXPECT_NE(r.out.find("[ 12%] Recompiling the game - Pretending\n"), std::string::npos) << r.out;
+}
+
+TEST_F(BuildFailures, BrokenCompilerAndMissingCmake) {
+  ProcOptions o = w.env();
+  o.env["CXX"] = "false";
+  ProcResult r = build(o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "The bundled compiler does not work. Extract the release zip again, keeping the toolchain folder next to "
+            "the program.\n");
+  // Every program of /usr/bin but cmake.
+  TempDir bin;
+  for (const auto& e : fs::directory_iterator("/usr/bin")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("cmake", 0) != 0) fs::create_symlink(e.path(), bin / name);
+  }
+  o = w.env();
+  o.env["PATH"] = bin.path();
+  r = build(o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "CMake is not installed.\n");
+  EXPECT_FALSE(fs::exists(w.data() + "/build.stamp"));
+}
+
+TEST_F(BuildFailures, WrongRomStopsBeforeTheLogIsEmptied) {
+  write_file(w.data() + "/build.log", "earlier log\n");
+  ProcResult r = w.builder({"--build", "--rom", w.bios(), "--bios", w.bios()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "That is not Thornvale (USA). Its SHA-1 is " THV_BIOS_SHA1 ".\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(read_file(w.data() + "/build.log"), "earlier log\n");
+}
+
+}  // namespace
