@@ -21,6 +21,10 @@ using thv::testing::TempDir;
 using thv::testing::write_file;
 
 const char kOdd[] = "a b \"q\" $(touch pwned) ;x\\y \xc3\xa9t\xc3\xa9";
+// CMake reads a backslash in a source or build folder as a separator and a
+// semicolon as a list separator, so the work copy's folder cannot hold
+// either; everything else can.
+const char kOddData[] = "d a t a \"q\" $(touch pwned) \xc3\xa9t\xc3\xa9";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -59,7 +63,7 @@ struct World {
   TempDir tmp;
   std::string root() const { return tmp / kOdd; }
   std::string sources() const { return root() + "/sources"; }
-  std::string data() const { return root() + "/data"; }
+  std::string data() const { return tmp / kOddData; }
   std::string rom() const { return root() + "/roms/Thornvale (USA) $(x).gba"; }
   std::string bios() const { return root() + "/bios/gba_bios.bin"; }
   std::string game() const { return data() + "/src/build/ThornvaleRecomp"; }
@@ -123,6 +127,7 @@ TEST_F(EndToEnd, FirstBuildReportsEveryStage) {
   EXPECT_GE(ninja_lines, 10) << all;
   EXPECT_FALSE(fs::exists(w.tmp / "pwned"));
   EXPECT_FALSE(fs::exists(w.root() + "/pwned"));
+  EXPECT_FALSE(fs::exists(w.data() + "/pwned"));
 
   const auto log = lines_of(read_file(w.data() + "/build.log"));
   ASSERT_GE(log.size(), 6u);
@@ -155,7 +160,8 @@ TEST_F(EndToEnd, LaterStartsGoStraightToTheGame) {
   o.env["THV_GAME_ARGS_OUT"] = w.tmp / "args";
   r = w.builder({"", "-x", "--exit-code", "3", "a\"b\\"}, o);
   EXPECT_EQ(r.status, 3) << r.err;
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");  // the builder itself says nothing
+  EXPECT_TRUE(r.out.starts_with("ThornvaleRecomp (stand-in): ROM verified")) << r.out;
   EXPECT_EQ(split_nul(read_file(w.tmp / "args")),
             (std::vector<std::string>{"--bios", w.bios(), "--rom", w.rom(), "--save-path",
                                       w.data() + "/saves/thornvale.sav", "--state-dir", w.data() + "/saves", "", "-x",

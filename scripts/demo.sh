@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The main job on a fresh machine: install, build, then run the builder on
-# the synthetic ROM and BIOS laid out as an EmuDeck-style home folder.
+# the synthetic ROM and BIOS laid out as an EmuDeck-style home folder, with
+# the stand-in sources: the first start builds the game and starts it, the
+# second start goes straight to the game.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -12,9 +14,22 @@ mkdir -p "$home/Emulation/roms/gba" "$home/Emulation/bios"
 "$root/build/tools/thv_gen_assets" "$home/Emulation/roms/gba/Thornvale (USA).gba" "$home/Emulation/bios/gba_bios.bin"
 
 builder="$root/build/builder/ThornvaleBuilder-synthetic"
-export HOME="$home" THV_BUILDER_DATA="$demo/data"
+export HOME="$home" THV_BUILDER_DATA="$demo/data" THV_BUILDER_SOURCES="$root/stand_in"
 unset XDG_DATA_HOME
-echo "\$ ThornvaleBuilder --paths"
+step() { printf '\n$ ThornvaleBuilder %s\n' "$*"; }
+step --paths
 "$builder" --paths
-echo "\$ ThornvaleBuilder --scan"
+step --scan
 "$builder" --scan
+step --check
+"$builder" --check
+# Headless first start: search, pre-flight, build with progress lines.
+step --build
+"$builder" --build
+# Later starts go straight to the game, which reports what it was given.
+step "(no arguments)"
+"$builder"
+step --exit-code 3
+status=0
+"$builder" --exit-code 3 || status=$?
+echo "game exit status: $status"
