@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #ifdef _WIN32
 #include <direct.h>
@@ -17,18 +16,8 @@
 namespace thv::game {
 namespace {
 
-bool write_all(const std::string& path, const std::string& data) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "ThornvaleRecomp: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  if (std::fclose(f) != 0 || !ok) {
-    std::fprintf(stderr, "ThornvaleRecomp: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  return true;
+void complain(const char* path) {
+  std::fprintf(stderr, "ThornvaleRecomp: cannot write %s: %s\n", path, std::strerror(errno));
 }
 
 }  // namespace
@@ -36,18 +25,32 @@ bool write_all(const std::string& path, const std::string& data) {
 void record_launch(int argc, const char* const* argv) {
   const char* out = std::getenv("THV_GAME_ARGS_OUT");
   if (!out || !*out) return;
-  std::string args;
-  for (int i = 1; i < argc; ++i) {
-    args += argv[i];
-    args += '\0';
+
+  std::FILE* f = std::fopen(out, "wb");
+  if (!f) {
+    complain(out);
+  } else {
+    bool ok = true;
+    for (int i = 1; i < argc; ++i)  // the NUL that ends each argument is written too
+      ok = ok && std::fwrite(argv[i], 1, std::strlen(argv[i]) + 1, f) == std::strlen(argv[i]) + 1;
+    if (std::fclose(f) != 0 || !ok) complain(out);
   }
-  write_all(out, args);
-  std::string cwd(4096, '\0');
-  if (thv_getcwd(cwd.data(), static_cast<int>(cwd.size())) != nullptr)
-    cwd.resize(std::strlen(cwd.c_str()));
-  else
-    cwd = std::string("(unknown: ") + std::strerror(errno) + ")";
-  write_all(std::string(out) + ".cwd", cwd + "\n");
+
+  const std::size_t name_len = std::strlen(out) + sizeof ".cwd";
+  char* cwd_file = static_cast<char*>(std::malloc(name_len));
+  if (!cwd_file) return;
+  std::snprintf(cwd_file, name_len, "%s.cwd", out);
+  static char cwd[8192];
+  if (thv_getcwd(cwd, static_cast<int>(sizeof cwd)) == nullptr)
+    std::snprintf(cwd, sizeof cwd, "(unknown: %s)", std::strerror(errno));
+  f = std::fopen(cwd_file, "wb");
+  if (!f) {
+    complain(cwd_file);
+  } else {
+    const bool ok = std::fprintf(f, "%s\n", cwd) > 0;
+    if (std::fclose(f) != 0 || !ok) complain(cwd_file);
+  }
+  std::free(cwd_file);
 }
 
 }  // namespace thv::game

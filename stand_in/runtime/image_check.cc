@@ -2,42 +2,55 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "agbx/checksum.h"
 
 namespace thv::game {
+namespace {
 
-RomCheck check_rom(const std::string& path, const agbx::Manifest& manifest) {
+bool units_match(const unsigned char* rom, std::size_t size, const agbx::Manifest& manifest, std::uint32_t& trace) {
+  if (agbx::checksum(rom, size) != manifest.image_checksum) return false;
+  trace = 0x2E0000EAu;
+  for (std::uint32_t i = 0; i < manifest.unit_count; ++i) {
+    const agbx::Unit& u = manifest.units[i];
+    if (u.offset + static_cast<std::uint64_t>(u.length) > size) return false;
+    if (agbx::checksum(rom + u.offset, u.length) != u.checksum()) return false;
+    trace = u.run(trace);
+  }
+  return true;
+}
+
+}  // namespace
+
+RomCheck check_rom(const char* path, const agbx::Manifest& manifest) {
   RomCheck r;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(path, "rb");
   if (!f) {
     r.reason = std::strerror(errno);
     return r;
   }
   // Read one byte more than expected: a longer file is a different image.
-  std::vector<unsigned char> rom(static_cast<size_t>(manifest.image_size) + 1);
-  const size_t got = std::fread(rom.data(), 1, rom.size(), f);
+  const std::size_t want = static_cast<std::size_t>(manifest.image_size);
+  auto* rom = static_cast<unsigned char*>(std::malloc(want + 1));
+  if (!rom) {
+    std::fclose(f);
+    r.reason = std::strerror(ENOMEM);
+    return r;
+  }
+  const std::size_t got = std::fread(rom, 1, want + 1, f);
   const bool read_error = std::ferror(f) != 0;
   const int e = errno;
   std::fclose(f);
   if (read_error) {
     r.reason = std::strerror(e);
-    return r;
+  } else if (got == want && units_match(rom, got, manifest, r.trace)) {
+    r.verdict = RomVerdict::kMatch;
+  } else {
+    r.verdict = RomVerdict::kMismatch;
   }
-  r.verdict = RomVerdict::kMismatch;
-  if (got != manifest.image_size) return r;
-  if (agbx::checksum(rom.data(), got) != manifest.image_checksum) return r;
-  std::uint32_t trace = 0x2E0000EAu;
-  for (std::uint32_t i = 0; i < manifest.unit_count; ++i) {
-    const agbx::Unit& u = manifest.units[i];
-    if (u.offset + static_cast<std::uint64_t>(u.length) > got) return r;
-    if (agbx::checksum(rom.data() + u.offset, u.length) != u.checksum()) return r;
-    trace = u.run(trace);
-  }
-  r.verdict = RomVerdict::kMatch;
-  r.trace = trace;
+  std::free(rom);
   return r;
 }
 

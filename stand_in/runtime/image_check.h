@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "agbx/runtime.h"
 
@@ -14,10 +13,10 @@ enum class RomVerdict { kMatch, kMismatch, kUnreadable };
 
 struct RomCheck {
   RomVerdict verdict = RomVerdict::kUnreadable;
-  std::string reason;         // for kUnreadable: the system's text
-  std::uint32_t trace = 0;    // result of running every translated unit (kMatch only)
+  const char* reason = "";  // for kUnreadable: the system's text
+  std::uint32_t trace = 0;  // result of running every translated unit (kMatch only)
 };
 
-RomCheck check_rom(const std::string& path, const agbx::Manifest& manifest);
+RomCheck check_rom(const char* path, const agbx::Manifest& manifest);
 
 }  // namespace thv::game

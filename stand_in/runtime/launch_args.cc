@@ -1,15 +1,19 @@
 #include "launch_args.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace thv::game {
 namespace {
 
 // Whole decimal number from 0 to 255, nothing else: an exit status.
-bool parse_status(const std::string& s, int& out) {
-  if (s.empty() || s.size() > 3) return false;
+bool parse_status(const char* s, int& out) {
+  const std::size_t len = std::strlen(s);
+  if (len == 0 || len > 3) return false;
   int n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
+  for (std::size_t i = 0; i < len; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    n = n * 10 + (s[i] - '0');
   }
   if (n > 255) return false;
   out = n;
@@ -22,40 +26,41 @@ const char* launch_usage() {
   return "usage: ThornvaleRecomp --bios BIOS --rom ROM --save-path SAVE --state-dir DIR [ARGS...] CONFIG";
 }
 
-bool parse_launch_args(int argc, const char* const* argv, LaunchArgs& out, std::string& err) {
+bool parse_launch_args(int argc, const char* const* argv, LaunchArgs& out, char* err, std::size_t err_size) {
   if (argc < 10) {
-    err = "expected at least 9 arguments, got " + std::to_string(argc > 0 ? argc - 1 : 0);
+    std::snprintf(err, err_size, "expected at least 9 arguments, got %d", argc > 0 ? argc - 1 : 0);
     return false;
   }
   static const char* const kOptions[4] = {"--bios", "--rom", "--save-path", "--state-dir"};
-  std::string* slots[4] = {&out.bios, &out.rom, &out.save_path, &out.state_dir};
+  const char** slots[4] = {&out.bios, &out.rom, &out.save_path, &out.state_dir};
   for (int k = 0; k < 4; ++k) {
-    const std::string opt = argv[1 + 2 * k];
-    if (opt != kOptions[k]) {
-      err = "argument " + std::to_string(1 + 2 * k) + " must be " + kOptions[k] + ", not \"" + opt + "\"";
+    const char* opt = argv[1 + 2 * k];
+    if (std::strcmp(opt, kOptions[k]) != 0) {
+      std::snprintf(err, err_size, "argument %d must be %s, not \"%s\"", 1 + 2 * k, kOptions[k], opt);
       return false;
     }
     *slots[k] = argv[2 + 2 * k];
-    if (slots[k]->empty()) {
-      err = std::string(kOptions[k]) + " needs a non-empty value";
+    if (!**slots[k]) {
+      std::snprintf(err, err_size, "%s needs a non-empty value", kOptions[k]);
       return false;
     }
   }
   out.config = argv[argc - 1];
-  if (out.config.empty()) {
-    err = "the last argument must be the path of game.toml";
+  if (!*out.config) {
+    std::snprintf(err, err_size, "the last argument must be the path of game.toml");
     return false;
   }
-  out.passthrough.assign(argv + 9, argv + argc - 1);
+  out.passthrough = argv + 9;
+  out.passthrough_count = argc - 10;
   // Pass-through arguments the game does not know are ignored, as a game
   // ignores settings meant for someone else.
-  for (size_t i = 0; i < out.passthrough.size(); ++i) {
-    const std::string& a = out.passthrough[i];
-    if (a == "--crash") {
+  for (int i = 0; i < out.passthrough_count; ++i) {
+    const char* a = out.passthrough[i];
+    if (std::strcmp(a, "--crash") == 0) {
       out.crash = true;
-    } else if (a == "--exit-code") {
-      if (i + 1 >= out.passthrough.size() || !parse_status(out.passthrough[i + 1], out.exit_code)) {
-        err = "--exit-code needs a number from 0 to 255";
+    } else if (std::strcmp(a, "--exit-code") == 0) {
+      if (i + 1 >= out.passthrough_count || !parse_status(out.passthrough[i + 1], out.exit_code)) {
+        std::snprintf(err, err_size, "--exit-code needs a number from 0 to 255");
         return false;
       }
       ++i;

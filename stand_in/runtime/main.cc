@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "agbx/runtime.h"
 #include "arg_record.h"
@@ -24,8 +23,8 @@ constexpr int kBadArguments = 2;
 constexpr int kWrongRom = 3;
 
 // Opening is not enough: a folder opens on POSIX systems and fails on read.
-bool readable(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+bool readable(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
   if (!f) return false;
   std::fgetc(f);
   const bool ok = !std::ferror(f);
@@ -50,19 +49,19 @@ int main(int argc, char** argv) {
   thv::game::record_launch(argc, argv);
 
   thv::game::LaunchArgs args;
-  std::string err;
-  if (!thv::game::parse_launch_args(argc, argv, args, err)) {
-    std::fprintf(stderr, "ThornvaleRecomp: %s\n%s\n", err.c_str(), thv::game::launch_usage());
+  char err[512];
+  if (!thv::game::parse_launch_args(argc, argv, args, err, sizeof err)) {
+    std::fprintf(stderr, "ThornvaleRecomp: %s\n%s\n", err, thv::game::launch_usage());
     return kBadArguments;
   }
   if (!readable(args.config)) {
-    std::fprintf(stderr, "ThornvaleRecomp: cannot read the configuration file %s\n", args.config.c_str());
+    std::fprintf(stderr, "ThornvaleRecomp: cannot read the configuration file %s\n", args.config);
     return kBadArguments;
   }
 
   const thv::game::RomCheck rom = thv::game::check_rom(args.rom, agbx_rom_manifest);
   if (rom.verdict == thv::game::RomVerdict::kUnreadable) {
-    std::fprintf(stderr, "ThornvaleRecomp: cannot read the ROM %s: %s\n", args.rom.c_str(), rom.reason.c_str());
+    std::fprintf(stderr, "ThornvaleRecomp: cannot read the ROM %s: %s\n", args.rom, rom.reason);
     return kWrongRom;
   }
   if (rom.verdict == thv::game::RomVerdict::kMismatch) {

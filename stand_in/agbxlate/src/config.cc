@@ -117,7 +117,8 @@ bool parse_config(const std::string& text, XlateConfig& out, std::vector<std::st
   std::map<std::string, Value> values;
   std::string section;
   int line_no = 0;
-  size_t pos = 0;
+  // Editors on Windows like to start a UTF-8 file with a byte order mark.
+  size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();

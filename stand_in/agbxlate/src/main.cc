@@ -156,6 +156,12 @@ int run(int argc, char** argv) {
     return fail("config " + in_quotes(opt.config) + ": " + std::to_string(config.units) + " units of " +
                 std::to_string(config.table_bytes) + " bytes do not fit in the image");
 
+  std::error_code ec;
+  fs::create_directories(fs::path(opt.out), ec);
+  if (ec || !fs::is_directory(fs::path(opt.out), ec))
+    return fail("cannot create output folder " + in_quotes(opt.out) + ": " +
+                (ec ? ec.message() : std::string("a file of that name is in the way")));
+
   say("==> Checksumming image");
   const std::uint64_t image_sum = agbx::checksum(bytes, image.size());
 
@@ -166,12 +172,6 @@ int run(int argc, char** argv) {
     files.push_back(agbx::emit_unit(config, p, bytes));
   }
   files.push_back(agbx::emit_manifest(config, plans, image.size(), image_sum));
-
-  std::error_code ec;
-  fs::create_directories(fs::path(opt.out), ec);
-  if (ec || !fs::is_directory(fs::path(opt.out), ec))
-    return fail("cannot create output folder " + in_quotes(opt.out) + ": " +
-                (ec ? ec.message() : std::string("a file of that name is in the way")));
 
   size_t written = 0, unchanged = 0;
   std::set<std::string> names;
@@ -188,14 +188,21 @@ int run(int argc, char** argv) {
 
   // A run with fewer units than the last one must not leave old units behind:
   // the game's build compiles every source in the folder.
-  size_t removed = 0;
+  std::set<std::string> stale;
   for (fs::directory_iterator it(fs::path(opt.out), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (!agbx::is_own_output_name(kind, name) || names.count(name)) continue;
+    std::error_code type_ec;
+    if (agbx::is_own_output_name(kind, name) && !names.count(name) && it->is_regular_file(type_ec))
+      stale.insert(name);
+  }
+  size_t removed = 0;
+  for (const auto& name : stale) {
     std::error_code rm;
-    if (it->is_regular_file(rm) && fs::remove(it->path(), rm)) {
+    if (fs::remove(fs::path(opt.out) / name, rm)) {
       say("removed stale " + name);
       ++removed;
+    } else {
+      say("warning: cannot remove stale " + name + ": " + rm.message());
     }
   }
 
