@@ -21,8 +21,11 @@ step --paths
 "$builder" --paths
 step --scan
 "$builder" --scan
-step --check
-"$builder" --check
+# The checks never search: they take the files as given.
+rom="$home/Emulation/roms/gba/Thornvale (USA).gba"
+bios="$home/Emulation/bios/gba_bios.bin"
+step --check --rom "$rom" --bios "$bios"
+"$builder" --check --rom "$rom" --bios "$bios"
 # Headless first start: search, pre-flight, build with progress lines.
 step --build
 "$builder" --build

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# A headless build of the stand-in sources from scratch beside the same
+# copy, cmake, ninja and recompiler commands run directly in sequence.
+set -euo pipefail
+build=$1
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/tools/thv_gen_assets" "$work/rom.gba" "$work/bios.bin"
+cat > "$work/direct.sh" <<SH
+set -e
+W="$work/direct/src"
+mkdir -p "$work/direct"
+cp -r "$root/stand_in" "\$W"
+cmake -B "\$W/agbxlate/build" -S "\$W/agbxlate" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "\$W/agbxlate/build" --target agb_xlate --parallel >/dev/null
+"\$W/agbxlate/build/agb_xlate" --bios "$work/bios.bin" --config "\$W/agbxlate/bios/gba_bios.toml" --out "\$W/generated_bios" >/dev/null
+"\$W/agbxlate/build/agb_xlate" --rom "$work/rom.gba" --config "\$W/game.toml" --out "\$W/generated" >/dev/null
+cmake -B "\$W/build" -S "\$W" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVAZADAR_TESSEL_UI=ON -DVAZADAR_BUILDER=OFF >/dev/null
+cmake --build "\$W/build" --target ThornvaleRecomp --parallel >/dev/null
+SH
+export THV_BUILDER_DATA="$work/builder" THV_BUILDER_SOURCES="$root/stand_in" HOME="$work"
+hyperfine --runs 3 --prepare "rm -rf '$work/builder' '$work/direct'" \
+  -n builder "$build/builder/ThornvaleBuilder-synthetic --build --rom $work/rom.gba --bios $work/bios.bin" \
+  -n direct "bash $work/direct.sh"
