@@ -291,3 +291,70 @@ TEST_F(BuildFailures, WrongRomStopsBeforeTheLogIsEmptied) {
 }
 
 }  // namespace
+
+namespace {
+
+void write_script(const std::string& path, const std::string& body) {
+  write_file(path, "#!/bin/sh\n" + body);
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+// A toolchain folder beside the program: its tools come first on PATH, the
+// compiler is g++, the game is linked statically against its SDL2 prefix and
+// its SDL2 runtime lands beside the game. Stand-in tools record their
+// command lines so the test sees exactly what ran.
+TEST(Toolchain, BundledToolsAreUsed) {
+  World w;
+  const std::string app = w.tmp / "app dir";
+  const std::string tools = app + "/toolchain";
+  const std::string calls = w.tmp / "calls";
+  fs::create_directories(app);
+  fs::copy_file(THV_BUILDER_EXE, app + "/ThornvaleBuilder");
+  write_script(tools + "/bin/cmake",
+               "printf '%s|' \"$@\" >> '" + calls + "'; echo >> '" + calls + "'\n"
+               "if [ \"$1\" = --build ] && [ \"$4\" = ThornvaleRecomp ]; then\n"
+               "  mkdir -p \"$2\" && cp /bin/true \"$2/ThornvaleRecomp\"; fi\nexit 0\n");
+  write_script(tools + "/bin/ninja", "exit 0\n");
+  write_file(tools + "/SDL2/bin/libSDL2-2.0.so.0", "sdl");
+  write_script(w.sources() + "/bin/agb_xlate",
+               "while [ $# -gt 0 ]; do [ \"$1\" = --out ] && mkdir -p \"$2\" && echo x > \"$2/unit.cc\"; shift; done\n");
+  ProcOptions o = w.env();
+  o.env["THV_BUILDER_SOURCES"] = w.sources();
+  ProcResult r = run_process({app + "/ThornvaleBuilder", "--build", "--rom", w.rom(), "--bios", w.bios()}, o);
+  ASSERT_EQ(r.status, 0) << r.err << read_file(w.data() + "/build.log");
+  const auto lines = lines_of(read_file(calls));
+  ASSERT_EQ(lines.size(), 3u) << read_file(calls);
+  EXPECT_EQ(lines[0], "--version|");
+  EXPECT_EQ(lines[1], "-B|" + w.data() + "/src/build|-S|" + w.data() +
+                          "/src|-G|Ninja|-DCMAKE_BUILD_TYPE=Release|-DVAZADAR_TESSEL_UI=ON|-DVAZADAR_BUILDER=OFF|"
+                          "-DCMAKE_PREFIX_PATH=" + tools + "/SDL2|-DCMAKE_EXE_LINKER_FLAGS=-static|");
+  EXPECT_EQ(lines[2], "--build|" + w.data() + "/src/build|--target|ThornvaleRecomp|--parallel|");
+  EXPECT_EQ(read_file(w.data() + "/src/build/libSDL2-2.0.so.0"), "sdl");
+  // The compiler probe ran with the toolchain's compiler name.
+  EXPECT_NE(read_file(w.data() + "/build.log").find("-DCMAKE_PREFIX_PATH=\"" + tools + "/SDL2\""),
+            std::string::npos);
+}
+
+// Without ninja the configure commands name no generator.
+TEST(Toolchain, NoNinjaNoGenerator) {
+  World w;
+  TempDir bin;
+  for (const auto& e : fs::directory_iterator("/usr/bin")) {
+    const std::string name = e.path().filename().string();
+    if (name != "ninja" && name.rfind("cmake", 0) != 0) fs::create_symlink(e.path(), bin / name);
+  }
+  write_script(bin / "cmake", "[ \"$1\" = --version ] && exit 0\nexit 1\n");
+  ProcOptions o = w.env();
+  o.env["PATH"] = bin.path();
+  ProcResult r = w.builder({"--build", "--rom", w.rom(), "--bios", w.bios()}, o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Could not build the recompiler.\n");
+  const std::string log = read_file(w.data() + "/build.log");
+  EXPECT_NE(log.find("-- ninja:   no\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("$ cmake -B \"" + w.data() + "/src/agbxlate/build\" -S \"" + w.data() +
+                     "/src/agbxlate\" -DCMAKE_BUILD_TYPE=Release\n-- exit 1\n"),
+            std::string::npos)
+      << log;
+}
+
+}  // namespace
