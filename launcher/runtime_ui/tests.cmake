@@ -1,0 +1,10 @@
+find_package(PkgConfig REQUIRED)
+if(NOT TARGET PkgConfig::STB)
+  pkg_check_modules(STB REQUIRED IMPORTED_TARGET GLOBAL stb)
+endif()
+
+thv_add_test(launcher_runtime_ui_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/runtime_ui_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/standard_test.cc
+  LIBS tesselui_internal)
