@@ -5,11 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime_ui/blend.h"
 #include "runtime_ui/runtime_ui_internal.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tesselui::runtime_ui {
 namespace {
@@ -90,84 +87,6 @@ bool clip(const Frame& f, int& x, int& y, int& w, int& h) {
   return true;
 }
 
-// out = (alpha * colour + (255 - alpha) * old) / 255 per channel, truncated,
-// with the products precomputed once per rect.
-struct Blend {
-  uint16_t inv;      // 255 - alpha
-  uint16_t add[4];   // alpha * channel, in memory order B, G, R, A
-};
-
-Blend make_blend(uint32_t colour, int alpha) {
-  Blend b{};
-  b.inv = static_cast<uint16_t>(255 - alpha);
-  b.add[0] = static_cast<uint16_t>(alpha * (colour & 0xFF));
-  b.add[1] = static_cast<uint16_t>(alpha * ((colour >> 8) & 0xFF));
-  b.add[2] = static_cast<uint16_t>(alpha * ((colour >> 16) & 0xFF));
-  b.add[3] = 0;
-  return b;
-}
-
-// Exact x / 255 for 0 <= x <= 255 * 255.
-inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
-
-inline uint32_t blend_pixel(uint32_t p, const Blend& b) {
-  const uint32_t bl = div255((p & 0xFF) * b.inv + b.add[0]);
-  const uint32_t g = div255(((p >> 8) & 0xFF) * b.inv + b.add[1]);
-  const uint32_t r = div255(((p >> 16) & 0xFF) * b.inv + b.add[2]);
-  return 0xFF000000u | r << 16 | g << 8 | bl;
-}
-
-#if defined(__SSE2__)
-struct BlendVec {
-  __m128i inv, add;
-};
-
-BlendVec make_vec(const Blend& b) {
-  return {_mm_set1_epi16(static_cast<short>(b.inv)),
-          _mm_setr_epi16(static_cast<short>(b.add[0]), static_cast<short>(b.add[1]), static_cast<short>(b.add[2]), 0,
-                         static_cast<short>(b.add[0]), static_cast<short>(b.add[1]), static_cast<short>(b.add[2]), 0)};
-}
-
-// Eight 16-bit channels (two pixels) through one blend.
-inline __m128i blend16(__m128i v, const BlendVec& b) {
-  __m128i x = _mm_add_epi16(_mm_mullo_epi16(v, b.inv), b.add);
-  x = _mm_add_epi16(x, _mm_add_epi16(_mm_srli_epi16(x, 8), _mm_set1_epi16(1)));
-  return _mm_srli_epi16(x, 8);
-}
-#endif
-
-// Blends n pixels through one layer, or two layers in turn (the second over
-// the result of the first), touching memory once; four pixels at a time.
-void blend_span(uint32_t* p, int n, const Blend& first, const Blend* second) {
-  int i = 0;
-#if defined(__SSE2__)
-  const BlendVec a = make_vec(first);
-  const BlendVec b = second ? make_vec(*second) : a;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  if (second) {
-    for (; i + 4 <= n; i += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i lo = blend16(blend16(_mm_unpacklo_epi8(v, zero), a), b);
-      const __m128i hi = blend16(blend16(_mm_unpackhi_epi8(v, zero), a), b);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
-    }
-  } else {
-    for (; i + 4 <= n; i += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i lo = blend16(_mm_unpacklo_epi8(v, zero), a);
-      const __m128i hi = blend16(_mm_unpackhi_epi8(v, zero), a);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
-    }
-  }
-#endif
-  for (; i < n; ++i) {
-    uint32_t v = blend_pixel(p[i], first);
-    if (second) v = blend_pixel(v, *second);
-    p[i] = v;
-  }
-}
-
 void fill_span(uint32_t* p, int n, uint32_t value) {
   for (int i = 0; i < n; ++i) p[i] = value;
 }
@@ -179,7 +98,7 @@ void rect(const Frame& f, int x, int y, int w, int h, uint32_t colour, int alpha
     for (int r = 0; r < h; ++r) fill_span(f.row(y + r) + x, w, v);
     return;
   }
-  const Blend b = make_blend(colour, alpha < 0 ? 0 : alpha);
+  const Blend b = make_blend(colour, alpha);
   for (int r = 0; r < h; ++r) blend_span(f.row(y + r) + x, w, b, nullptr);
 }
 

@@ -9,5 +9,6 @@ thv_add_test(launcher_runtime_ui_test
     ${CMAKE_CURRENT_LIST_DIR}/runtime_ui_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/standard_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/render_argb_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/blend_test.cc
   LIBS tesselui_internal PkgConfig::STB
   DEFINITIONS THV_RUNTIME_UI_TESTDATA="${CMAKE_CURRENT_LIST_DIR}/testdata")
