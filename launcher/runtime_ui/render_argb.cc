@@ -1,0 +1,361 @@
+// Software renderer of the overlay menu: draws straight into the game's
+// 0xAARRGGBB frame with three primitives (rect, outline, draw_text) and a
+// built-in 5x7 font. Layout is a base design for a 224-pixel-high frame,
+// scaled by whole multiples of its height. Nothing is allocated per frame.
+#include <cstdio>
+#include <cstring>
+
+#include "runtime_ui/blend.h"
+#include "runtime_ui/runtime_ui_internal.h"
+
+namespace tesselui::runtime_ui {
+namespace {
+
+struct Palette {
+  uint32_t line, highlight, accent, panel, dim, text;
+};
+
+constexpr Palette kDefault{0x2B3550, 0x242F46, 0x9A5CFF, 0x131A28, 0x8690A8, 0xEBEDF6};
+constexpr Palette kPs{0x283147, 0x202C45, 0x2D7CFF, 0x121725, 0x7D89A2, 0xE8EBF5};
+constexpr Palette kGba{0x342F52, 0x292545, 0x766CF0, 0x17152A, 0x8582A4, 0xEBEAF4};
+constexpr Palette kGbc{0x3B2943, 0x2D1F34, 0x9A5CFF, 0x1A121D, 0x97899E, 0xEEEAF0};
+constexpr Palette kGb{0x2D381F, 0x232C18, 0x9A5CFF, 0x141A0F, 0x8A9279, 0xE9ECDF};
+constexpr Palette kGe{0x25344B, 0x1F2C43, 0x16A1E6, 0x111725, 0x7E8AA3, 0xE9ECF5};
+constexpr Palette kNds{0x343B44, 0x212A30, 0x5392EC, 0x13151A, 0x8E97A2, 0xEBEFF4};
+constexpr Palette kN64{0x34363B, 0x2C2E34, 0x3473DF, 0x181A1D, 0x898E97, 0xECEDF0};
+constexpr Palette kNes{0x33373C, 0x2C2F36, 0xE43127, 0x181B1E, 0x898E95, 0xEBEBED};
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Letters compare without regard to case, digits exactly.
+const Palette& palette_for(const char* theme) {
+  if (!theme) return kDefault;
+  const char a = upper(theme[0]);
+  const char b = a ? upper(theme[1]) : 0;
+  const char c = b ? upper(theme[2]) : 0;
+  if (a == 'P' && b == 'S') return kPs;
+  if (a == 'G' && b == 'B') return c == 'A' ? kGba : c == 'C' ? kGbc : kGb;
+  if (a == 'G' && b == 'E') return kGe;
+  if (a == 'N' && b == 'D' && c == 'S') return kNds;
+  if (a == 'N' && b == '6' && c == '4') return kN64;
+  if (a == 'N' && b == 'E' && c == 'S') return kNes;
+  return kDefault;
+}
+
+// Glyphs from space to underscore. Row r is bits 5r..5r+4, bit 4 leftmost.
+constexpr uint64_t kFallbackGlyph = 0x100420A2E;  // a question mark
+constexpr uint64_t kFont[64] = {
+    0x0,         0x100421084, 0x100420A2E, 0x15F52BEA,  0x100420A2E, 0x460821051, 0x100420A2E, 0x884,
+    0x88842082,  0x208210888, 0x100420A2E, 0x84F9080,   0x10C600000, 0xF8000,     0x18C000000, 0x410820841,
+    0x3A39ACE2E, 0x388421184, 0x7D041062E, 0x78217043E, 0x85F928C2,  0x7821F421F, 0x3A31F420E, 0x21082083F,
+    0x3A317462E, 0x38217C62E, 0x8401080,   0x100420A2E, 0x88882082,  0x1F07C00,   0x208208888, 0x10041062E,
+    0x100420A2E, 0x4631FC62E, 0x7A31F463E, 0x3A308422E, 0x7A318C63E, 0x7E10F421F, 0x4210F421F, 0x3E31BC22E,
+    0x4631FC631, 0x38842108E, 0x325210847, 0x4654C5251, 0x7E1084210, 0x4631AD771, 0x46319D731, 0x3A318C62E,
+    0x4210F463E, 0x36558C62E, 0x4654F463E, 0x78217420F, 0x10842109F, 0x3A318C631, 0x11518C631, 0x2AB5AC631,
+    0x462A22A31, 0x108422A31, 0x7E082083F, 0x39084210E, 0x100420A2E, 0x38421084E, 0x100420A2E, 0x7C0000000,
+};
+
+uint64_t glyph(unsigned char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+  if (c >= 32 && c <= 95) return kFont[c - 32];
+  return kFallbackGlyph;
+}
+
+struct Frame {
+  uint32_t* pixels;
+  int width, height;
+  size_t stride;  // bytes
+
+  uint32_t* row(int y) const {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(pixels) + static_cast<size_t>(y) * stride);
+  }
+};
+
+// Clips a rectangle to the frame; false when nothing is left.
+bool clip(const Frame& f, int& x, int& y, int& w, int& h) {
+  if (w <= 0 || h <= 0) return false;
+  long x0 = x, y0 = y, x1 = long{x} + w, y1 = long{y} + h;
+  if (x0 < 0) x0 = 0;
+  if (y0 < 0) y0 = 0;
+  if (x1 > f.width) x1 = f.width;
+  if (y1 > f.height) y1 = f.height;
+  if (x0 >= x1 || y0 >= y1) return false;
+  x = static_cast<int>(x0);
+  y = static_cast<int>(y0);
+  w = static_cast<int>(x1 - x0);
+  h = static_cast<int>(y1 - y0);
+  return true;
+}
+
+void fill_span(uint32_t* p, int n, uint32_t value) {
+  for (int i = 0; i < n; ++i) p[i] = value;
+}
+
+void rect(const Frame& f, int x, int y, int w, int h, uint32_t colour, int alpha) {
+  if (!clip(f, x, y, w, h)) return;
+  if (alpha >= 255) {
+    const uint32_t v = 0xFF000000u | colour;
+    for (int r = 0; r < h; ++r) fill_span(f.row(y + r) + x, w, v);
+    return;
+  }
+  const Blend b = make_blend(colour, alpha);
+  for (int r = 0; r < h; ++r) blend_span(f.row(y + r) + x, w, b, nullptr);
+}
+
+// The backdrop over the whole frame followed by the panel: the same pixels as
+// two rect calls in that order, with one pass over memory.
+void backdrop_and_panel(const Frame& f, int backdrop_alpha, int px, int py, int pw, int ph, uint32_t panel,
+                        int panel_alpha) {
+  const Blend dark = make_blend(0, backdrop_alpha);
+  const Blend pan = make_blend(panel, panel_alpha);
+  int cx = px, cy = py, cw = pw, ch = ph;
+  const bool has_panel = clip(f, cx, cy, cw, ch);
+  const uint32_t panel_fill = 0xFF000000u | panel;
+  for (int y = 0; y < f.height; ++y) {
+    uint32_t* row = f.row(y);
+    if (!has_panel || y < cy || y >= cy + ch) {
+      blend_span(row, f.width, dark, nullptr);
+      continue;
+    }
+    blend_span(row, cx, dark, nullptr);
+    if (panel_alpha >= 255)
+      fill_span(row + cx, cw, panel_fill);
+    else
+      blend_span(row + cx, cw, dark, &pan);
+    blend_span(row + cx + cw, f.width - cx - cw, dark, nullptr);
+  }
+}
+
+void outline(const Frame& f, int x, int y, int w, int h, int t, uint32_t colour) {
+  rect(f, x, y, w, t, colour, 255);
+  rect(f, x, y + h - t, w, t, colour, 255);
+  rect(f, x, y, t, h, colour, 255);
+  rect(f, x + w - t, y, t, h, colour, 255);
+}
+
+int text_width(const char* text, int s) {
+  int n = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+    if (*p < 0x80) ++n;
+  return 6 * s * n;
+}
+
+void draw_glyph(const Frame& f, int x, int y, int s, uint32_t colour, uint64_t g) {
+  for (int r = 0; r < 7; ++r) {
+    const unsigned bits = static_cast<unsigned>(g >> (5 * r)) & 31u;
+    for (int c = 0; c < 5; ++c)
+      if (bits & (16u >> c)) rect(f, x + c * s, y + r * s, s, s, colour, 255);
+  }
+}
+
+// Bytes from 0x80 up (the parts of multi-byte UTF-8 characters) draw nothing
+// and take no room; drawing stops before a glyph that would pass the limit.
+void draw_text(const Frame& f, int x, int y, int s, uint32_t colour, const char* text, int limit) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    if (*p >= 0x80) continue;
+    if (x + 5 * s > limit) return;
+    draw_glyph(f, x, y, s, colour, glyph(*p));
+    x += 6 * s;
+  }
+}
+
+void render_toast_argb(const RecompRuntimeUi* ui, const Frame& f, int s, const Palette& pal) {
+  // Lines point into the model's fields; the body's lines are not terminated.
+  struct Line {
+    const char* text;
+    size_t len;
+  };
+  Line lines[8];
+  int n = 0;
+  const bool has_title = ui->toast_title[0] != 0;
+  if (has_title) lines[n++] = {ui->toast_title, std::strlen(ui->toast_title)};
+  const char* p = ui->toast_body;
+  while (*p && n < 8) {
+    const char* end = std::strchr(p, '\n');
+    const size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+    lines[n++] = {p, len};
+    if (!end) break;
+    p = end + 1;
+  }
+  if (n == 0) return;
+
+  char buf[320];
+  auto line_text = [&](int i) {
+    std::memcpy(buf, lines[i].text, lines[i].len);
+    buf[lines[i].len] = 0;
+    return buf;
+  };
+  int widest = 0;
+  for (int i = 0; i < n; ++i) {
+    const int w = text_width(line_text(i), s);
+    if (w > widest) widest = w;
+  }
+  int bw = widest + 8 * s;
+  if (bw > f.width - 2 * s) bw = f.width - 2 * s;
+  const int bx = (f.width - bw) / 2;
+  const int by = 4 * s;
+  const int bh = 9 * s * n + 6 * s;
+  rect(f, bx, by, bw, bh, pal.panel, static_cast<int>(230.0f * ui->panel_opacity));
+  outline(f, bx, by, bw, bh, s == 1 ? 1 : s / 2, pal.accent);
+  for (int i = 0; i < n; ++i) {
+    const uint32_t colour = (i == 0 && has_title) ? pal.accent : pal.text;
+    draw_text(f, bx + 4 * s, 8 * s + 9 * s * i, s, colour, line_text(i), bx + bw - 4 * s);
+  }
+}
+
+// The value column of an item row: ">" for an action, else the host's value.
+void value_text(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, char (&out)[96]) {
+  if (item->kind == RECOMP_RUNTIME_UI_ACTION) {
+    std::snprintf(out, sizeof out, ">");
+    return;
+  }
+  int value = 0;
+  if (!ui->config.get_value || !ui->config.get_value(ui->config.user_data, item, &value)) {
+    std::snprintf(out, sizeof out, "?");
+    return;
+  }
+  if (item->kind == RECOMP_RUNTIME_UI_TOGGLE) {
+    std::snprintf(out, sizeof out, "%s", value ? "On" : "Off");
+    return;
+  }
+  if (item->kind == RECOMP_RUNTIME_UI_CHOICE && item->choices) {
+    const int64_t n = item->choice_count ? static_cast<int64_t>(item->choice_count)
+                                         : int64_t{item->max} - item->min + 1;
+    int64_t index = -1;
+    if (item->choice_values) {
+      for (int64_t k = 0; k < n; ++k)
+        if (item->choice_values[k] == value) {
+          index = k;
+          break;
+        }
+    } else {
+      index = int64_t{value} - item->min;
+    }
+    const char* label = (index >= 0 && index < n) ? item->choices[index] : nullptr;
+    std::snprintf(out, sizeof out, "%s", label ? label : "?");
+    return;
+  }
+  std::snprintf(out, sizeof out, "%d", value);
+}
+
+}  // namespace
+}  // namespace tesselui::runtime_ui
+
+using namespace tesselui::runtime_ui;
+
+extern "C" void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t* pixels, int width, int height,
+                                                  int stride) {
+  // Rows must hold whole, aligned pixels.
+  if (!ui || !pixels || width <= 0 || height <= 0 || stride < 0 || stride % 4 != 0 ||
+      static_cast<int64_t>(stride) < int64_t{width} * 4)
+    return;
+  const Frame f{pixels, width, height, static_cast<size_t>(stride)};
+  const int s = height / 224 > 0 ? height / 224 : 1;
+  const bool toast = recomp_runtime_ui_toast_visible(ui);
+  if (!ui->open) {
+    if (toast) render_toast_argb(ui, f, s, palette_for(ui->config.theme));
+    return;
+  }
+  const Palette& pal = palette_for(ui->config.theme);
+
+  const int pw = 244 * s < width - 12 * s ? 244 * s : width - 12 * s;
+  const int px = (width - pw) / 2;
+  const int py = 6 * s;
+  const int ph = height - 12 * s;
+  const int left = px + 8 * s;
+  const int right = px + pw - 8 * s;
+
+  // Backdrop and panel. The alpha is rounded so that the default dim gives
+  // 130 and full dim 221 despite the single-precision quotient.
+  float a = 130.0f * ui->backdrop_dim / 0.5882353f + 0.5f;
+  const int backdrop_alpha = a > 255.0f ? 255 : (a > 0.0f ? static_cast<int>(a) : 0);
+  const int panel_alpha = static_cast<int>(238.0f * ui->panel_opacity);
+  backdrop_and_panel(f, backdrop_alpha, px, py, pw, ph, pal.panel, panel_alpha);
+  outline(f, px, py, pw, ph, s, pal.accent);
+
+  // Header: title left, subtitle right; both on one line when they fit.
+  const char* title = ui->config.title ? ui->config.title : "Settings";
+  char page_title[256];
+  const char* subtitle = ui->config.subtitle ? ui->config.subtitle : "";
+  if (ui->in_section && ui->folder_path[0]) {
+    recomp_runtime_ui_page_title(ui, page_title, sizeof page_title);
+    subtitle = page_title;
+  }
+  draw_text(f, left, 14 * s, s, pal.accent, title, right);
+  int drop = 0;
+  if (subtitle[0]) {
+    const int sw = text_width(subtitle, s);
+    if (text_width(title, s) + sw + 4 * s > pw - 16 * s) drop = 10 * s;
+    int sx = right - sw;
+    if (sx < left) sx = left;
+    draw_text(f, sx, 14 * s + drop, s, pal.dim, subtitle, right);
+  }
+  rect(f, left, 30 * s + drop, pw - 16 * s, s, pal.line, 255);
+
+  // List: the sections, or the entries of the page that has the focus.
+  const int t0 = 38 * s + drop;
+  const int row_h = 15 * s;
+  int rows = (height - 34 * s - t0) / row_h;
+  if (rows < 1) rows = 1;
+  const bool page = ui->in_section != 0;
+  size_t count = 0, selected = 0;
+  if (!page) {
+    count = ui->section_count;
+    selected = ui->section;
+  } else if (section_valid(ui)) {
+    count = page_count(ui);
+    selected = ui->cursor;
+  }
+  const size_t first = selected < static_cast<size_t>(rows) ? 0 : selected - rows + 1;
+  char name[96];
+  for (int k = 0; k < rows && first + k < count; ++k) {
+    const size_t index = first + k;
+    const int y = t0 + row_h * k;
+    const bool sel = index == selected;
+    if (sel) rect(f, px + 4 * s, y - 3 * s, pw - 8 * s, row_h, pal.highlight, 255);
+    const char* folder = nullptr;
+    const RecompRuntimeUiItem* item = nullptr;
+    if (!page) {
+      folder = ui->section_names[index];
+    } else {
+      PageEntry entry;
+      if (!page_lookup(ui, index, &entry)) break;
+      item = entry.item;
+      if (entry.folder) {
+        const size_t n = entry.folder_len < sizeof name - 1 ? entry.folder_len : sizeof name - 1;
+        std::memcpy(name, entry.folder, n);
+        name[n] = 0;
+        folder = name;
+      }
+    }
+    if (folder) {
+      draw_text(f, left, y, s, sel ? pal.text : pal.dim, folder, px + pw - 20 * s);
+      draw_text(f, px + pw - 13 * s, y, s, sel ? pal.accent : pal.dim, ">", right);
+      continue;
+    }
+    char value[96];
+    value_text(ui, item, value);
+    const int vx = right - text_width(value, s);
+    const bool lit = sel && recomp_runtime_ui_item_enabled(ui, item);
+    draw_text(f, left, y, s, lit ? pal.text : pal.dim, item->label ? item->label : "", vx - 8 * s);
+    draw_text(f, vx, y, s, lit ? pal.accent : pal.dim, value, right);
+  }
+
+  // Footer: separator, then the help of the selected entry or the key hints.
+  rect(f, left, height - 38 * s, pw - 16 * s, s, pal.line, 255);
+  const char* help = "UP/DOWN SELECT  LEFT/RIGHT CHANGE  ENTER ACCEPT";
+  PageEntry current;
+  if (page && page_lookup(ui, ui->cursor, &current)) {
+    if (current.folder)
+      help = "ENTER OPEN  ESC BACK";
+    else if (current.item->help && current.item->help[0])
+      help = current.item->help;
+  }
+  draw_text(f, left, height - 31 * s, s, pal.dim, help, right);
+
+  if (ui->status_frames != 0) {
+    draw_text(f, right - text_width(ui->status, s), height - 18 * s, s, pal.accent, ui->status, right);
+    --ui->status_frames;
+  }
+  if (toast) render_toast_argb(ui, f, s, pal);
+}

@@ -1,0 +1,189 @@
+// The ready-made overlay menu: the host picks standard settings by bits, may
+// append its own items, and gets an ordinary menu object that owns the
+// arrays built here.
+#include <bit>
+#include <cstdlib>
+
+#include "runtime_ui/runtime_ui_internal.h"
+
+namespace tesselui::runtime_ui {
+namespace {
+
+constexpr const char* kFullscreenChoices[] = {"Windowed", "Borderless", "Exclusive"};
+constexpr const char* kTextureFilterChoices[] = {"Nearest", "Linear"};
+constexpr const char* kFmvFilterChoices[] = {"Nearest", "Bilinear", "Sharp", "Bicubic"};
+constexpr const char* kDefaultViewModeLabels[] = {"Native", "16:9 fixed", "Adaptive"};
+
+enum Shape { kToggle, kRange, kChoice, kAction, kViewMode };
+
+// One row of the standard table; max < 0 marks a host-chosen upper bound.
+struct Standard {
+  int bit;
+  const char* key;
+  const char* path;
+  Shape shape;
+  int32_t min, max, step;
+  const char* const* choices;
+  size_t choice_count;
+  const char* label;
+  const char* help;
+  const char* prompt;  // two-press confirmation, or null
+};
+
+constexpr int32_t kWindowScaleMax = -1;
+constexpr int32_t kResolutionScaleMax = -2;
+constexpr int32_t kStateSlotsMax = -3;
+
+// In array order, which decides the order of sections and rows.
+constexpr Standard kStandard[] = {
+    {0, "display.fullscreen", "Display", kChoice, 0, 2, 1, kFullscreenChoices, 3, "Fullscreen",
+     "Choose windowed or fullscreen output.", nullptr},
+    {1, "display.window_scale", "Display", kRange, 1, kWindowScaleMax, 1, nullptr, 0, "Window scale",
+     "Resize the window in native-size steps.", nullptr},
+    {2, "display.view_mode", "Display", kViewMode, 0, 2, 1, nullptr, 0, "View mode",
+     "Native, fixed widescreen, or live window aspect.", nullptr},
+    {3, "display.widescreen_hud", "Display", kToggle, 0, 1, 1, nullptr, 0, "Edge HUD",
+     "Anchor status groups to widescreen edges.", nullptr},
+    {19, "display.menu_dim", "Display", kRange, 0, 100, 10, nullptr, 0, "Game dimming",
+     "How dark the game gets behind a menu.", nullptr},
+    {19, "display.menu_opacity", "Display", kRange, 0, 100, 10, nullptr, 0, "Menu opacity",
+     "How solid the menus' backgrounds are.", nullptr},
+    {4, "graphics.integer_scale", "Graphics", kToggle, 0, 1, 1, nullptr, 0, "Integer scaling",
+     "Snap output to whole native-pixel multiples.", nullptr},
+    {5, "graphics.linear_filter", "Graphics", kToggle, 0, 1, 1, nullptr, 0, "Linear filter",
+     "Smooth the final game image.", nullptr},
+    {6, "graphics.texture_filter", "Graphics", kChoice, 0, 1, 1, kTextureFilterChoices, 2, "Texture filtering",
+     "Choose nearest or linear sampling.", nullptr},
+    {16, "graphics.fmv_filter", "Graphics", kChoice, 0, 3, 1, kFmvFilterChoices, 4, "FMV filtering",
+     "Choose how full-motion video is scaled up.", nullptr},
+    {7, "graphics.resolution_scale", "Graphics", kRange, 1, kResolutionScaleMax, 1, nullptr, 0,
+     "Resolution scale", "Set the internal rendering resolution.", nullptr},
+    {8, "graphics.color_correction", "Graphics", kToggle, 0, 1, 1, nullptr, 0, "Color correction",
+     "Use display-aware handheld color correction.", nullptr},
+    {9, "graphics.lcd_ghosting", "Graphics", kToggle, 0, 1, 1, nullptr, 0, "LCD ghosting",
+     "Simulate the original LCD response.", nullptr},
+    {10, "audio.enabled", "Audio", kToggle, 0, 1, 1, nullptr, 0, "Audio", "Enable or mute game audio output.",
+     nullptr},
+    {11, "audio.volume", "Audio", kRange, 0, 100, 5, nullptr, 0, "Volume", "Set the in-game mixer volume.",
+     nullptr},
+    {12, "system.resume", "System", kAction, 0, 0, 0, nullptr, 0, "Resume game",
+     "Close settings and return to the game.", nullptr},
+    {21, "system.state_slot", "System", kRange, 1, kStateSlotsMax, 1, nullptr, 0, "State slot",
+     "The slot Save state and Load state use.", nullptr},
+    {13, "system.save_state", "System", kAction, 0, 0, 0, nullptr, 0, "Save state", "Save the current state.",
+     nullptr},
+    {14, "system.load_state", "System", kAction, 0, 0, 0, nullptr, 0, "Load state",
+     "Load the current state slot.", nullptr},
+    {20, "system.pause_in_menu", "System", kToggle, 0, 1, 1, nullptr, 0, "Pause in menu",
+     "Hold the game while a menu is open.", nullptr},
+    {15, "system.reset", "System", kAction, 0, 0, 0, nullptr, 0, "Reset game", "Reset the emulated machine.",
+     nullptr},
+    {17, "system.return_to_launcher", "System", kAction, 0, 0, 0, nullptr, 0, "Return to launcher",
+     "Close the game, open the launcher. Press twice.", "Press again for the launcher"},
+    {18, "system.quit", "System", kAction, 0, 0, 0, nullptr, 0, "Quit game", "Close the game. Press twice.",
+     "Press again to quit"},
+};
+
+constexpr uint64_t bit(int b) { return uint64_t{1} << b; }
+
+int32_t or_default(int32_t v, int32_t fallback) { return v > 0 ? v : fallback; }
+
+}  // namespace
+}  // namespace tesselui::runtime_ui
+
+using namespace tesselui::runtime_ui;
+
+extern "C" RecompRuntimeUi* recomp_runtime_ui_create_standard(const RecompRuntimeUiStandardConfig* config) {
+  if (!config) return nullptr;
+  const uint64_t bits = config->standard_items;
+  const size_t extra = config->extra_items ? config->extra_item_count : 0;
+  const size_t n = static_cast<size_t>(std::popcount(bits)) + ((bits & bit(19)) ? 1 : 0) + extra;
+  if (n == 0) return nullptr;
+
+  auto* items = static_cast<RecompRuntimeUiItem*>(std::calloc(n, sizeof(RecompRuntimeUiItem)));
+  const char** prompts = nullptr;
+  const char** labels = nullptr;
+  int32_t* values = nullptr;
+  bool ok = items != nullptr;
+  if (ok && (bits & (bit(17) | bit(18)))) {
+    prompts = static_cast<const char**>(std::calloc(n, sizeof(const char*)));
+    ok = prompts != nullptr;
+  }
+  size_t view_count = 1;
+  if (bits & bit(2)) {
+    view_count += ((config->view_modes & RECOMP_RUNTIME_UI_VIEW_WIDESCREEN) ? 1 : 0) +
+                  ((config->view_modes & RECOMP_RUNTIME_UI_VIEW_ADAPTIVE) ? 1 : 0);
+    if (ok) {
+      labels = static_cast<const char**>(std::calloc(view_count, sizeof(const char*)));
+      values = static_cast<int32_t*>(std::calloc(view_count, sizeof(int32_t)));
+      ok = labels && values;
+    }
+  }
+  if (!ok) {
+    std::free(items);
+    std::free(prompts);
+    std::free(labels);
+    std::free(values);
+    return nullptr;
+  }
+
+  size_t count = 0;
+  for (const Standard& s : kStandard) {
+    if (!(bits & bit(s.bit))) continue;
+    RecompRuntimeUiItem& item = items[count];
+    item.key = s.key;
+    item.path = s.path;
+    item.label = s.label;
+    item.help = s.help;
+    item.min = s.min;
+    item.max = s.max;
+    item.step = s.step;
+    switch (s.shape) {
+      case kToggle: item.kind = RECOMP_RUNTIME_UI_TOGGLE; break;
+      case kRange: item.kind = RECOMP_RUNTIME_UI_RANGE; break;
+      case kAction: item.kind = RECOMP_RUNTIME_UI_ACTION; break;
+      case kChoice:
+        item.kind = RECOMP_RUNTIME_UI_CHOICE;
+        item.choices = s.choices;
+        item.choice_count = s.choice_count;
+        break;
+      case kViewMode: {
+        item.kind = RECOMP_RUNTIME_UI_CHOICE;
+        size_t k = 0;
+        for (int32_t mode = 0; mode < 3; ++mode) {
+          if (mode > 0 && !(config->view_modes & (uint32_t{1} << mode))) continue;
+          labels[k] = config->view_mode_labels[mode] ? config->view_mode_labels[mode] : kDefaultViewModeLabels[mode];
+          values[k] = mode;
+          ++k;
+        }
+        item.choices = labels;
+        item.choice_count = k;
+        item.choice_values = values;
+        break;
+      }
+    }
+    if (s.max == kWindowScaleMax) item.max = or_default(config->max_window_scale, 8);
+    if (s.max == kResolutionScaleMax) item.max = or_default(config->max_resolution_scale, 8);
+    if (s.max == kStateSlotsMax) item.max = or_default(config->state_slots, 10);
+    if (s.prompt) prompts[count] = s.prompt;
+    ++count;
+  }
+  for (size_t i = 0; i < extra; ++i) items[count++] = config->extra_items[i];
+
+  RecompRuntimeUiConfig base = config->base;
+  base.items = items;
+  base.item_count = count;
+  RecompRuntimeUi* ui = recomp_runtime_ui_create(&base);
+  if (!ui) {
+    std::free(items);
+    std::free(prompts);
+    std::free(labels);
+    std::free(values);
+    return nullptr;
+  }
+  ui->owned_items = items;
+  ui->owned_choice_labels = labels;
+  ui->owned_choice_values = values;
+  ui->confirm_prompts = prompts;
+  return ui;
+}
