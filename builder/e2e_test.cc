@@ -269,10 +269,7 @@ TEST_F(BuildFailures, BrokenCompilerAndMissingCmake) {
             "the program.\n");
   // Every program of /usr/bin but cmake.
   TempDir bin;
-  for (const auto& e : fs::directory_iterator("/usr/bin")) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("cmake", 0) != 0) fs::create_symlink(e.path(), bin / name);
-  }
+  thv::testing::link_usr_bin_except(bin.path(), {"cmake"});
   o = w.env();
   o.env["PATH"] = bin.path();
   r = build(o);
@@ -339,10 +336,7 @@ TEST(Toolchain, BundledToolsAreUsed) {
 TEST(Toolchain, NoNinjaNoGenerator) {
   World w;
   TempDir bin;
-  for (const auto& e : fs::directory_iterator("/usr/bin")) {
-    const std::string name = e.path().filename().string();
-    if (name != "ninja" && name.rfind("cmake", 0) != 0) fs::create_symlink(e.path(), bin / name);
-  }
+  thv::testing::link_usr_bin_except(bin.path(), {"cmake", "ninja"});
   write_script(bin / "cmake", "[ \"$1\" = --version ] && exit 0\nexit 1\n");
   ProcOptions o = w.env();
   o.env["PATH"] = bin.path();

@@ -189,3 +189,17 @@ void link_or_copy(const std::string& src, const std::string& dst) {
 }
 
 }  // namespace thv::testing
+
+namespace thv::testing {
+
+void link_usr_bin_except(const std::string& dir, const std::vector<std::string>& prefixes) {
+  make_dirs(dir);
+  for (const auto& e : fs::directory_iterator("/usr/bin")) {
+    const std::string name = e.path().filename().string();
+    bool skip = false;
+    for (const std::string& p : prefixes) skip = skip || name.rfind(p, 0) == 0;
+    if (!skip) fs::create_symlink(e.path(), fs::path(dir) / name);
+  }
+}
+
+}  // namespace thv::testing

@@ -72,3 +72,11 @@ const SyntheticFiles& synthetic_files();
 void link_or_copy(const std::string& src, const std::string& dst);
 
 }  // namespace thv::testing
+
+namespace thv::testing {
+
+// Fills dir with links to every program of /usr/bin whose name starts with
+// none of the given prefixes: a search path that lacks those programs.
+void link_usr_bin_except(const std::string& dir, const std::vector<std::string>& prefixes);
+
+}  // namespace thv::testing

@@ -126,10 +126,7 @@ TEST_F(Preflight, BrokenCompilerAndMissingCmake) {
   }
   // A search path with every program of /usr/bin but cmake.
   TempDir bin;
-  for (const auto& e : fs::directory_iterator("/usr/bin")) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("cmake", 0) != 0) fs::create_symlink(e.path(), bin / name);
-  }
+  thv::testing::link_usr_bin_except(bin.path(), {"cmake"});
   ScopedEnv path("PATH", bin.path() + ":/usr/lib/gcc-is-not-here");
   ScopedEnv cxx("CXX", "/usr/bin/c++");
   PreflightResult r = check();
