@@ -20,6 +20,15 @@ cmake -B "\$W/build" -S "\$W" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVAZADAR_TESS
 cmake --build "\$W/build" --target ThornvaleRecomp --parallel >/dev/null
 SH
 export THV_BUILDER_DATA="$work/builder" THV_BUILDER_SOURCES="$root/stand_in" HOME="$work"
-hyperfine --runs 3 --prepare "rm -rf '$work/builder' '$work/direct'" \
-  -n builder "$build/builder/ThornvaleBuilder-synthetic --build --rom $work/rom.gba --bios $work/bios.bin" \
-  -n direct "bash $work/direct.sh"
+# Alternate the two so that load from elsewhere falls on both alike.
+runs=${RUNS:-4}
+for i in $(seq "$runs"); do
+  rm -rf "$work/builder" "$work/direct"
+  t0=$(date +%s.%N)
+  "$build/builder/ThornvaleBuilder-synthetic" --build --rom "$work/rom.gba" --bios "$work/bios.bin" >/dev/null
+  t1=$(date +%s.%N)
+  bash "$work/direct.sh"
+  t2=$(date +%s.%N)
+  echo "$t0 $t1 $t2"
+done | awk '{b=$2-$1; d=$3-$2; printf "run %d: builder %.2f s, direct %.2f s, ratio %.3f\n", NR, b, d, b/d;
+            sb+=b; sd+=d} END {printf "total: builder %.2f s, direct %.2f s, ratio %.3f\n", sb, sd, sb/sd}'
