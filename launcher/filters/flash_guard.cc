@@ -1,0 +1,239 @@
+// Flash guard: per-channel means over a sparse sample grid decide whether a
+// frame jumps too far from the frame last shown; such a frame is blended
+// toward it so that the visible step stays near the limit.
+#include <cstdlib>
+#include <cstring>
+
+#include "filters/filters_internal.h"
+#include "tesselui/flash_guard.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tesselui {
+namespace {
+
+constexpr int kHoldFrames = 44;
+constexpr int kMaxDampedRun = 2;
+
+int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
+
+// Sums of the three channel bytes over pixels 0, 4, 8, ... of one row.
+void sum_row(const uint8_t* row, int width, uint64_t sums[3]) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Sixteen pixels (four samples) per step: the first pixel of each of four
+  // 16-byte loads, widened to 16-bit lanes. A 16-bit lane takes two samples
+  // per step, so 128 steps fit before it must be widened further.
+  const __m128i zero = _mm_setzero_si128();
+  while (width - x >= 16) {
+    __m128i acc16 = zero;
+    int steps = 0;
+    for (; steps < 128 && width - x >= 16; ++steps, x += 16) {
+      const uint8_t* p = row + static_cast<size_t>(x) * 4;
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+      const __m128i samples = _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
+      acc16 = _mm_add_epi16(acc16, _mm_unpacklo_epi8(samples, zero));
+      acc16 = _mm_add_epi16(acc16, _mm_unpackhi_epi8(samples, zero));
+    }
+    // Lanes hold channels 0..3 of two interleaved pixels.
+    alignas(16) uint16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc16);
+    sums[0] += uint64_t{lanes[0]} + lanes[4];
+    sums[1] += uint64_t{lanes[1]} + lanes[5];
+    sums[2] += uint64_t{lanes[2]} + lanes[6];
+  }
+#endif
+  for (; x < width; x += 4) {
+    const uint8_t* p = row + static_cast<size_t>(x) * 4;
+    sums[0] += p[0];
+    sums[1] += p[1];
+    sums[2] += p[2];
+  }
+}
+
+// prev + floor((cur - prev) * a / 256) on the three colour bytes, the frame's
+// own fourth byte; the result goes into both the frame and the reference.
+void damp_row(uint8_t* cur, uint8_t* prev, int width, int32_t a) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weight = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto lerp = [&](__m128i c, __m128i p) {
+    const __m128i d = _mm_sub_epi16(c, p);
+    // The signed product d * a needs 17 bits; its bits 8..23 are the shifted
+    // result, taken from the low and high halves of the multiply.
+    const __m128i lo = _mm_mullo_epi16(d, weight);
+    const __m128i hi = _mm_mulhi_epi16(d, weight);
+    return _mm_add_epi16(p, _mm_or_si128(_mm_slli_epi16(hi, 8), _mm_srli_epi16(lo, 8)));
+  };
+  for (; width - x >= 4; x += 4) {
+    __m128i* cp = reinterpret_cast<__m128i*>(cur + static_cast<size_t>(x) * 4);
+    __m128i* pp = reinterpret_cast<__m128i*>(prev + static_cast<size_t>(x) * 4);
+    const __m128i c = _mm_loadu_si128(cp);
+    const __m128i p = _mm_loadu_si128(pp);
+    const __m128i lo = lerp(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(p, zero));
+    const __m128i hi = lerp(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(p, zero));
+    const __m128i mixed = _mm_packus_epi16(lo, hi);
+    const __m128i out = _mm_or_si128(_mm_andnot_si128(alpha, mixed), _mm_and_si128(alpha, c));
+    _mm_storeu_si128(cp, out);
+    _mm_storeu_si128(pp, out);
+  }
+#endif
+  for (; x < width; ++x) {
+    uint8_t* c = cur + static_cast<size_t>(x) * 4;
+    uint8_t* p = prev + static_cast<size_t>(x) * 4;
+    for (int k = 0; k < 3; ++k) {
+      const int32_t v = p[k] + (((c[k] - p[k]) * a) >> 8);
+      c[k] = p[k] = static_cast<uint8_t>(v);
+    }
+    p[3] = c[3];
+  }
+}
+
+void copy_rows(uint8_t* dst, const uint8_t* src, int width, int height, size_t stride) {
+  const size_t row = static_cast<size_t>(width) * 4;
+  if (stride == row) {
+    std::memcpy(dst, src, row * static_cast<size_t>(height));
+    return;
+  }
+  for (int y = 0; y < height; ++y) std::memcpy(dst + row * static_cast<size_t>(y), src + stride * static_cast<size_t>(y), row);
+}
+
+}  // namespace
+
+void flash_guard_measure(const uint8_t* pixels, int width, int height, size_t stride, int32_t means[3]) {
+  // 64-bit sums: a 32-bit sum would wrap on frames above about 134 million
+  // pixels.
+  uint64_t sums[3] = {0, 0, 0};
+  for (int y = 0; y < height; y += 2) sum_row(pixels + stride * static_cast<size_t>(y), width, sums);
+  const uint64_t count = static_cast<uint64_t>((height + 1) / 2) * static_cast<uint64_t>((width - 1) / 4 + 1);
+  for (int k = 0; k < 3; ++k) means[k] = static_cast<int32_t>(sums[k] / count);
+}
+
+}  // namespace tesselui
+
+extern "C" {
+
+RecompFlashGuard* recomp_flash_guard_create(void) {
+  auto* g = static_cast<RecompFlashGuard*>(std::calloc(1, sizeof(RecompFlashGuard)));
+  if (g) g->limit = 12;
+  return g;
+}
+
+void recomp_flash_guard_destroy(RecompFlashGuard* guard) {
+  if (!guard) return;
+  std::free(guard->previous);
+  std::free(guard);
+}
+
+void recomp_flash_guard_set_limit(RecompFlashGuard* guard, int limit) {
+  if (!guard) return;
+  guard->limit = limit < 0 ? 0 : limit > 255 ? 255 : limit;
+}
+
+int recomp_flash_guard_get_limit(const RecompFlashGuard* guard) { return guard ? guard->limit : 0; }
+
+void recomp_flash_guard_reset(RecompFlashGuard* guard) {
+  if (!guard) return;
+  guard->primed = 0;
+  guard->damped_run = 0;
+  guard->direction = 0;
+  guard->hold = 0;
+}
+
+int recomp_flash_guard_apply(RecompFlashGuard* g, uint8_t* pixels, int width, int height, size_t stride) {
+  if (!g || !pixels || width <= 0 || height <= 0 || g->limit == 0) return 0;
+  const size_t row = static_cast<size_t>(width) * 4;
+  if (stride < row) return 0;
+  if (width != g->width || height != g->height || !g->previous) {
+    const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (g->capacity < need) {
+      void* grown = std::realloc(g->previous, need * 4);
+      if (!grown) return 0;
+      g->previous = static_cast<uint8_t*>(grown);
+      g->capacity = need;
+    }
+    g->width = width;
+    g->height = height;
+    g->primed = 0;
+    g->damped_run = 0;
+    g->direction = 0;
+    g->hold = 0;
+  }
+  ++g->frames;
+  int32_t means[3];
+  tesselui::flash_guard_measure(pixels, width, height, stride, means);
+
+  if (!g->primed) {
+    if (g->hold > 0) --g->hold;
+    std::memcpy(g->input_mean, means, sizeof(means));
+    std::memcpy(g->shown_mean, means, sizeof(means));
+    tesselui::copy_rows(g->previous, pixels, width, height, stride);
+    g->primed = 1;
+    g->damped_run = 0;
+    return 0;
+  }
+
+  // Flicker: large changes between received frames that reverse direction.
+  int32_t change = 0, sum = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int32_t d = means[k] - g->input_mean[k];
+    sum += d;
+    if (tesselui::iabs(d) > change) change = tesselui::iabs(d);
+  }
+  if (change > g->peak_delta) g->peak_delta = change;
+  if (sum == 0 || change < g->limit) {
+    if (g->hold > 0) --g->hold;
+  } else {
+    const int32_t dir = sum > 0 ? 1 : -1;
+    if (g->direction != 0 && g->direction != dir) {
+      if (g->hold == 0) ++g->flashes;
+      g->hold = tesselui::kHoldFrames;
+    } else if (g->hold > 0) {
+      --g->hold;
+    }
+    g->direction = dir;
+  }
+  std::memcpy(g->input_mean, means, sizeof(means));
+
+  int32_t diff = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int32_t d = tesselui::iabs(means[k] - g->shown_mean[k]);
+    if (d > diff) diff = d;
+  }
+  if (diff <= g->limit || (g->damped_run >= tesselui::kMaxDampedRun && g->hold == 0)) {
+    g->damped_run = 0;
+    tesselui::copy_rows(g->previous, pixels, width, height, stride);
+    std::memcpy(g->shown_mean, means, sizeof(means));
+    return 0;
+  }
+
+  int32_t a = g->limit * 256 / diff;
+  if (a < 1) a = 1;
+  if (a > 255) a = 255;
+  for (int y = 0; y < height; ++y)
+    tesselui::damp_row(pixels + stride * static_cast<size_t>(y), g->previous + row * static_cast<size_t>(y), width, a);
+  ++g->damped_run;
+  ++g->damped_frames;
+  tesselui::flash_guard_measure(pixels, width, height, stride, g->shown_mean);
+  return 1;
+}
+
+void recomp_flash_guard_get_stats(const RecompFlashGuard* guard, RecompFlashGuardStats* out) {
+  if (!out) return;
+  std::memset(out, 0, sizeof(*out));
+  if (!guard) return;
+  out->frames = guard->frames;
+  out->damped_frames = guard->damped_frames;
+  out->flashes = guard->flashes;
+  out->peak_delta = static_cast<uint32_t>(guard->peak_delta);
+  out->active = guard->hold > 0 ? 1 : 0;
+}
+
+}  // extern "C"
