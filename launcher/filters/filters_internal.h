@@ -32,6 +32,11 @@ struct RecompFrameBlend {
 
 namespace tesselui {
 
+// Instruction sets the damping can run on; tests force each one in turn.
+enum class FilterPath { kScalar, kSse2, kAvx2 };
+// False (and no change) when this build or CPU lacks the path.
+bool flash_guard_use_path(FilterPath path);
+
 // Channel means of a frame over the flash guard's sample grid.
 void flash_guard_measure(const uint8_t* pixels, int width, int height, size_t stride, int32_t means[3]);
 

@@ -3,12 +3,16 @@
 // toward it so that the visible step stays near the limit.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "filters/filters_internal.h"
 #include "tesselui/flash_guard.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace tesselui {
@@ -56,45 +60,134 @@ void sum_row(const uint8_t* row, int width, uint64_t sums[3]) {
   }
 }
 
-// prev + floor((cur - prev) * a / 256) on the three colour bytes, the frame's
-// own fourth byte; the result goes into both the frame and the reference.
-void damp_row(uint8_t* cur, uint8_t* prev, int width, int32_t a) {
-  int x = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i weight = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  auto lerp = [&](__m128i c, __m128i p) {
-    const __m128i d = _mm_sub_epi16(c, p);
-    // The signed product d * a needs 17 bits; its bits 8..23 are the shifted
-    // result, taken from the low and high halves of the multiply.
-    const __m128i lo = _mm_mullo_epi16(d, weight);
-    const __m128i hi = _mm_mulhi_epi16(d, weight);
-    return _mm_add_epi16(p, _mm_or_si128(_mm_slli_epi16(hi, 8), _mm_srli_epi16(lo, 8)));
-  };
-  for (; width - x >= 4; x += 4) {
-    __m128i* cp = reinterpret_cast<__m128i*>(cur + static_cast<size_t>(x) * 4);
-    __m128i* pp = reinterpret_cast<__m128i*>(prev + static_cast<size_t>(x) * 4);
-    const __m128i c = _mm_loadu_si128(cp);
-    const __m128i p = _mm_loadu_si128(pp);
-    const __m128i lo = lerp(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(p, zero));
-    const __m128i hi = lerp(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(p, zero));
-    const __m128i mixed = _mm_packus_epi16(lo, hi);
-    const __m128i out = _mm_or_si128(_mm_andnot_si128(alpha, mixed), _mm_and_si128(alpha, c));
-    _mm_storeu_si128(cp, out);
-    _mm_storeu_si128(pp, out);
-  }
-#endif
+// Damping: prev + floor((cur - prev) * a / 256) on the three colour bytes,
+// computed as (prev * (256 - a) + cur * a) >> 8, which is the same value
+// (prev * 256 is a multiple of 256) and stays below 65536, so unsigned 16-bit
+// lanes hold it exactly. The fourth byte is the frame's own. The result goes
+// into both the frame and the reference; on sampled rows the sums of the
+// sampled output pixels are gathered on the way, so the damped frame needs no
+// second measuring pass.
+template <bool Sample>
+void damp_tail(uint8_t* cur, uint8_t* prev, int x, int width, int32_t a, uint64_t sums[3]) {
   for (; x < width; ++x) {
     uint8_t* c = cur + static_cast<size_t>(x) * 4;
     uint8_t* p = prev + static_cast<size_t>(x) * 4;
     for (int k = 0; k < 3; ++k) {
       const int32_t v = p[k] + (((c[k] - p[k]) * a) >> 8);
       c[k] = p[k] = static_cast<uint8_t>(v);
+      if (Sample && x % 4 == 0) sums[k] += c[k];
     }
     p[3] = c[3];
   }
 }
+
+#if defined(__SSE2__)
+template <bool Sample>
+void damp_row_sse2(uint8_t* cur, uint8_t* prev, int width, int32_t a, uint64_t sums[3]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wc = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i wp = _mm_set1_epi16(static_cast<short>(256 - a));
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  while (width - x >= 4) {
+    __m128i acc = zero;  // lanes 0..2: sampled pixel; at most 255 per step
+    for (int steps = 0; steps < 256 && width - x >= 4; ++steps, x += 4) {
+      __m128i* cp = reinterpret_cast<__m128i*>(cur + static_cast<size_t>(x) * 4);
+      __m128i* pp = reinterpret_cast<__m128i*>(prev + static_cast<size_t>(x) * 4);
+      const __m128i c = _mm_loadu_si128(cp);
+      const __m128i p = _mm_loadu_si128(pp);
+      const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), wp),
+                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), wc)), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), wp),
+                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), wc)), 8);
+      if (Sample) acc = _mm_add_epi16(acc, lo);
+      const __m128i mixed = _mm_packus_epi16(lo, hi);
+      const __m128i out = _mm_or_si128(_mm_andnot_si128(alpha, mixed), _mm_and_si128(alpha, c));
+      _mm_storeu_si128(cp, out);
+      _mm_storeu_si128(pp, out);
+    }
+    if (Sample) {
+      alignas(16) uint16_t lanes[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+      for (int k = 0; k < 3; ++k) sums[k] += lanes[k];
+    }
+  }
+  damp_tail<Sample>(cur, prev, x, width, a, sums);
+}
+#endif
+
+#if defined(__x86_64__)
+// Eight pixels per step. Unpacking and packing both work within each 128-bit
+// half, so they undo each other and the pixel order is kept.
+template <bool Sample>
+__attribute__((target("avx2"))) void damp_row_avx2(uint8_t* cur, uint8_t* prev, int width, int32_t a,
+                                                   uint64_t sums[3]) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wc = _mm256_set1_epi16(static_cast<short>(a));
+  const __m256i wp = _mm256_set1_epi16(static_cast<short>(256 - a));
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  while (width - x >= 8) {
+    __m256i acc = zero;  // lanes 0..2 and 8..10: pixels x and x + 4
+    for (int steps = 0; steps < 256 && width - x >= 8; ++steps, x += 8) {
+      __m256i* cp = reinterpret_cast<__m256i*>(cur + static_cast<size_t>(x) * 4);
+      __m256i* pp = reinterpret_cast<__m256i*>(prev + static_cast<size_t>(x) * 4);
+      const __m256i c = _mm256_loadu_si256(cp);
+      const __m256i p = _mm256_loadu_si256(pp);
+      const __m256i lo = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), wp),
+                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(c, zero), wc)), 8);
+      const __m256i hi = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), wp),
+                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(c, zero), wc)), 8);
+      if (Sample) acc = _mm256_add_epi16(acc, lo);
+      const __m256i mixed = _mm256_packus_epi16(lo, hi);
+      const __m256i out = _mm256_blendv_epi8(mixed, c, alpha);
+      _mm256_storeu_si256(cp, out);
+      _mm256_storeu_si256(pp, out);
+    }
+    if (Sample) {
+      alignas(32) uint16_t lanes[16];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), acc);
+      for (int k = 0; k < 3; ++k) sums[k] += uint64_t{lanes[k]} + lanes[8 + k];
+    }
+  }
+  damp_tail<Sample>(cur, prev, x, width, a, sums);
+}
+#endif
+
+using DampRowFn = void (*)(uint8_t*, uint8_t*, int, int32_t, uint64_t*);
+struct DampRow {
+  DampRowFn sampled, plain;
+};
+
+DampRow damp_row_for(FilterPath path) {
+  switch (path) {
+#if defined(__x86_64__)
+    case FilterPath::kAvx2:
+      __builtin_cpu_init();  // may run before the constructors that set it up
+      if (__builtin_cpu_supports("avx2")) return {damp_row_avx2<true>, damp_row_avx2<false>};
+      return {nullptr, nullptr};
+#endif
+#if defined(__SSE2__)
+    case FilterPath::kSse2:
+      return {damp_row_sse2<true>, damp_row_sse2<false>};
+#endif
+    case FilterPath::kScalar:
+      return {[](uint8_t* c, uint8_t* p, int w, int32_t a, uint64_t* s) { damp_tail<true>(c, p, 0, w, a, s); },
+              [](uint8_t* c, uint8_t* p, int w, int32_t a, uint64_t* s) { damp_tail<false>(c, p, 0, w, a, s); }};
+    default:
+      return {nullptr, nullptr};
+  }
+}
+
+DampRow best_damp_row() {
+  for (FilterPath p : {FilterPath::kAvx2, FilterPath::kSse2, FilterPath::kScalar})
+    if (DampRow d = damp_row_for(p); d.sampled) return d;
+  return damp_row_for(FilterPath::kScalar);
+}
+
+DampRow g_damp_row = best_damp_row();
 
 void copy_rows(uint8_t* dst, const uint8_t* src, int width, int height, size_t stride) {
   const size_t row = static_cast<size_t>(width) * 4;
@@ -107,13 +200,36 @@ void copy_rows(uint8_t* dst, const uint8_t* src, int width, int height, size_t s
 
 }  // namespace
 
-void flash_guard_measure(const uint8_t* pixels, int width, int height, size_t stride, int32_t means[3]) {
-  // 64-bit sums: a 32-bit sum would wrap on frames above about 134 million
-  // pixels.
-  uint64_t sums[3] = {0, 0, 0};
-  for (int y = 0; y < height; y += 2) sum_row(pixels + stride * static_cast<size_t>(y), width, sums);
+// 64-bit sums: a 32-bit sum would wrap on frames above about 134 million
+// pixels.
+void means_of(const uint64_t sums[3], int width, int height, int32_t means[3]) {
   const uint64_t count = static_cast<uint64_t>((height + 1) / 2) * static_cast<uint64_t>((width - 1) / 4 + 1);
   for (int k = 0; k < 3; ++k) means[k] = static_cast<int32_t>(sums[k] / count);
+}
+
+void flash_guard_measure(const uint8_t* pixels, int width, int height, size_t stride, int32_t means[3]) {
+  uint64_t sums[3] = {0, 0, 0};
+  for (int y = 0; y < height; y += 2) sum_row(pixels + stride * static_cast<size_t>(y), width, sums);
+  means_of(sums, width, height, means);
+}
+
+bool flash_guard_use_path(FilterPath path) {
+  const DampRow d = damp_row_for(path);
+  if (!d.sampled) return false;
+  g_damp_row = d;
+  return true;
+}
+
+void flash_guard_damp(uint8_t* pixels, uint8_t* previous, int width, int height, size_t stride, int32_t a,
+                      int32_t means[3]) {
+  uint64_t sums[3] = {0, 0, 0};
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* cur = pixels + stride * static_cast<size_t>(y);
+    uint8_t* prev = previous + row * static_cast<size_t>(y);
+    (y % 2 == 0 ? g_damp_row.sampled : g_damp_row.plain)(cur, prev, width, a, sums);
+  }
+  means_of(sums, width, height, means);
 }
 
 }  // namespace tesselui
@@ -217,11 +333,9 @@ int recomp_flash_guard_apply(RecompFlashGuard* g, uint8_t* pixels, int width, in
   int32_t a = g->limit * 256 / diff;
   if (a < 1) a = 1;
   if (a > 255) a = 255;
-  for (int y = 0; y < height; ++y)
-    tesselui::damp_row(pixels + stride * static_cast<size_t>(y), g->previous + row * static_cast<size_t>(y), width, a);
+  tesselui::flash_guard_damp(pixels, g->previous, width, height, stride, a, g->shown_mean);
   ++g->damped_run;
   ++g->damped_frames;
-  tesselui::flash_guard_measure(pixels, width, height, stride, g->shown_mean);
   return 1;
 }
 

@@ -1,3 +1,5 @@
+#include "tesselui/flash_guard.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +9,11 @@
 #include <vector>
 
 #include "filters/filters_internal.h"
-#include "tesselui/flash_guard.h"
 
 namespace {
 
 struct GuardPtr {
-  RecompFlashGuard* g = recomp_flash_guard_create();
+  RecompFlashGuard *g = recomp_flash_guard_create();
   ~GuardPtr() { recomp_flash_guard_destroy(g); }
 };
 
@@ -32,7 +33,7 @@ struct Feed {
   std::vector<int> out;
   std::vector<int> damped;
 };
-Feed feed(RecompFlashGuard* g, const std::vector<int>& levels, int w = 16, int h = 8) {
+Feed feed(RecompFlashGuard *g, const std::vector<int> &levels, int w = 16, int h = 8) {
   Feed r;
   for (int level : levels) {
     auto f = uniform(w, h, static_cast<uint8_t>(level));
@@ -46,7 +47,7 @@ Feed feed(RecompFlashGuard* g, const std::vector<int>& levels, int w = 16, int h
   return r;
 }
 
-RecompFlashGuardStats stats(const RecompFlashGuard* g) {
+RecompFlashGuardStats stats(const RecompFlashGuard *g) {
   RecompFlashGuardStats s;
   recomp_flash_guard_get_stats(g, &s);
   return s;
@@ -54,22 +55,26 @@ RecompFlashGuardStats stats(const RecompFlashGuard* g) {
 
 TEST(FlashGuard, Sequences) {
   struct Case {
-    const char* what;
+    const char *what;
     std::vector<int> in;
     std::vector<int> out;
     uint64_t damped_frames;
     uint64_t flashes;
     uint32_t active;
   } cases[] = {
-      {"black and white alternating from black", {0, 255, 0, 255, 0, 255, 0, 255},
-       {0, 11, 0, 11, 0, 11, 0, 11}, 4, 1, 1},
+      {"black and white alternating from black",
+       {0, 255, 0, 255, 0, 255, 0, 255},
+       {0, 11, 0, 11, 0, 11, 0, 11},
+       4,
+       1,
+       1},
       {"black and white alternating from white", {255, 0, 255, 0, 255, 0}, {255, 243, 255, 243, 255, 243}, 3, 1, 1},
       {"a cut that holds", {0, 255, 255, 255, 255}, {0, 11, 22, 255, 255}, 2, 0, 0},
       {"a change of exactly the limit passes", {0, 12, 24, 36}, {0, 12, 24, 36}, 0, 0, 0},
       {"small changes never damp", {100, 105, 100, 105}, {100, 105, 100, 105}, 0, 0, 0},
       {"a reversal of exactly the limit is a flash", {0, 12, 0}, {0, 12, 0}, 0, 1, 1},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     GuardPtr g;
     const Feed r = feed(g.g, c.in);
@@ -168,8 +173,7 @@ TEST(FlashGuard, StrideHonouredAndReferencePacked) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w * 4; ++x) f[stride * y + x] = static_cast<uint8_t>(y * 40 + x);
   ASSERT_EQ(recomp_flash_guard_apply(g.g, f.data(), w, h, stride), 0);
-  for (int y = 0; y < h; ++y)
-    EXPECT_EQ(std::memcmp(g.g->previous + y * w * 4, f.data() + stride * y, w * 4), 0) << y;
+  for (int y = 0; y < h; ++y) EXPECT_EQ(std::memcmp(g.g->previous + y * w * 4, f.data() + stride * y, w * 4), 0) << y;
   std::vector<uint8_t> white(stride * h, 0xEE);
   for (int y = 0; y < h; ++y) std::memset(white.data() + stride * y, 0xFF, w * 4);
   ASSERT_EQ(recomp_flash_guard_apply(g.g, white.data(), w, h, stride), 1);
@@ -182,7 +186,7 @@ TEST(FlashGuard, StrideHonouredAndReferencePacked) {
 }
 
 // Straightforward forms of the measure and the damping, for random frames.
-void reference_means(const std::vector<uint8_t>& f, int w, int h, int32_t m[3]) {
+void reference_means(const std::vector<uint8_t> &f, int w, int h, int32_t m[3]) {
   uint64_t s[3] = {0, 0, 0}, n = 0;
   for (int y = 0; y < h; y += 2)
     for (int x = 0; x < w; x += 4, ++n)
@@ -191,35 +195,41 @@ void reference_means(const std::vector<uint8_t>& f, int w, int h, int32_t m[3]) 
 }
 
 TEST(FlashGuard, VectorPathsMatchReference) {
-  std::mt19937 rng(7);
-  for (int w : {1, 3, 4, 5, 15, 16, 17, 33, 64, 2047, 2048, 2049, 4100}) {
-    for (int h : {1, 2, 3}) {
-      SCOPED_TRACE(::testing::Message() << w << "x" << h);
-      std::vector<uint8_t> a(static_cast<size_t>(w) * h * 4), b(a.size());
-      for (auto& v : a) v = static_cast<uint8_t>(rng() % 40);
-      for (auto& v : b) v = static_cast<uint8_t>(200 + rng() % 56);
-      int32_t m[3], r[3];
-      tesselui::flash_guard_measure(b.data(), w, h, static_cast<size_t>(w) * 4, m);
-      reference_means(b, w, h, r);
-      EXPECT_EQ(std::vector<int32_t>(m, m + 3), std::vector<int32_t>(r, r + 3));
+  for (auto path : {tesselui::FilterPath::kScalar, tesselui::FilterPath::kSse2, tesselui::FilterPath::kAvx2}) {
+    if (!tesselui::flash_guard_use_path(path)) continue;
+    SCOPED_TRACE(static_cast<int>(path));
+    std::mt19937 rng(7);
+    for (int w : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 33, 64, 1029, 2047, 2048, 2049, 4100}) {
+      for (int h : {1, 2, 3}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        std::vector<uint8_t> a(static_cast<size_t>(w) * h * 4), b(a.size());
+        for (auto &v : a) v = static_cast<uint8_t>(rng() % 40);
+        for (auto &v : b) v = static_cast<uint8_t>(200 + rng() % 56);
+        int32_t m[3], r[3];
+        tesselui::flash_guard_measure(b.data(), w, h, static_cast<size_t>(w) * 4, m);
+        reference_means(b, w, h, r);
+        EXPECT_EQ(std::vector<int32_t>(m, m + 3), std::vector<int32_t>(r, r + 3));
 
-      GuardPtr g;
-      ASSERT_EQ(recomp_flash_guard_apply(g.g, a.data(), w, h, static_cast<size_t>(w) * 4), 0);
-      int32_t ma[3];
-      reference_means(a, w, h, ma);
-      int32_t diff = 0;
-      for (int k = 0; k < 3; ++k) diff = std::max(diff, std::abs(r[k] - ma[k]));
-      const int32_t weight = std::clamp(12 * 256 / diff, 1, 255);
-      std::vector<uint8_t> expect = b;
-      for (size_t i = 0; i < expect.size(); ++i)
-        if (i % 4 != 3) expect[i] = static_cast<uint8_t>(a[i] + (((b[i] - a[i]) * weight) >> 8));
-      ASSERT_EQ(recomp_flash_guard_apply(g.g, b.data(), w, h, static_cast<size_t>(w) * 4), 1);
-      EXPECT_EQ(b, expect);
-      int32_t shown[3];
-      reference_means(expect, w, h, shown);
-      EXPECT_EQ(std::vector<int32_t>(g.g->shown_mean, g.g->shown_mean + 3), std::vector<int32_t>(shown, shown + 3));
+        GuardPtr g;
+        ASSERT_EQ(recomp_flash_guard_apply(g.g, a.data(), w, h, static_cast<size_t>(w) * 4), 0);
+        int32_t ma[3];
+        reference_means(a, w, h, ma);
+        int32_t diff = 0;
+        for (int k = 0; k < 3; ++k) diff = std::max(diff, std::abs(r[k] - ma[k]));
+        const int32_t weight = std::clamp(12 * 256 / diff, 1, 255);
+        std::vector<uint8_t> expect = b;
+        for (size_t i = 0; i < expect.size(); ++i)
+          if (i % 4 != 3) expect[i] = static_cast<uint8_t>(a[i] + (((b[i] - a[i]) * weight) >> 8));
+        ASSERT_EQ(recomp_flash_guard_apply(g.g, b.data(), w, h, static_cast<size_t>(w) * 4), 1);
+        EXPECT_EQ(b, expect);
+        int32_t shown[3];
+        reference_means(expect, w, h, shown);
+        EXPECT_EQ(std::vector<int32_t>(g.g->shown_mean, g.g->shown_mean + 3), std::vector<int32_t>(shown, shown + 3));
+      }
     }
   }
+  if (!tesselui::flash_guard_use_path(tesselui::FilterPath::kAvx2))
+    tesselui::flash_guard_use_path(tesselui::FilterPath::kSse2);
 }
 
 }  // namespace
