@@ -79,7 +79,7 @@ int bps_apply_capped(const uint8_t* source, uint64_t source_size, const uint8_t*
   if (metadata_size > footer - pos) return 0;
   if (target_size > max_image) return 0;
 
-  uint8_t* target = static_cast<uint8_t*>(std::malloc(target_size ? target_size : 1));
+  uint8_t* target = image_alloc(target_size);
   if (!target) return 0;
   pos += metadata_size;
 

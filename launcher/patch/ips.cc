@@ -36,9 +36,9 @@ struct Image {
       uint64_t cap = capacity;
       while (cap < end) cap = cap ? cap * 2 : 4096;
       if (cap > max_image) cap = max_image;
-      void* grown = std::realloc(data, cap);
+      uint8_t* grown = image_realloc(data, cap);
       if (!grown) return false;
-      data = static_cast<uint8_t*>(grown);
+      data = grown;
       capacity = cap;
     }
     if (end > length) {
@@ -72,7 +72,7 @@ bool ips_apply_capped(const uint8_t* source, uint64_t source_size, const uint8_t
 
   Image img;
   img.capacity = source_size ? source_size : 4096;
-  img.data = static_cast<uint8_t*>(std::malloc(img.capacity));
+  img.data = image_alloc(img.capacity);
   if (!img.data) return false;
   if (source_size) std::memcpy(img.data, source, source_size);
   img.length = source_size;
