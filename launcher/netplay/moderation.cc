@@ -102,11 +102,15 @@ bool ModerationReader::line(const char* text, size_t length) {
   size_t id_len = eq ? static_cast<size_t>(eq - text) : length;
   const char* label = eq ? eq + 1 : text + length;
   size_t label_len = eq ? length - id_len - 1 : 0;
+  // A NUL ends the text as far as a C string goes: an id with one is
+  // malformed, a label ends there (before trimming, so that a saved label
+  // reads back as itself).
+  if (std::memchr(id, '\0', id_len)) return true;
+  if (const void* nul = std::memchr(label, '\0', label_len))
+    label_len = static_cast<size_t>(static_cast<const char*>(nul) - label);
   trim(id, id_len);
   trim(label, label_len);
   if (id_len == 0 || id_len > kIdMax) return true;
-  // A NUL inside the line would cut the id short; such a line is malformed.
-  if (std::memchr(id, '\0', id_len)) return true;
   ModerationEntry& e = g_entries[g_count++];
   copy_cut(e.id, kIdMax, id, id_len);
   copy_cut(e.label, kLabelMax, label, label_len);

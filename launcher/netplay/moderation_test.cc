@@ -1,3 +1,5 @@
+#include "tesselui/moderation.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tesselui/moderation.h"
 #include "testing/test_util.h"
 
 namespace {
@@ -67,8 +68,7 @@ TEST_F(Moderation, SavesExactBytes) {
   recomp_moderation_set("i-1", "Chatty", 1);
   recomp_moderation_set("b-2", "", 2);
   recomp_moderation_set("i-2", nullptr, 1);
-  EXPECT_EQ(read_file(file()),
-            kHeader + "\n[ignored]\ni-1 = Chatty\ni-2 = \n\n[blocked]\nb-1 = Brute\nb-2 = \n");
+  EXPECT_EQ(read_file(file()), kHeader + "\n[ignored]\ni-1 = Chatty\ni-2 = \n\n[blocked]\nb-1 = Brute\nb-2 = \n");
 }
 
 TEST_F(Moderation, LoadTable) {
@@ -90,15 +90,36 @@ TEST_F(Moderation, LoadTable) {
       {"id of 40 characters skipped", "[ignored]\n" + id40 + " = L\n" + id39 + " = M\n", {{id39, "M", 1}}},
       {"label cut to 63", "[ignored]\nk = " + std::string(70, 'L') + "\n", {{"k", std::string(63, 'L'), 1}}},
       {"duplicates are kept", "[ignored]\nd = 1\n[blocked]\nd = 2\n", {{"d", "1", 1}, {"d", "2", 2}}},
-      {"over-long line skipped whole", "[ignored]\nk = " + std::string(600, 'v') + " x = y\nw = W\n",
-       {{"w", "W", 1}}},
+      {"over-long line skipped whole", "[ignored]\nk = " + std::string(600, 'v') + " x = y\nw = W\n", {{"w", "W", 1}}},
       {"longest line kept", "[ignored]\nk = " + std::string(507, 'v') + "\n", {{"k", std::string(63, 'v'), 1}}},
       {"no final line feed", "[blocked]\nlast = L", {{"last", "L", 2}}},
+      {"a NUL ends the label", std::string("[blocked]\nn = ab \0cd\n", 17), {{"n", "ab", 2}}},
+      {"a NUL in the id skips the line", std::string("[blocked]\nn\0m = x\n", 15), {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     load(&c.file);
     EXPECT_EQ(entries(), c.want);
+  }
+}
+
+// Inputs the fuzz target found: what one save writes must read back and save
+// to the same bytes.
+TEST_F(Moderation, SavedFileReadsBackUnchanged) {
+  const std::string inputs[] = {
+      // A label of blanks and NULs kept a trailing blank that the next load trimmed.
+      std::string("# c\n[ignored]\n  a0 == \x00\x00\x00\x00\x00\x00\x02hAlike \r\nb\r\nb0d]\n= \x00\x00\x00\x00"
+                  "Cab\r\nb2d]\n= \x00\x00\x00\x00"
+                  "Ca9l = \xC0\n",
+                  77),
+  };
+  for (const auto& in : inputs) {
+    load(&in);
+    ASSERT_EQ(recomp_moderation_save(), 0);
+    const std::string first = read_file(file());
+    load();
+    ASSERT_EQ(recomp_moderation_save(), 0);
+    EXPECT_EQ(read_file(file()), first);
   }
 }
 
@@ -216,7 +237,8 @@ TEST_F(Moderation, BlockedList) {
   struct Case {
     size_t size;
     const char* text;
-  } cases[] = {{32, "abcde;fghijkl"}, {14, "abcde;fghijkl"}, {13, "abcde"}, {8, "abcde"}, {6, "abcde"}, {5, ""}, {1, ""}};
+  } cases[] = {
+      {32, "abcde;fghijkl"}, {14, "abcde;fghijkl"}, {13, "abcde"}, {8, "abcde"}, {6, "abcde"}, {5, ""}, {1, ""}};
   for (const auto& c : cases) {
     std::memset(buf, 'Q', sizeof buf);
     EXPECT_EQ(recomp_moderation_blocked_list(buf, c.size), 13u) << c.size;
