@@ -133,6 +133,19 @@ uint32_t utf8_decode(const uint8_t* s, size_t n, size_t pos, size_t* len) {
   return cp;
 }
 
+bool may_start_element(const uint8_t* s, size_t n, size_t pos) {
+  // Every code point that can start an element is ASCII, U+00A9, U+00AE,
+  // lies in U+2000..U+3FFF or in U+1F000..U+1FFFF; the lead byte (and for
+  // some forms the next byte) tells most other text apart without decoding
+  // it. Overlong forms decode too (the decoding is lenient), so C0, C1, E0
+  // and F0 80..8F, which can spell small code points, are let through.
+  const uint8_t b = s[pos];
+  if (b < 0x80 || b == 0xC0 || b == 0xC1 || b == 0xE0 || b == 0xE2 || b == 0xE3) return true;
+  if (b == 0xC2) return pos + 1 < n && (s[pos + 1] == 0xA9 || s[pos + 1] == 0xAE);
+  if (b == 0xF0) return pos + 1 < n && (s[pos + 1] <= 0x8F || s[pos + 1] == 0x9F);
+  return false;
+}
+
 size_t emoji_element(const uint8_t* s, size_t n, size_t pos) {
   Cursor c{s, n, pos};
   size_t len;
@@ -182,7 +195,7 @@ extern "C" int recomp_emoji_scan(const char* text, size_t length, size_t start, 
       ++pos;
       continue;
     }
-    size_t total = tesselui::emoji_element(s, length, pos);
+    size_t total = tesselui::may_start_element(s, length, pos) ? tesselui::emoji_element(s, length, pos) : 0;
     if (total == 0) {
       size_t len;
       tesselui::utf8_decode(s, length, pos, &len);

@@ -1,11 +1,14 @@
+#include "tesselui/emoji.h"
+
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "emoji/emoji_internal.h"
-#include "tesselui/emoji.h"
 #include "testing/test_util.h"
 
 namespace {
@@ -107,9 +110,17 @@ TEST(EmojiScan, StartOffsetsAndBadUtf8) {
       {"stray continuation bytes", "\x80\xBF" + u8({0x1F600}), {1, 2, 4}},
       {"cut at the end", u8({0x1F600}).substr(0, 3), {0, 0, 0}},
       {"lead bytes F8 and up", "\xF8\xFF" + u8({0x1F600}), {1, 2, 4}},
-      {"lead without continuation", "\xF0" "a" + u8({0x2705}), {1, 2, 3}},
+      {"lead without continuation",
+       "\xF0"
+       "a" +
+           u8({0x2705}),
+       {1, 2, 3}},
       {"cut selector keeps the element", u8({0x1F600}) + u8({FE0F}).substr(0, 2), {1, 0, 4}},
       {"overlong keycap base decodes", std::string("\xC0\xA3") + u8({KEYCAP}), {1, 0, 5}},
+      {"three-byte overlong keycap base", std::string("\xE0\x80\xA3") + u8({KEYCAP}), {1, 0, 6}},
+      {"four-byte overlong heart", std::string("\xF0\x82\x9D\xA4") + u8({FE0F}), {1, 0, 7}},
+      {"overlong copyright sign", std::string("\xC1\x80") + u8({FE0F}), {0, 0, 0}},  // U+0040 '@'
+      {"overlong U+00A9", std::string("\xE0\x82\xA9") + u8({FE0F}), {1, 0, 6}},
       {"flag cut in half", u8({US_U}) + u8({US_S}).substr(0, 3), {1, 0, 4}},
   };
   for (const auto& c : cases) EXPECT_EQ(scan(c.text), c.want) << c.what;
@@ -118,6 +129,76 @@ TEST(EmojiScan, StartOffsetsAndBadUtf8) {
   size_t a, b;
   ASSERT_EQ(recomp_emoji_scan(flag.data(), 6, 0, &a, &b), 1);
   EXPECT_EQ(b, 4u);
+}
+
+// The scan without its shortcuts: an element tried at every code point.
+Found reference_scan(const std::string& t, size_t start) {
+  const auto* s = reinterpret_cast<const uint8_t*>(t.data());
+  for (size_t pos = start; pos < t.size();) {
+    size_t total = tesselui::emoji_element(s, t.size(), pos);
+    if (total) {
+      for (;;) {
+        const size_t at = pos + total;
+        size_t jl;
+        if (at >= t.size() || tesselui::utf8_decode(s, t.size(), at, &jl) != 0x200D || at + jl >= t.size()) break;
+        const size_t next = tesselui::emoji_element(s, t.size(), at + jl);
+        if (!next) break;
+        total += jl + next;
+      }
+      return {1, pos, total};
+    }
+    size_t len;
+    tesselui::utf8_decode(s, t.size(), pos, &len);
+    pos += len;
+  }
+  return {0, 0, 0};
+}
+
+TEST(EmojiScan, ShortcutsChangeNothing) {
+  // Random text from the bytes that matter: lead bytes of every kind,
+  // continuation bytes, keycap bases and pieces of real sequences.
+  const std::string pieces[] = {"\xC0",
+                                "\xC1",
+                                "\xC2",
+                                "\xE0",
+                                "\xE2",
+                                "\xE3",
+                                "\xF0",
+                                "\xF3",
+                                "\x80",
+                                "\x82",
+                                "\x9F",
+                                "\xA3",
+                                "\xA9",
+                                "\x8D",
+                                "#",
+                                "7",
+                                "a",
+                                u8({FE0F}),
+                                u8({ZWJ}),
+                                u8({KEYCAP}),
+                                u8({TONE}),
+                                u8({0x1F600}),
+                                u8({0x2764}),
+                                u8({US_U}),
+                                u8({tag('a')}),
+                                u8({CANCEL}),
+                                u8({0x3030}),
+                                u8({0xA9}),
+                                "\xC0\xA3",
+                                "\xE0\x80\xA3",
+                                "\xE0\x82\xA9",
+                                "\xF0\x80\x80\xA3",
+                                "\xF0\x82\x9D\xA4",
+                                "\xF0\x9F\x98"};
+  std::mt19937 rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t;
+    const int n = static_cast<int>(rng() % 12);
+    for (int k = 0; k < n; ++k) t += pieces[rng() % std::size(pieces)];
+    const size_t start = t.empty() ? 0 : rng() % (t.size() + 1);
+    ASSERT_EQ(scan(t, start), reference_scan(t, start)) << ::testing::PrintToString(t) << " from " << start;
+  }
 }
 
 TEST(EmojiScan, NullArguments) {
@@ -129,8 +210,8 @@ TEST(EmojiScan, NullArguments) {
 }
 
 TEST(EmojiScan, WalksAllElements) {
-  const std::string text = "Hi " + u8({0x1F44B, TONE}) + " from " + u8({0x1F1EF, 0x1F1F5}) + "! " +
-                           u8({0x2764, FE0F}) + u8({'1', KEYCAP});
+  const std::string text =
+      "Hi " + u8({0x1F44B, TONE}) + " from " + u8({0x1F1EF, 0x1F1F5}) + "! " + u8({0x2764, FE0F}) + u8({'1', KEYCAP});
   std::vector<std::string> found;
   size_t pos = 0, s, n;
   while (recomp_emoji_scan(text.data(), text.size(), pos, &s, &n)) {
@@ -161,7 +242,8 @@ std::string write_sheet(const thv::testing::TempDir& dir, int cw, int ch, const 
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 0);
   auto cell = [&](int r, int c, auto colour) {
     for (int y = r * ch; y < (r + 1) * ch; ++y)
-      for (int x = c * cw; x < (c + 1) * cw; ++x) colour(x - c * cw, y - r * ch, &px[(static_cast<size_t>(y) * w + x) * 4]);
+      for (int x = c * cw; x < (c + 1) * cw; ++x)
+        colour(x - c * cw, y - r * ch, &px[(static_cast<size_t>(y) * w + x) * 4]);
   };
   // US: left half red, right half blue, opaque.
   cell('U' - 'A', 'S' - 'A', [&](int x, int, uint8_t* p) {
