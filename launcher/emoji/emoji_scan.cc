@@ -2,6 +2,10 @@
 // over the bytes.
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "emoji/emoji_internal.h"
 #include "tesselui/emoji.h"
 
@@ -188,6 +192,22 @@ extern "C" int recomp_emoji_scan(const char* text, size_t length, size_t start, 
   const auto* s = reinterpret_cast<const uint8_t*>(text);
   size_t pos = start;
   while (pos < length) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time over plain ASCII text: stop at the first byte
+    // that is not ASCII or is a keycap base.
+    if (length - pos >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+      const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+      const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+      const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('#')), _mm_cmpeq_epi8(v, _mm_set1_epi8('*')));
+      const int mask = _mm_movemask_epi8(_mm_or_si128(v, _mm_or_si128(is_digit, marks)));
+      if (mask == 0) {
+        pos += 16;
+        continue;
+      }
+      pos += static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
     const uint8_t b = s[pos];
     // Fast path: the only ASCII bytes that can start an element are the
     // keycap bases.

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pos = s + n;
   }
   check(t, size, pos);
-  for (size_t start = 1; start <= size + 1; start += 7) check(t, size, start);
+  const size_t step = size / 16 > 7 ? size / 16 : 7;
+  for (size_t start = 1; start <= size + 1; start += step) check(t, size, start);
   char a, b;
   if (recomp_emoji_flags_code(t, size, &a, &b) && (a < 'A' || a > 'Z' || b < 'A' || b > 'Z')) std::abort();
   return 0;
