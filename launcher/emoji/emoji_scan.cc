@@ -12,6 +12,57 @@
 namespace tesselui {
 namespace {
 
+inline __attribute__((always_inline)) uint32_t decode(const uint8_t* s, size_t n, size_t pos, size_t* len) {
+  const uint8_t b = s[pos];
+  if (b < 0x80) {
+    *len = 1;
+    return b;
+  }
+  size_t need;
+  uint32_t cp;
+  if ((b & 0xE0) == 0xC0) {
+    need = 1;
+    cp = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    need = 2;
+    cp = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    need = 3;
+    cp = b & 0x07;
+  } else {
+    *len = 1;
+    return 0xFFFD;
+  }
+  if (n - pos - 1 < need) {
+    *len = 1;
+    return 0xFFFD;
+  }
+  for (size_t i = 1; i <= need; ++i) {
+    const uint8_t c = s[pos + i];
+    if ((c & 0xC0) != 0x80) {
+      *len = 1;
+      return 0xFFFD;
+    }
+    cp = cp << 6 | (c & 0x3F);
+  }
+  *len = need + 1;
+  return cp;
+}
+
+inline __attribute__((always_inline)) bool may_start(const uint8_t* s, size_t n, size_t pos) {
+  // Every code point that can start an element is ASCII, U+00A9, U+00AE,
+  // lies in U+2000..U+3FFF or in U+1F000..U+1FFFF; the lead byte (and for
+  // some forms the next byte) tells most other text apart without decoding
+  // it. Overlong forms decode too (the decoding is lenient), so C0, C1, E0
+  // and F0 80..8F, which can spell small code points, are let through.
+  const uint8_t b = s[pos];
+  if (b < 0x80 || b == 0xC0 || b == 0xC1 || b == 0xE0 || b == 0xE2 || b == 0xE3) return true;
+  if (b == 0xC2) return pos + 1 < n && (s[pos + 1] == 0xA9 || s[pos + 1] == 0xAE);
+  if (b == 0xF0) return pos + 1 < n && (s[pos + 1] <= 0x8F || s[pos + 1] == 0x9F);
+  return false;
+}
+
+
 struct Range {
   uint32_t lo, hi;
 };
@@ -85,7 +136,7 @@ struct Cursor {
       *len = 0;
       return 0xFFFFFFFFu;
     }
-    return utf8_decode(s, n, pos, len);
+    return decode(s, n, pos, len);
   }
   // Takes the next code point when pred accepts it.
   template <typename Pred>
@@ -100,55 +151,10 @@ struct Cursor {
 
 }  // namespace
 
-uint32_t utf8_decode(const uint8_t* s, size_t n, size_t pos, size_t* len) {
-  const uint8_t b = s[pos];
-  if (b < 0x80) {
-    *len = 1;
-    return b;
-  }
-  size_t need;
-  uint32_t cp;
-  if ((b & 0xE0) == 0xC0) {
-    need = 1;
-    cp = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    need = 2;
-    cp = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    need = 3;
-    cp = b & 0x07;
-  } else {
-    *len = 1;
-    return 0xFFFD;
-  }
-  if (n - pos - 1 < need) {
-    *len = 1;
-    return 0xFFFD;
-  }
-  for (size_t i = 1; i <= need; ++i) {
-    const uint8_t c = s[pos + i];
-    if ((c & 0xC0) != 0x80) {
-      *len = 1;
-      return 0xFFFD;
-    }
-    cp = cp << 6 | (c & 0x3F);
-  }
-  *len = need + 1;
-  return cp;
-}
 
-bool may_start_element(const uint8_t* s, size_t n, size_t pos) {
-  // Every code point that can start an element is ASCII, U+00A9, U+00AE,
-  // lies in U+2000..U+3FFF or in U+1F000..U+1FFFF; the lead byte (and for
-  // some forms the next byte) tells most other text apart without decoding
-  // it. Overlong forms decode too (the decoding is lenient), so C0, C1, E0
-  // and F0 80..8F, which can spell small code points, are let through.
-  const uint8_t b = s[pos];
-  if (b < 0x80 || b == 0xC0 || b == 0xC1 || b == 0xE0 || b == 0xE2 || b == 0xE3) return true;
-  if (b == 0xC2) return pos + 1 < n && (s[pos + 1] == 0xA9 || s[pos + 1] == 0xAE);
-  if (b == 0xF0) return pos + 1 < n && (s[pos + 1] <= 0x8F || s[pos + 1] == 0x9F);
-  return false;
-}
+uint32_t utf8_decode(const uint8_t* s, size_t n, size_t pos, size_t* len) { return decode(s, n, pos, len); }
+
+bool may_start_element(const uint8_t* s, size_t n, size_t pos) { return may_start(s, n, pos); }
 
 size_t emoji_element(const uint8_t* s, size_t n, size_t pos) {
   Cursor c{s, n, pos};
@@ -215,10 +221,10 @@ extern "C" int recomp_emoji_scan(const char* text, size_t length, size_t start, 
       ++pos;
       continue;
     }
-    size_t total = tesselui::may_start_element(s, length, pos) ? tesselui::emoji_element(s, length, pos) : 0;
+    size_t total = tesselui::may_start(s, length, pos) ? tesselui::emoji_element(s, length, pos) : 0;
     if (total == 0) {
       size_t len;
-      tesselui::utf8_decode(s, length, pos, &len);
+      tesselui::decode(s, length, pos, &len);
       pos += len;
       continue;
     }
