@@ -47,8 +47,11 @@ TEST(Memcard, ReplacesExistingFileWhole) {
   TempDir dir;
   const std::string path = dir / "card.mcd";
   write_file(path, std::string(300000, 'x'));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   ASSERT_EQ(tesselui_memcard_format_file(path.c_str()), 0);
   EXPECT_EQ(read_file(path).size(), 131072u);
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"card.mcd"});

@@ -1,6 +1,7 @@
 #include "netplay/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,9 @@ int replace_file_atomically(const char* path, const void* data, size_t size) {
   const std::string tmp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return -1;
+  // The replacement keeps the permissions of the file it replaces.
+  struct stat old;
+  if (::stat(path, &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   const char* p = static_cast<const char*>(data);
   size_t left = size;
   bool ok = true;
