@@ -1,12 +1,13 @@
 // Flash guard: per-channel means over a sparse sample grid decide whether a
 // frame jumps too far from the frame last shown; such a frame is blended
 // toward it so that the visible step stays near the limit.
+#include "tesselui/flash_guard.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "filters/filters_internal.h"
-#include "tesselui/flash_guard.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,18 +24,27 @@ constexpr int kMaxDampedRun = 2;
 
 int32_t iabs(int32_t v) { return v < 0 ? -v : v; }
 
-// Sums of the three channel bytes over pixels 0, 4, 8, ... of one row.
-void sum_row(const uint8_t* row, int width, uint64_t sums[3]) {
-  int x = 0;
+// Sums of the three channel bytes over pixels 0, 4, 8, ... of one row. The
+// vector forms take the first pixel of each 16-byte load, gather the samples
+// into one register and widen them to 16-bit lanes; a lane takes two samples
+// per step, so 128 steps fit before the lanes must be widened further.
+void sum_row_tail(const uint8_t* row, int x, int width, uint64_t sums[3]) {
+  for (; x < width; x += 4) {
+    const uint8_t* p = row + static_cast<size_t>(x) * 4;
+    sums[0] += p[0];
+    sums[1] += p[1];
+    sums[2] += p[2];
+  }
+}
+
 #if defined(__SSE2__)
-  // Sixteen pixels (four samples) per step: the first pixel of each of four
-  // 16-byte loads, widened to 16-bit lanes. A 16-bit lane takes two samples
-  // per step, so 128 steps fit before it must be widened further.
+// Sixteen pixels (four samples) per step.
+void sum_row_sse2(const uint8_t* row, int width, uint64_t sums[3]) {
+  int x = 0;
   const __m128i zero = _mm_setzero_si128();
   while (width - x >= 16) {
     __m128i acc16 = zero;
-    int steps = 0;
-    for (; steps < 128 && width - x >= 16; ++steps, x += 16) {
+    for (int steps = 0; steps < 128 && width - x >= 16; ++steps, x += 16) {
       const uint8_t* p = row + static_cast<size_t>(x) * 4;
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
@@ -47,18 +57,46 @@ void sum_row(const uint8_t* row, int width, uint64_t sums[3]) {
     // Lanes hold channels 0..3 of two interleaved pixels.
     alignas(16) uint16_t lanes[8];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc16);
-    sums[0] += uint64_t{lanes[0]} + lanes[4];
-    sums[1] += uint64_t{lanes[1]} + lanes[5];
-    sums[2] += uint64_t{lanes[2]} + lanes[6];
+    for (int k = 0; k < 3; ++k) sums[k] += uint64_t{lanes[k]} + lanes[4 + k];
   }
-#endif
-  for (; x < width; x += 4) {
-    const uint8_t* p = row + static_cast<size_t>(x) * 4;
-    sums[0] += p[0];
-    sums[1] += p[1];
-    sums[2] += p[2];
-  }
+  sum_row_tail(row, x, width, sums);
 }
+#endif
+
+#if defined(__x86_64__)
+// Thirty-two pixels (eight samples) per step: the same gathering within each
+// 128-bit half.
+__attribute__((target("avx2"))) void sum_row_avx2(const uint8_t* row, int width, uint64_t sums[3]) {
+  int x = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  while (width - x >= 32) {
+    __m256i acc16 = zero;
+    for (int steps = 0; steps < 128 && width - x >= 32; ++steps, x += 32) {
+      const uint8_t* p = row + static_cast<size_t>(x) * 4;
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64));
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 96));
+      const __m256i samples = _mm256_unpacklo_epi64(_mm256_unpacklo_epi32(a, b), _mm256_unpacklo_epi32(c, d));
+      acc16 = _mm256_add_epi16(acc16, _mm256_unpacklo_epi8(samples, zero));
+      acc16 = _mm256_add_epi16(acc16, _mm256_unpackhi_epi8(samples, zero));
+    }
+    alignas(32) uint16_t lanes[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), acc16);
+    for (int k = 0; k < 3; ++k) sums[k] += uint64_t{lanes[k]} + lanes[4 + k] + lanes[8 + k] + lanes[12 + k];
+  }
+  // Fewer than 32 pixels left: the 16-pixel form, then one by one.
+#if defined(__SSE2__)
+  if (x < width) {
+    uint64_t rest[3] = {0, 0, 0};
+    sum_row_sse2(row + static_cast<size_t>(x) * 4, width - x, rest);
+    for (int k = 0; k < 3; ++k) sums[k] += rest[k];
+  }
+#else
+  sum_row_tail(row, x, width, sums);
+#endif
+}
+#endif
 
 // Damping: prev + floor((cur - prev) * a / 256) on the three colour bytes,
 // computed as (prev * (256 - a) + cur * a) >> 8, which is the same value
@@ -97,9 +135,11 @@ void damp_row_sse2(uint8_t* cur, uint8_t* prev, int width, int32_t a, uint64_t s
       const __m128i c = _mm_loadu_si128(cp);
       const __m128i p = _mm_loadu_si128(pp);
       const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), wp),
-                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), wc)), 8);
+                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), wc)),
+                                        8);
       const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), wp),
-                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), wc)), 8);
+                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), wc)),
+                                        8);
       if (Sample) acc = _mm_add_epi16(acc, lo);
       const __m128i mixed = _mm_packus_epi16(lo, hi);
       const __m128i out = _mm_or_si128(_mm_andnot_si128(alpha, mixed), _mm_and_si128(alpha, c));
@@ -134,12 +174,12 @@ __attribute__((target("avx2"))) void damp_row_avx2(uint8_t* cur, uint8_t* prev, 
       __m256i* pp = reinterpret_cast<__m256i*>(prev + static_cast<size_t>(x) * 4);
       const __m256i c = _mm256_loadu_si256(cp);
       const __m256i p = _mm256_loadu_si256(pp);
-      const __m256i lo = _mm256_srli_epi16(
-          _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), wp),
-                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(c, zero), wc)), 8);
-      const __m256i hi = _mm256_srli_epi16(
-          _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), wp),
-                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(c, zero), wc)), 8);
+      const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), wp),
+                                                            _mm256_mullo_epi16(_mm256_unpacklo_epi8(c, zero), wc)),
+                                           8);
+      const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), wp),
+                                                            _mm256_mullo_epi16(_mm256_unpackhi_epi8(c, zero), wc)),
+                                           8);
       if (Sample) acc = _mm256_add_epi16(acc, lo);
       const __m256i mixed = _mm256_packus_epi16(lo, hi);
       const __m256i out = _mm256_blendv_epi8(mixed, c, alpha);
@@ -157,37 +197,41 @@ __attribute__((target("avx2"))) void damp_row_avx2(uint8_t* cur, uint8_t* prev, 
 #endif
 
 using DampRowFn = void (*)(uint8_t*, uint8_t*, int, int32_t, uint64_t*);
-struct DampRow {
+using SumRowFn = void (*)(const uint8_t*, int, uint64_t*);
+// The row routines of one instruction set.
+struct RowRoutines {
   DampRowFn sampled, plain;
+  SumRowFn sum;
 };
 
-DampRow damp_row_for(FilterPath path) {
+RowRoutines rows_for(FilterPath path) {
   switch (path) {
 #if defined(__x86_64__)
     case FilterPath::kAvx2:
       __builtin_cpu_init();  // may run before the constructors that set it up
-      if (__builtin_cpu_supports("avx2")) return {damp_row_avx2<true>, damp_row_avx2<false>};
-      return {nullptr, nullptr};
+      if (__builtin_cpu_supports("avx2")) return {damp_row_avx2<true>, damp_row_avx2<false>, sum_row_avx2};
+      return {nullptr, nullptr, nullptr};
 #endif
 #if defined(__SSE2__)
     case FilterPath::kSse2:
-      return {damp_row_sse2<true>, damp_row_sse2<false>};
+      return {damp_row_sse2<true>, damp_row_sse2<false>, sum_row_sse2};
 #endif
     case FilterPath::kScalar:
       return {[](uint8_t* c, uint8_t* p, int w, int32_t a, uint64_t* s) { damp_tail<true>(c, p, 0, w, a, s); },
-              [](uint8_t* c, uint8_t* p, int w, int32_t a, uint64_t* s) { damp_tail<false>(c, p, 0, w, a, s); }};
+              [](uint8_t* c, uint8_t* p, int w, int32_t a, uint64_t* s) { damp_tail<false>(c, p, 0, w, a, s); },
+              [](const uint8_t* r, int w, uint64_t* s) { sum_row_tail(r, 0, w, s); }};
     default:
-      return {nullptr, nullptr};
+      return {nullptr, nullptr, nullptr};
   }
 }
 
-DampRow best_damp_row() {
+RowRoutines best_rows() {
   for (FilterPath p : {FilterPath::kAvx2, FilterPath::kSse2, FilterPath::kScalar})
-    if (DampRow d = damp_row_for(p); d.sampled) return d;
-  return damp_row_for(FilterPath::kScalar);
+    if (RowRoutines d = rows_for(p); d.sampled) return d;
+  return rows_for(FilterPath::kScalar);
 }
 
-DampRow g_damp_row = best_damp_row();
+RowRoutines g_rows = best_rows();
 
 void copy_rows(uint8_t* dst, const uint8_t* src, int width, int height, size_t stride) {
   const size_t row = static_cast<size_t>(width) * 4;
@@ -195,7 +239,8 @@ void copy_rows(uint8_t* dst, const uint8_t* src, int width, int height, size_t s
     std::memcpy(dst, src, row * static_cast<size_t>(height));
     return;
   }
-  for (int y = 0; y < height; ++y) std::memcpy(dst + row * static_cast<size_t>(y), src + stride * static_cast<size_t>(y), row);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(dst + row * static_cast<size_t>(y), src + stride * static_cast<size_t>(y), row);
 }
 
 }  // namespace
@@ -209,14 +254,14 @@ void means_of(const uint64_t sums[3], int width, int height, int32_t means[3]) {
 
 void flash_guard_measure(const uint8_t* pixels, int width, int height, size_t stride, int32_t means[3]) {
   uint64_t sums[3] = {0, 0, 0};
-  for (int y = 0; y < height; y += 2) sum_row(pixels + stride * static_cast<size_t>(y), width, sums);
+  for (int y = 0; y < height; y += 2) g_rows.sum(pixels + stride * static_cast<size_t>(y), width, sums);
   means_of(sums, width, height, means);
 }
 
 bool flash_guard_use_path(FilterPath path) {
-  const DampRow d = damp_row_for(path);
+  const RowRoutines d = rows_for(path);
   if (!d.sampled) return false;
-  g_damp_row = d;
+  g_rows = d;
   return true;
 }
 
@@ -227,7 +272,7 @@ void flash_guard_damp(uint8_t* pixels, uint8_t* previous, int width, int height,
   for (int y = 0; y < height; ++y) {
     uint8_t* cur = pixels + stride * static_cast<size_t>(y);
     uint8_t* prev = previous + row * static_cast<size_t>(y);
-    (y % 2 == 0 ? g_damp_row.sampled : g_damp_row.plain)(cur, prev, width, a, sums);
+    (y % 2 == 0 ? g_rows.sampled : g_rows.plain)(cur, prev, width, a, sums);
   }
   means_of(sums, width, height, means);
 }
