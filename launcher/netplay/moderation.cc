@@ -1,12 +1,13 @@
 // The moderation list: 512 entries in static storage, read from and written
 // to "moderation.ini" in whole.
+#include "tesselui/moderation.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "netplay/atomic_file.h"
 #include "netplay/moderation_internal.h"
-#include "tesselui/moderation.h"
 
 namespace tesselui {
 namespace {
@@ -75,12 +76,27 @@ bool id_round_trips(const char* id, size_t n) {
   return true;
 }
 
-// Labels are for reading only; a control character (a line break above all)
-// would start a line of its own in the file, so it becomes a space.
+// Stores a label as the file will give it back: cut to 63 characters, then
+// without blanks at either end (the reader trims them, and a cut can expose
+// one).
+void store_label(ModerationEntry& e, const char* label, size_t n) {
+  trim(label, n);
+  if (n > kLabelMax) n = kLabelMax;
+  trim(label, n);
+  copy_cut(e.label, kLabelMax, label, n);
+}
+
+// Labels given by the lobby are for reading only; a control character (a
+// line break above all) would start a line of its own in the file, so it
+// becomes a space.
 void set_label(ModerationEntry& e, const char* label) {
-  copy_cut(e.label, kLabelMax, label, std::strlen(label));
-  for (char* p = e.label; *p; ++p)
-    if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) *p = ' ';
+  char clean[kLabelMax + 1];
+  size_t n = 0;
+  for (; label[n] && n < kLabelMax; ++n) {
+    const unsigned char c = static_cast<unsigned char>(label[n]);
+    clean[n] = c < 0x20 || c == 0x7F ? ' ' : label[n];
+  }
+  store_label(e, clean, n);
 }
 
 }  // namespace
@@ -113,7 +129,7 @@ bool ModerationReader::line(const char* text, size_t length) {
   if (id_len == 0 || id_len > kIdMax) return true;
   ModerationEntry& e = g_entries[g_count++];
   copy_cut(e.id, kIdMax, id, id_len);
-  copy_cut(e.label, kLabelMax, label, label_len);
+  store_label(e, label, label_len);
   e.level = section_;
   return true;
 }

@@ -89,6 +89,9 @@ TEST_F(Moderation, LoadTable) {
       {"empty id skipped", "[ignored]\n = nobody\nz = Z\n", {{"z", "Z", 1}}},
       {"id of 40 characters skipped", "[ignored]\n" + id40 + " = L\n" + id39 + " = M\n", {{id39, "M", 1}}},
       {"label cut to 63", "[ignored]\nk = " + std::string(70, 'L') + "\n", {{"k", std::string(63, 'L'), 1}}},
+      {"a cut label loses blanks at its end",
+       "[ignored]\nk = " + std::string(62, 'L') + " \tM\n",
+       {{"k", std::string(62, 'L'), 1}}},
       {"duplicates are kept", "[ignored]\nd = 1\n[blocked]\nd = 2\n", {{"d", "1", 1}, {"d", "2", 2}}},
       {"over-long line skipped whole", "[ignored]\nk = " + std::string(600, 'v') + " x = y\nw = W\n", {{"w", "W", 1}}},
       {"longest line kept", "[ignored]\nk = " + std::string(507, 'v') + "\n", {{"k", std::string(63, 'v'), 1}}},
@@ -112,6 +115,10 @@ TEST_F(Moderation, SavedFileReadsBackUnchanged) {
                   "Cab\r\nb2d]\n= \x00\x00\x00\x00"
                   "Ca9l = \xC0\n",
                   77),
+      // A label cut at 63 characters ended in a tab.
+      std::string("[blocked]\n\ti-\x01x = la\x7F"
+                  "b;;;;;e;;;;;;;;  a\x7F"
+                  "be;;;;;;[;;;;;@;;;;;;;;;;;;;;;;;;;2;;;;l\t/"),
   };
   for (const auto& in : inputs) {
     load(&in);
@@ -201,14 +208,16 @@ TEST_F(Moderation, RemoteTextCannotForgeLines) {
   load();
   // A label with line breaks would otherwise write an entry of its own.
   recomp_moderation_set("good", "Evil\n[blocked]\nvictim = x", 1);
+  recomp_moderation_set("padded-label", "  Bob\t\n", 1);
   recomp_moderation_set("bad\nid", "L", 2);
   recomp_moderation_set("a=b", "L", 2);
   recomp_moderation_set("[blocked]", "L", 2);
   recomp_moderation_set(" padded", "L", 2);
   recomp_moderation_set("#c", "L", 2);
-  EXPECT_EQ(entries(), (std::vector<Entry>{{"good", "Evil [blocked] victim = x", 1}}));
+  const std::vector<Entry> want = {{"good", "Evil [blocked] victim = x", 1}, {"padded-label", "Bob", 1}};
+  EXPECT_EQ(entries(), want);
   load();
-  EXPECT_EQ(entries(), (std::vector<Entry>{{"good", "Evil [blocked] victim = x", 1}}));
+  EXPECT_EQ(entries(), want);
 }
 
 TEST_F(Moderation, GetTruncatesAndChecksIndex) {
