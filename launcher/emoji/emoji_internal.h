@@ -1,0 +1,24 @@
+// Pieces of the emoji module shared with its tests and fuzz target.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tesselui {
+
+inline constexpr uint32_t kZeroWidthJoiner = 0x200D;
+
+// One code point at pos (pos < n) by the lenient rules: a lead byte with all
+// its continuation bytes present decodes without further checks; anything
+// else is U+FFFD taking one byte. *len receives the bytes taken.
+uint32_t utf8_decode(const uint8_t* s, size_t n, size_t pos, size_t* len);
+
+// False when the bytes at pos cannot start an element (a quick test on the
+// first one or two bytes); true means emoji_element must decide.
+bool may_start_element(const uint8_t* s, size_t n, size_t pos);
+
+// Length in bytes of the emoji element (without joined parts) at pos, 0 for
+// none.
+size_t emoji_element(const uint8_t* s, size_t n, size_t pos);
+
+}  // namespace tesselui

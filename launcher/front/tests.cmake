@@ -1,0 +1,3 @@
+thv_add_test(launcher_front_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/memcard_test.cc
+  LIBS tesselui_internal)

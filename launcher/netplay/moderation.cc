@@ -1,0 +1,269 @@
+// The moderation list: 512 entries in static storage, read from and written
+// to "moderation.ini" in whole.
+#include "tesselui/moderation.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "netplay/atomic_file.h"
+#include "netplay/moderation_internal.h"
+
+namespace tesselui {
+namespace {
+
+constexpr int kMaxEntries = 512;
+constexpr size_t kIdMax = 39;
+constexpr size_t kLabelMax = 63;
+
+struct ModerationEntry {
+  char id[kIdMax + 1];
+  char label[kLabelMax + 1];
+  int32_t level;
+};
+
+ModerationEntry g_entries[kMaxEntries];
+int g_count = 0;
+char g_path[1024];
+bool g_loaded = false;
+
+const char kHeader[] =
+    "# Players you have chosen not to hear from, or not to meet.\n"
+    "#\n"
+    "# The key on the left is an opaque account id from the lobby server.\n"
+    "# The name on the right is only a LABEL, so this file is readable --\n"
+    "# it is never matched on, and it is whatever the player was last\n"
+    "# called. Renaming does not escape this list, and nobody inherits an\n"
+    "# entry by taking a name.\n"
+    "#\n"
+    "#   [ignored]  their chat is hidden\n"
+    "#   [blocked]  hidden everywhere, and the matchmaker is asked not to\n"
+    "#              pair you\n"
+    "#\n"
+    "# Written by the launcher; safe to edit by hand while it is closed.\n";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Leading spaces and tabs; trailing tabs, line feeds, carriage returns and
+// spaces.
+void trim(const char*& s, size_t& n) {
+  while (n > 0 && is_blank(*s)) ++s, --n;
+  while (n > 0 && (is_blank(s[n - 1]) || s[n - 1] == '\n' || s[n - 1] == '\r')) --n;
+}
+
+void copy_cut(char* dst, size_t cap, const char* src, size_t n) {
+  if (n > cap) n = cap;
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
+}
+
+int find(const char* id) {
+  for (int i = 0; i < g_count; ++i)
+    if (std::strcmp(g_entries[i].id, id) == 0) return i;
+  return -1;
+}
+
+// An id written into the file must read back as itself: no line breaks or
+// other control characters, no "=", no blanks at either end and nothing that
+// the reader takes for a comment or a section header.
+bool id_round_trips(const char* id, size_t n) {
+  if (n == 0 || is_blank(id[0]) || is_blank(id[n - 1])) return false;
+  if (id[0] == '#' || id[0] == ';' || id[0] == '[') return false;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(id[i]);
+    if (c < 0x20 || c == 0x7F || c == '=') return false;
+  }
+  return true;
+}
+
+// Stores a label as the file will give it back: cut to 63 characters, then
+// without blanks at either end (the reader trims them, and a cut can expose
+// one).
+void store_label(ModerationEntry& e, const char* label, size_t n) {
+  trim(label, n);
+  if (n > kLabelMax) n = kLabelMax;
+  trim(label, n);
+  copy_cut(e.label, kLabelMax, label, n);
+}
+
+// Labels given by the lobby are for reading only; a control character (a
+// line break above all) would start a line of its own in the file, so it
+// becomes a space.
+void set_label(ModerationEntry& e, const char* label) {
+  char clean[kLabelMax + 1];
+  size_t n = 0;
+  for (; label[n] && n < kLabelMax; ++n) {
+    const unsigned char c = static_cast<unsigned char>(label[n]);
+    clean[n] = c < 0x20 || c == 0x7F ? ' ' : label[n];
+  }
+  store_label(e, clean, n);
+}
+
+}  // namespace
+
+void moderation_clear() { g_count = 0; }
+
+bool ModerationReader::line(const char* text, size_t length) {
+  trim(text, length);
+  if (length == 0 || text[0] == '#' || text[0] == ';') return true;
+  if (text[0] == '[') {
+    const std::string header(text, length);
+    section_ = header == "[ignored]" ? 1 : header == "[blocked]" ? 2 : 0;
+    return true;
+  }
+  if (section_ == 0) return true;
+  if (g_count >= kMaxEntries) return false;
+  const char* eq = static_cast<const char*>(std::memchr(text, '=', length));
+  const char* id = text;
+  size_t id_len = eq ? static_cast<size_t>(eq - text) : length;
+  const char* label = eq ? eq + 1 : text + length;
+  size_t label_len = eq ? length - id_len - 1 : 0;
+  // A NUL ends the text as far as a C string goes: an id with one is
+  // malformed, a label ends there (before trimming, so that a saved label
+  // reads back as itself).
+  if (std::memchr(id, '\0', id_len)) return true;
+  if (const void* nul = std::memchr(label, '\0', label_len))
+    label_len = static_cast<size_t>(static_cast<const char*>(nul) - label);
+  trim(id, id_len);
+  trim(label, label_len);
+  if (id_len == 0 || id_len > kIdMax) return true;
+  ModerationEntry& e = g_entries[g_count++];
+  copy_cut(e.id, kIdMax, id, id_len);
+  store_label(e, label, label_len);
+  e.level = section_;
+  return true;
+}
+
+}  // namespace tesselui
+
+using namespace tesselui;
+
+extern "C" {
+
+void recomp_moderation_load(const char* folder) {
+  g_count = 0;
+  g_loaded = true;
+  const char* dir = folder && *folder ? folder : ".";
+  const int n = std::snprintf(g_path, sizeof(g_path), "%s/moderation.ini", dir);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof(g_path)) {
+    // A cut path would name some other file; read and write nothing.
+    g_path[0] = '\0';
+    return;
+  }
+  FILE* f = std::fopen(g_path, "rb");
+  if (!f) return;
+  ModerationReader reader;
+  char buf[kModerationLineMax + 1];
+  for (;;) {
+    size_t len = 0;
+    bool too_long = false;
+    int c;
+    // One line: at most kModerationLineMax bytes are kept, a longer line is
+    // skipped whole rather than read as several.
+    while ((c = std::getc(f)) != EOF && c != '\n') {
+      if (len < kModerationLineMax)
+        buf[len++] = static_cast<char>(c);
+      else
+        too_long = true;
+    }
+    if (c == EOF && len == 0 && !too_long) break;
+    if (!too_long && !reader.line(buf, len)) break;
+    if (c == EOF) break;
+  }
+  std::fclose(f);
+}
+
+int recomp_moderation_save(void) {
+  if (!g_loaded || !g_path[0]) return -1;
+  std::string out = kHeader;
+  for (int level = 1; level <= 2; ++level) {
+    bool any = false;
+    for (int i = 0; i < g_count; ++i) {
+      const ModerationEntry& e = g_entries[i];
+      if (e.level != level) continue;
+      if (!any) {
+        out += level == 1 ? "\n[ignored]\n" : "\n[blocked]\n";
+        any = true;
+      }
+      out += e.id;
+      out += " = ";
+      out += e.label;
+      out += '\n';
+    }
+  }
+  return replace_file_atomically(g_path, out.data(), out.size());
+}
+
+int recomp_moderation_level(const char* account_id) {
+  if (!account_id || !*account_id) return 0;
+  const int i = find(account_id);
+  return i < 0 ? 0 : g_entries[i].level;
+}
+
+int recomp_moderation_is_ignored(const char* account_id) { return recomp_moderation_level(account_id) != 0; }
+
+int recomp_moderation_is_blocked(const char* account_id) { return recomp_moderation_level(account_id) == 2; }
+
+void recomp_moderation_set(const char* account_id, const char* label, int level) {
+  if (!account_id || !*account_id) return;
+  const int i = find(account_id);
+  if (i >= 0) {
+    if (level == 0) {
+      g_entries[i] = g_entries[g_count - 1];
+      --g_count;
+    } else {
+      g_entries[i].level = level;
+      if (label && *label) set_label(g_entries[i], label);
+    }
+    recomp_moderation_save();
+    return;
+  }
+  if (level == 0 || g_count >= kMaxEntries) return;
+  size_t id_len = std::strlen(account_id);
+  if (id_len > kIdMax) id_len = kIdMax;
+  if (!id_round_trips(account_id, id_len)) return;
+  ModerationEntry& e = g_entries[g_count++];
+  copy_cut(e.id, kIdMax, account_id, id_len);
+  set_label(e, label ? label : "");
+  e.level = level;
+  recomp_moderation_save();
+}
+
+int recomp_moderation_count(void) { return g_count; }
+
+int recomp_moderation_get(int index, char* id, size_t id_size, char* label, size_t label_size, int* level) {
+  if (index < 0 || index >= g_count) return 0;
+  const ModerationEntry& e = g_entries[index];
+  if (id && id_size) copy_cut(id, id_size - 1, e.id, std::strlen(e.id));
+  if (label && label_size) copy_cut(label, label_size - 1, e.label, std::strlen(e.label));
+  if (level) *level = e.level;
+  return 1;
+}
+
+size_t recomp_moderation_blocked_list(char* buffer, size_t size) {
+  const bool write = buffer && size > 0;
+  if (write) buffer[0] = '\0';
+  size_t total = 0, used = 0;
+  bool cut = false;
+  for (int i = 0; i < g_count; ++i) {
+    const ModerationEntry& e = g_entries[i];
+    if (e.level != 2) continue;
+    const size_t sep = total ? 1 : 0;
+    const size_t n = std::strlen(e.id);
+    total += sep + n;
+    if (!write || cut) continue;
+    // The separator goes before every id but the first one written.
+    const size_t wsep = used ? 1 : 0;
+    if (used + wsep + n + 1 > size) {
+      cut = true;
+      continue;
+    }
+    if (wsep) buffer[used++] = ';';
+    std::memcpy(buffer + used, e.id, n);
+    used += n;
+    buffer[used] = '\0';
+  }
+  return total;
+}
+
+}  // extern "C"

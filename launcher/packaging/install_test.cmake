@@ -1,0 +1,61 @@
+# ctest script: install the library into a fresh prefix, then build and run
+# consumer.c against it with pkg-config and with find_package.
+cmake_minimum_required(VERSION 3.20)
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(prefix "${WORK_DIR}/prefix")
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
+  endif()
+  set(run_out "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_runs program)
+  run("${program}")
+  if(NOT run_out STREQUAL "tesselui ok cbf43926\n")
+    message(FATAL_ERROR "${program} printed: ${run_out}")
+  endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --component tesselui)
+foreach(f include/tesselui/patch.h include/tesselui/digest.h)
+  if(NOT EXISTS "${prefix}/${f}")
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+file(GLOB_RECURSE pc_files "${prefix}/*/tesselui.pc")
+file(GLOB_RECURSE configs "${prefix}/*/tesseluiConfig.cmake")
+list(LENGTH pc_files npc)
+list(LENGTH configs nconfig)
+if(NOT npc EQUAL 1 OR NOT nconfig EQUAL 1)
+  message(FATAL_ERROR "expected one tesselui.pc and one tesseluiConfig.cmake: ${pc_files} ${configs}")
+endif()
+
+# pkg-config, with only the fresh prefix on its path (the build tree's
+# headers must not be needed).
+get_filename_component(pc_dir "${pc_files}" DIRECTORY)
+set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+run(pkg-config --cflags tesselui)
+string(STRIP "${run_out}" cflags)
+run(pkg-config --libs tesselui)
+string(STRIP "${run_out}" libs)
+separate_arguments(cflags UNIX_COMMAND "${cflags}")
+separate_arguments(libs UNIX_COMMAND "${libs}")
+run("${C_COMPILER}" -std=c11 -Wall -Werror ${cflags} "${SOURCE}" -o "${WORK_DIR}/consumer_pc" ${libs})
+expect_runs("${WORK_DIR}/consumer_pc")
+
+# find_package from a C-only project.
+set(project "${WORK_DIR}/cmake_consumer")
+file(MAKE_DIRECTORY "${project}")
+file(WRITE "${project}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
+project(consumer LANGUAGES C)
+find_package(tesselui 7 REQUIRED)
+add_executable(consumer \"${SOURCE}\")
+target_link_libraries(consumer PRIVATE tesselui::tesselui)
+")
+run(${CMAKE_COMMAND} -S "${project}" -B "${project}/build" -G "${GENERATOR}"
+    -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build "${project}/build")
+expect_runs("${project}/build/consumer")

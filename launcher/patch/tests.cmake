@@ -1,0 +1,3 @@
+thv_add_test(launcher_patch_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/patch_test.cc
+  LIBS tesselui_internal)
