@@ -1,0 +1,4 @@
+thv_add_test(launcher_input_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/pad_binds_test.cc
+  LIBS tesselui_internal)
