@@ -2,4 +2,5 @@ thv_add_test(launcher_input_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/pad_binds_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/keybinds_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/console_binds_test.cc
   LIBS tesselui_internal)
