@@ -66,6 +66,10 @@ std::string file_text() {
 }
 
 bool write_file() {
+  // Bindings of a file we could not read are defaults, not the user's own:
+  // never replace that file with them.
+  std::string old;
+  if (read_whole_file(path_or_default(), &old) == ReadStatus::kUnreadable) return false;
   if (!write_file_atomic(path_or_default(), file_text())) return false;
   std::printf("[Keybinds] Wrote %s\n", path_or_default());
   std::fflush(stdout);

@@ -201,7 +201,12 @@ void tui_psx_binds_reset(const char* path, int player) {
 }
 
 int psx_kb_write_ini(const char* path) {
-  return write_file_atomic(path_or_default(path), file_text()) ? 1 : 0;
+  path = path_or_default(path);
+  // The tables of a file we could not read hold defaults, not the user's
+  // bindings; replacing that file would lose them.
+  std::string old;
+  if (read_whole_file(path, &old) == ReadStatus::kUnreadable) return 0;
+  return write_file_atomic(path, file_text()) ? 1 : 0;
 }
 
 }  // extern "C"
