@@ -136,6 +136,16 @@ TEST_F(PadBinds, BindingValues) {
       << f;
 }
 
+TEST_F(PadBinds, LongLinesAreReadInPiecesOf255) {
+  // The reader sees at most 255 characters at a time: a long value is cut,
+  // and the rest of a long line arrives as a line of its own.
+  write_file(path_, "[mapping]\nselect = " + std::string(300, 'q') + "\n;" + std::string(254, 'c') +
+                        "start = guide\n");
+  tui_snes_pad_binds_init(path_.c_str());
+  EXPECT_EQ(label(&kSnesPadSpec, nullptr, 4), std::string(47, 'q'));
+  EXPECT_EQ(label(&kSnesPadSpec, nullptr, 5), "guide");
+}
+
 TEST_F(PadBinds, GamepadsSectionAndProfiles) {
   write_file(path_,
              "; mine\n[video]\nscale = 2\n\n"
