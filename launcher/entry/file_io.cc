@@ -1,0 +1,90 @@
+#include "entry/file_io.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace tesselui {
+
+ReadStatus read_whole_file(const char* path, std::string* out) {
+  out->clear();
+  if (!path || !*path) return ReadStatus::kMissing;
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return (errno == ENOENT) ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      out->clear();
+      return ReadStatus::kUnreadable;
+    }
+    out->append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadStatus::kOk;
+}
+
+namespace {
+
+bool write_all(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::atomic<unsigned> g_temp_counter{0};
+
+}  // namespace
+
+bool write_file_atomic(const char* path, std::string_view data) {
+  if (!path || !*path) return false;
+  std::string target = path;
+  // Replace the file a link points at, not the link itself.
+  struct stat lst;
+  if (::lstat(path, &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    char resolved[PATH_MAX];
+    if (!::realpath(path, resolved)) return false;
+    target = resolved;
+  }
+  struct stat st;
+  const bool existed = ::stat(target.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode)) return false;
+
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), g_temp_counter.fetch_add(1));
+    temp = target + suffix;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = write_all(fd, data);
+  if (ok && existed) ok = ::fchmod(fd, st.st_mode & 07777) == 0 || errno == EPERM;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace tesselui

@@ -1,0 +1,26 @@
+// Whole-file reads and crash-safe file replacement for the launcher's INI
+// files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tesselui {
+
+enum class ReadStatus {
+  kOk,
+  kMissing,     // the file does not exist
+  kUnreadable,  // it exists (or may) but could not be read
+};
+
+// Reads the whole file into *out (cleared first).
+ReadStatus read_whole_file(const char* path, std::string* out);
+
+// Replaces the file at path with data: writes a temporary file in the same
+// folder, flushes it, then renames it over the old one, so readers see
+// either the old or the new file and never a truncated one. A symbolic
+// link is followed and its target replaced; an existing file keeps its
+// permission bits. Returns false (and leaves the old file) on any failure.
+bool write_file_atomic(const char* path, std::string_view data);
+
+}  // namespace tesselui

@@ -1,0 +1,354 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "entry/file_io.h"
+#include "entry/ini_text.h"
+#include "input/console_binds_internal.h"
+#include "tesselui/gb_binds.h"
+#include "tesselui/genesis_binds.h"
+
+namespace tesselui {
+namespace {
+
+// ---- Genesis ----
+
+constexpr int kGenPlayers = TUI_GENESIS_PLAYERS;
+constexpr int kGenButtons = TUI_GENESIS_BUTTONS;
+
+struct PadSource {
+  int32_t kind;
+  int32_t index;
+  int32_t direction;
+};
+
+const char* const kGenKeyName[kGenButtons] = {"Up", "Down", "Left", "Right", "A", "B",
+                                              "C",  "Start", "X",   "Y",     "Z", "Mode"};
+constexpr int kGenDefaultKeyP1[kGenButtons] = {
+    SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_Z, SDL_SCANCODE_X,
+    SDL_SCANCODE_C,  SDL_SCANCODE_RETURN, SDL_SCANCODE_A,  SDL_SCANCODE_S,     SDL_SCANCODE_D, SDL_SCANCODE_BACKSPACE};
+constexpr int kGenDefaultKeyP2[kGenButtons] = {
+    SDL_SCANCODE_I,     SDL_SCANCODE_K,      SDL_SCANCODE_J, SDL_SCANCODE_L, SDL_SCANCODE_N, SDL_SCANCODE_M,
+    SDL_SCANCODE_COMMA, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_U, SDL_SCANCODE_O, SDL_SCANCODE_P, SDL_SCANCODE_SLASH};
+constexpr int kGenDefaultPad[kGenButtons] = {11, 12, 13, 14, 1, 0, 2, 6, 3, 9, 10, 4};
+
+int s_key[kGenPlayers][kGenButtons];
+PadSource s_pad[kGenPlayers][kGenButtons];
+bool s_gen_initialised = false;
+
+const char* gen_path(const char* path) { return (path && *path) ? path : "settings.ini"; }
+
+void gen_key_defaults(int p) {
+  if (p == 0) std::memcpy(s_key[p], kGenDefaultKeyP1, sizeof kGenDefaultKeyP1);
+  else if (p == 1) std::memcpy(s_key[p], kGenDefaultKeyP2, sizeof kGenDefaultKeyP2);
+  else std::memset(s_key[p], 0, sizeof s_key[p]);
+}
+void gen_pad_defaults(int p) {
+  for (int b = 0; b < kGenButtons; ++b) s_pad[p][b] = {1, kGenDefaultPad[b], 0};
+}
+
+int to_int(long v) { return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
+
+void gen_load_ini(const char* path) {
+  std::string content;
+  if (read_whole_file(path, &content) != ReadStatus::kOk) return;
+  int player = -1;
+  for (std::string_view piece : ini::fgets_pieces(content, 512)) {
+    std::string_view line = ini::skip_blanks(piece);
+    while (!line.empty() && (ini::is_blank(line.back()) || line.back() == '\r' || line.back() == '\n'))
+      line.remove_suffix(1);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line[0] == '[') {
+      std::string_view name = line.substr(1);
+      name = name.substr(0, name.find(']'));
+      player = -1;
+      for (int p = 0; p < kGenPlayers; ++p)
+        if (name == "input.p" + std::to_string(p + 1)) player = p;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos || player < 0) continue;
+    std::string_view key = ini::trim_blanks_right(ini::skip_blanks(line.substr(0, eq)));
+    std::string_view value = ini::trim_blanks_right(ini::skip_blanks(line.substr(eq + 1)));
+    for (int b = 0; b < kGenButtons; ++b) {
+      if (key == std::string("key.") + kGenKeyName[b]) {
+        s_key[player][b] = to_int(ini::parse_long_lenient(value));
+      } else if (key == std::string("pad.") + kGenKeyName[b]) {
+        PadSource& src = s_pad[player][b];
+        src = {0, 0, 0};
+        if (value.substr(0, 7) == "button:") {
+          src = {1, to_int(ini::parse_long_lenient(value.substr(7))), 0};
+        } else if (value.substr(0, 5) == "axis:") {
+          size_t last = value.rfind(':');
+          bool neg = last + 1 < value.size() && value[last + 1] == '-';
+          src = {2, to_int(ini::parse_long_lenient(value.substr(5))), neg ? -1 : 1};
+        }
+      }
+    }
+  }
+}
+
+std::string pad_text(const PadSource& s) {
+  char buf[48];
+  if (s.kind == 1) std::snprintf(buf, sizeof buf, "button:%d", static_cast<int>(s.index));
+  else if (s.kind == 2) std::snprintf(buf, sizeof buf, "axis:%d:%c", static_cast<int>(s.index), s.direction < 0 ? '-' : '+');
+  else return "none";
+  return buf;
+}
+
+// key, then optional blanks and "=", at the start of line after blanks.
+bool line_has_key(std::string_view line, std::string_view key) {
+  line = ini::skip_blanks(line);
+  if (line.substr(0, key.size()) != key) return false;
+  line = ini::skip_blanks(line.substr(key.size()));
+  return !line.empty() && line[0] == '=';
+}
+
+void gen_write_player(const char* path, int player) {
+  std::string content;
+  // A file we could not read is never replaced: the game's settings live there.
+  if (read_whole_file(path, &content) == ReadStatus::kUnreadable) return;
+  // Whole lines: a long line of the game's own settings must come back intact.
+  std::vector<std::string> lines;
+  for (std::string& l : ini::split_lines(content)) {
+    while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
+    lines.push_back(std::move(l));
+  }
+  const std::string header = "[input.p" + std::to_string(player + 1) + "]";
+  std::vector<std::pair<std::string, std::string>> binds;  // key, full line
+  for (int b = 0; b < kGenButtons; ++b) {
+    std::string k = std::string("key.") + kGenKeyName[b];
+    binds.emplace_back(k, k + " = " + std::to_string(s_key[player][b]));
+  }
+  for (int b = 0; b < kGenButtons; ++b) {
+    std::string k = std::string("pad.") + kGenKeyName[b];
+    binds.emplace_back(k, k + " = " + pad_text(s_pad[player][b]));
+  }
+  size_t start = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (ini::skip_blanks(lines[i]).substr(0, header.size()) == header) {
+      start = i;
+      break;
+    }
+  if (start == lines.size()) {
+    if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
+    lines.push_back(header);
+    for (auto& kv : binds) lines.push_back(kv.second);
+  } else {
+    size_t end = start + 1;
+    while (end < lines.size() && ini::skip_blanks(lines[end]).substr(0, 1) != "[") ++end;
+    for (auto& kv : binds) {
+      bool done = false;
+      for (size_t i = start + 1; i < end && !done; ++i)
+        if (line_has_key(lines[i], kv.first)) {
+          lines[i] = kv.second;
+          done = true;
+        }
+      if (done) continue;
+      size_t at = end;
+      while (at > start + 1 && lines[at - 1].empty()) --at;
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), kv.second);
+      ++end;
+    }
+  }
+  write_file_atomic(path, ini::join_lines(lines));
+}
+
+void gen_ensure(const char* path) {
+  if (!s_gen_initialised) tui_genesis_binds_init(path);
+}
+
+bool gen_in_range(int player, int button) {
+  return player >= 0 && player < kGenPlayers && button >= 0 && button < kGenButtons;
+}
+
+// ---- Game Boy ----
+
+constexpr int kGbButtons = TUI_GB_BUTTONS;
+constexpr int kGbSlots = TUI_GB_SLOTS;
+constexpr int kGbMaxScancode = 512;
+
+const char* const kGbActionName[kGbButtons] = {"up", "down", "left", "right", "a", "b", "start", "select"};
+constexpr int kGbDefaults[kGbButtons][kGbSlots] = {
+    {SDL_SCANCODE_UP, SDL_SCANCODE_W},      {SDL_SCANCODE_DOWN, SDL_SCANCODE_S},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_A},    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_D},
+    {SDL_SCANCODE_Z, SDL_SCANCODE_J},       {SDL_SCANCODE_X, SDL_SCANCODE_K},
+    {SDL_SCANCODE_RETURN, 0},               {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_RSHIFT}};
+
+int s_gb_binds[kGbButtons][kGbSlots];
+bool s_gb_initialised = false;
+
+std::string gb_key(int b, int s) { return std::string("keyboard.") + kGbActionName[b] + "." + std::to_string(s); }
+
+void gb_load_prefs(const char* path) {
+  std::string content;
+  if (read_whole_file(path, &content) != ReadStatus::kOk) return;
+  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
+    std::string_view line = ini::skip_blanks(piece);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view key = ini::trim_right(line.substr(0, eq));
+    std::string_view value = ini::trim_right(ini::skip_blanks(line.substr(eq + 1)));
+    for (int b = 0; b < kGbButtons; ++b)
+      for (int s = 0; s < kGbSlots; ++s) {
+        if (key != gb_key(b, s)) continue;
+        long n = 0;
+        if (value == "none") {
+          s_gb_binds[b][s] = 0;
+        } else if (value.substr(0, 4) == "key:" && value.size() > 4 && value[4] >= '0' && value[4] <= '9' &&
+                   ini::parse_long_strict(value.substr(4), &n) && n < kGbMaxScancode) {
+          // Codes the game indexes its keyboard state with stay within it.
+          s_gb_binds[b][s] = static_cast<int>(n);
+        }
+      }
+  }
+}
+
+void gb_write_prefs(const char* path) {
+  if (!path || !*path) return;
+  std::string content;
+  if (read_whole_file(path, &content) == ReadStatus::kUnreadable) return;
+  std::vector<std::string> lines = ini::split_lines(content);
+  for (int b = 0; b < kGbButtons; ++b)
+    for (int s = 0; s < kGbSlots; ++s) {
+      std::string key = gb_key(b, s);
+      std::string line = key + (s_gb_binds[b][s] ? "=key:" + std::to_string(s_gb_binds[b][s]) : "=none");
+      bool done = false;
+      for (std::string& l : lines)
+        if (line_has_key(l, key)) {
+          l = line;
+          done = true;
+          break;
+        }
+      if (!done) lines.push_back(line);
+    }
+  write_file_atomic(path, ini::join_lines(lines));
+}
+
+// Each key drives one place only. A key the user chose (not that place's
+// default) wins over a default; among equals the first place wins.
+void gb_make_unique() {
+  for (int b = 0; b < kGbButtons; ++b)
+    for (int s = 0; s < kGbSlots; ++s) {
+      const int sc = s_gb_binds[b][s];
+      if (sc == 0) continue;
+      int keep_b = -1, keep_s = -1;
+      for (int pass = 0; pass < 2 && keep_b < 0; ++pass)
+        for (int b2 = 0; b2 < kGbButtons && keep_b < 0; ++b2)
+          for (int s2 = 0; s2 < kGbSlots && keep_b < 0; ++s2) {
+            if (s_gb_binds[b2][s2] != sc) continue;
+            bool is_default = kGbDefaults[b2][s2] == sc;
+            if ((pass == 0) != is_default) keep_b = b2, keep_s = s2;
+          }
+      for (int b2 = 0; b2 < kGbButtons; ++b2)
+        for (int s2 = 0; s2 < kGbSlots; ++s2)
+          if (s_gb_binds[b2][s2] == sc && (b2 != keep_b || s2 != keep_s)) s_gb_binds[b2][s2] = 0;
+    }
+}
+
+void gb_ensure(const char* path) {
+  if (!s_gb_initialised) tui_gb_binds_init(path);
+}
+
+}  // namespace
+}  // namespace tesselui
+
+using namespace tesselui;
+
+extern "C" {
+
+void tui_genesis_binds_reset_for_testing(void) {
+  std::memset(s_key, 0, sizeof s_key);
+  std::memset(s_pad, 0, sizeof s_pad);
+  s_gen_initialised = false;
+}
+
+void tui_genesis_binds_init(const char* path) {
+  for (int p = 0; p < kGenPlayers; ++p) {
+    gen_key_defaults(p);
+    gen_pad_defaults(p);
+  }
+  gen_load_ini(gen_path(path));
+  s_gen_initialised = true;
+}
+
+int tui_genesis_binds_get_key(const char* path, int player, int button) {
+  gen_ensure(path);
+  return gen_in_range(player, button) ? s_key[player][button] : 0;
+}
+
+int tui_genesis_binds_get_pad(const char* path, int player, int button, int* kind, int* index, int* direction) {
+  gen_ensure(path);
+  PadSource src = gen_in_range(player, button) ? s_pad[player][button] : PadSource{0, 0, 0};
+  if (kind) *kind = src.kind;
+  if (index) *index = src.index;
+  if (direction) *direction = src.direction;
+  return src.direction;
+}
+
+void tui_genesis_binds_set_key(const char* path, int player, int button, int scancode) {
+  gen_ensure(path);
+  if (!gen_in_range(player, button)) return;
+  s_key[player][button] = scancode;
+  gen_write_player(gen_path(path), player);
+}
+
+void tui_genesis_binds_set_pad(const char* path, int player, int button, int kind, int index, int direction) {
+  gen_ensure(path);
+  if (!gen_in_range(player, button)) return;
+  s_pad[player][button] = {kind, index, kind == 2 ? (direction < 0 ? -1 : 1) : 0};
+  gen_write_player(gen_path(path), player);
+}
+
+void tui_genesis_binds_reset(const char* path, int player) {
+  gen_ensure(path);
+  if (player < 0 || player >= kGenPlayers) return;
+  gen_key_defaults(player);
+  gen_pad_defaults(player);
+  gen_write_player(gen_path(path), player);
+}
+
+void tui_gb_binds_reset_for_testing(void) {
+  std::memset(s_gb_binds, 0, sizeof s_gb_binds);
+  s_gb_initialised = false;
+}
+
+void tui_gb_binds_init(const char* path) {
+  std::memcpy(s_gb_binds, kGbDefaults, sizeof s_gb_binds);
+  if (path && *path) gb_load_prefs(path);
+  gb_make_unique();
+  s_gb_initialised = true;
+}
+
+int tui_gb_binds_get(const char* path, int button) { return tui_gb_binds_get_slot(path, button, 0); }
+
+int tui_gb_binds_get_slot(const char* path, int button, int slot) {
+  gb_ensure(path);
+  return (button >= 0 && button < kGbButtons && slot >= 0 && slot < kGbSlots) ? s_gb_binds[button][slot] : 0;
+}
+
+void tui_gb_binds_set_slot(const char* path, int button, int slot, int scancode) {
+  gb_ensure(path);
+  if (button < 0 || button >= kGbButtons || slot < 0 || slot >= kGbSlots) return;
+  if (scancode < 0 || scancode >= kGbMaxScancode) return;
+  if (scancode != 0)
+    for (auto& row : s_gb_binds)
+      for (int& v : row)
+        if (v == scancode) v = 0;
+  s_gb_binds[button][slot] = scancode;
+  gb_write_prefs(path);
+}
+
+void tui_gb_binds_set(const char* path, int button, int scancode) { tui_gb_binds_set_slot(path, button, 0, scancode); }
+
+void tui_gb_binds_reset(const char* path) {
+  gb_ensure(path);
+  std::memcpy(s_gb_binds, kGbDefaults, sizeof s_gb_binds);
+  gb_write_prefs(path);
+}
+
+}  // extern "C"

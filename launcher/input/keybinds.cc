@@ -1,0 +1,165 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "entry/file_io.h"
+#include "entry/ini_text.h"
+#include "input/key_names.h"
+#include "input/keybinds_internal.h"
+
+namespace tesselui {
+namespace {
+
+constexpr int kButtons = TESSELUI_KEYBINDS_BUTTONS;
+
+const char* const s_buttons[kButtons + 1] = {"a",    "b",    "x",    "y",     "l",  "r",  "start", "select",
+                                             "up",   "down", "left", "right", "l2", "r2", "l3",    "r3",
+                                             nullptr};
+
+#define TUI_KEYBINDS_DEFAULTS                                                                           \
+  {SDL_SCANCODE_X,     SDL_SCANCODE_Z,  SDL_SCANCODE_S,    SDL_SCANCODE_A,    SDL_SCANCODE_C,                  \
+   SDL_SCANCODE_V,     SDL_SCANCODE_RETURN, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,           \
+   SDL_SCANCODE_LEFT,  SDL_SCANCODE_RIGHT,  SDL_SCANCODE_Q,      SDL_SCANCODE_E,  0, 0}
+
+constexpr int32_t s_default_binds[kButtons] = TUI_KEYBINDS_DEFAULTS;
+// Constant-initialised, so the host may read them before any call.
+int32_t s_binds[2][kButtons] = {TUI_KEYBINDS_DEFAULTS, TUI_KEYBINDS_DEFAULTS};
+#undef TUI_KEYBINDS_DEFAULTS
+char s_ini_path[512];
+
+const char kHeader[] =
+    "# Controller Keybinds\n"
+    "# Edit values to customize. Restart the game to apply.\n"
+    "# Use SDL key names. Common: A B C ... Z, 0-9, F1-F12, Up Down Left Right,\n"
+    "# Return, Tab, Space, Left Shift, Right Shift, Left Ctrl, Right Ctrl,\n"
+    "# Backspace, Escape, Backslash. Use \"None\" to leave a button unbound.\n"
+    "#\n"
+    "# l2/r2/l3/r3 are only used by systems with a deeper button set than\n"
+    "# SNES (e.g. PSX L2/R2 shoulders, L3/R3 stick clicks); harmless if unused.\n"
+    "#\n"
+    "# Both players default to the same keys. Only a player whose Input\n"
+    "# source is Keyboard reads them, so this is not a conflict unless you\n"
+    "# put BOTH players on the keyboard -- rebind one if you do.\n\n";
+
+// Mask bit of each of the first 12 buttons (a b x y l r start select up down
+// left right).
+constexpr int kMaskBit[12] = {0x008, 0x800, 0x004, 0x400, 0x002, 0x001, 0x100, 0x200, 0x080, 0x040, 0x020, 0x010};
+
+int slot(int player) { return player == 2 ? 1 : 0; }
+
+const char* path_or_default() { return s_ini_path[0] ? s_ini_path : "keybinds.ini"; }
+
+std::string file_text() {
+  std::string out = kHeader;
+  for (int p = 0; p < 2; ++p) {
+    out += p == 0 ? "[player1]\n" : "[player2]\n";
+    for (int i = 0; i < kButtons; ++i) {
+      char line[128];
+      std::snprintf(line, sizeof line, "%-7s = %s\n", s_buttons[i], key_name_of(s_binds[p][i], false).c_str());
+      out += line;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+bool write_file() {
+  // Bindings of a file we could not read are defaults, not the user's own:
+  // never replace that file with them.
+  std::string old;
+  if (read_whole_file(path_or_default(), &old) == ReadStatus::kUnreadable) return false;
+  if (!write_file_atomic(path_or_default(), file_text())) return false;
+  std::printf("[Keybinds] Wrote %s\n", path_or_default());
+  std::fflush(stdout);
+  return true;
+}
+
+void load_text(std::string_view content) {
+  int player = -1;
+  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
+    std::string_view line = ini::trim(piece);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line[0] == '[') {
+      std::string_view name = line.substr(1);
+      name = name.substr(0, name.find(']'));
+      player = name == "player1" ? 0 : name == "player2" ? 1 : -1;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos || player < 0) continue;
+    std::string key = ini::to_lower(ini::trim(line.substr(0, eq)));
+    std::string_view value = ini::trim(line.substr(eq + 1));
+    for (int i = 0; i < kButtons; ++i)
+      if (key == s_buttons[i]) s_binds[player][i] = key_code_from_name(value, KeyAliases::kShared);
+  }
+}
+
+}  // namespace
+}  // namespace tesselui
+
+using namespace tesselui;
+
+extern "C" {
+
+void tesselui_keybinds_reset_for_testing(void) {
+  for (auto& p : s_binds) std::memcpy(p, s_default_binds, sizeof p);
+  s_ini_path[0] = '\0';
+}
+
+void tesselui_keybinds_init(const char* path) {
+  s_ini_path[0] = '\0';
+  const char* a = path ? std::strrchr(path, '/') : nullptr;
+  const char* b = path ? std::strrchr(path, '\\') : nullptr;
+  const char* sep = (a && b) ? (a > b ? a : b) : (a ? a : b);
+  std::string full = sep ? std::string(path, static_cast<size_t>(sep - path + 1)) + "keybinds.ini" : "";
+  ini::copy_cut(s_ini_path, sizeof s_ini_path,
+                (sep && full.size() + 1 <= sizeof s_ini_path) ? full : std::string("keybinds.ini"));
+
+  std::string content;
+  switch (read_whole_file(s_ini_path, &content)) {
+    case ReadStatus::kMissing: write_file(); return;
+    case ReadStatus::kUnreadable: return;  // never replace a file we could not read
+    case ReadStatus::kOk: break;
+  }
+  load_text(content);
+  std::printf("[Keybinds] Loaded %s\n", s_ini_path);
+  std::fflush(stdout);
+}
+
+void tesselui_keybinds_save(void) { write_file(); }
+
+int32_t (*tesselui_keybinds_get(void))[TESSELUI_KEYBINDS_BUTTONS] { return s_binds; }
+
+int tesselui_keybinds_button_count(void) { return kButtons; }
+
+const char* tesselui_keybinds_button_name(int index) {
+  return (index >= 0 && index < kButtons) ? s_buttons[index] : "?";
+}
+
+int tesselui_keybinds_get_button(int player, int index) {
+  return (index >= 0 && index < kButtons) ? s_binds[slot(player)][index] : 0;
+}
+
+void tesselui_keybinds_set_button(int player, int index, int scancode) {
+  if (index >= 0 && index < kButtons) s_binds[slot(player)][index] = scancode;
+}
+
+void tesselui_keybinds_reset_player(int player) {
+  std::memcpy(s_binds[slot(player)], s_default_binds, sizeof s_default_binds);
+}
+
+int tesselui_keybinds_read_player(const uint8_t* state, int player) {
+  if (!state) return 0;
+  int mask = 0;
+  for (int i = 0; i < 12; ++i) {
+    const int32_t sc = s_binds[slot(player)][i];
+    // The state array holds SDL_NUM_SCANCODES entries; a code set by the
+    // host outside that range must not read past it.
+    if (sc > 0 && sc < SDL_NUM_SCANCODES && state[sc]) mask |= kMaskBit[i];
+  }
+  return mask;
+}
+
+}  // extern "C"

@@ -1,0 +1,246 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "entry/file_io.h"
+#include "entry/ini_text.h"
+#include "input/key_names.h"
+#include "input/launcher_binds_internal.h"
+#include "tesselui/gb_binds.h"
+#include "tesselui/genesis_binds.h"
+#include "tesselui/keybinds.h"
+#include "tesselui/launcher_binds.h"
+#include "tesselui/n64_binds.h"
+#include "tesselui/nes_binds.h"
+#include "tesselui/pad_binds.h"
+#include "tesselui/psx_binds.h"
+
+char g_launcher_config_path[1024];
+char g_launcher_keybinds_path[1024];
+
+namespace tesselui {
+namespace {
+
+const char* const kHotkeyKey[LAUNCHER_HOTKEY_COUNT] = {
+    "Fullscreen",   "Reset",       "Pause",        "PauseDimmed",    "Turbo",      "WindowBigger",
+    "WindowSmaller", "VolumeUp",   "VolumeDown",   "DisplayPerf",    "ToggleRenderer", "SolarBrighter",
+    "SolarDimmer",  "SolarLive",   "Rewind",       "SaveStateMenu",  "OpenLauncher", "TurboToggle"};
+const char* const kHotkeyDef[LAUNCHER_HOTKEY_COUNT] = {
+    "Alt+Return", "Ctrl+R", "Shift+P", "P",  "Tab", "",   "",   "Keypad +", "Keypad -",
+    "F",          "R",      "",        "",   "",    "F8", "F7", "Ctrl+L",   "F9"};
+
+const char* config_path() { return g_launcher_config_path[0] ? g_launcher_config_path : "config.ini"; }
+
+// The input configuration path, or the console's own default file name.
+std::string input_or(const char* fallback) {
+  return g_launcher_keybinds_path[0] ? std::string(g_launcher_keybinds_path) : std::string(fallback);
+}
+
+std::string sibling(const std::string& base, const char* file) {
+  char out[1024];
+  tui_pad_binds_sibling_path(base.c_str(), file, out, sizeof out);
+  return out;
+}
+
+const char* console_code(const LauncherModel* m) {
+  return (m && m->console && m->console->code) ? m->console->code : "";
+}
+
+void set_text(char* dst, size_t size, std::string_view s) { ini::copy_cut(dst, size, s); }
+
+std::string pair_text(int primary, int second, bool mouse) {
+  std::string t = key_name_of(primary, mouse);
+  if (second) t += ", " + key_name_of(second, mouse);
+  return t;
+}
+
+// Texts of the console's keyboard bindings for the controller pages.
+void refresh_texts(LauncherModel* m) {
+  std::memset(m->bind_text, 0, sizeof m->bind_text);
+  std::memset(m->camera_text, 0, sizeof m->camera_text);
+  m->bind_text_count = m->bind_player_count = m->camera_text_count = 0;
+  const std::string code = console_code(m);
+  auto put = [m](int p, int i, const std::string& t) { set_text(m->bind_text[p][i], LAUNCHER_BIND_TEXT, t); };
+  if (code == "psx") {
+    const std::string path = input_or("keybinds.ini");
+    m->bind_player_count = TUI_PSX_PLAYERS;
+    m->bind_text_count = TUI_PSX_INPUTS;
+    for (int p = 0; p < TUI_PSX_PLAYERS; ++p)
+      for (int i = 0; i < TUI_PSX_INPUTS; ++i)
+        put(p, i, pair_text(tui_psx_binds_get_slot(path.c_str(), p, i, 0), tui_psx_binds_get_slot(path.c_str(), p, i, 1), true));
+  } else if (code == "nes") {
+    const std::string path = input_or("keybinds.ini");
+    m->bind_player_count = TUI_NES_PLAYERS;
+    m->bind_text_count = TUI_NES_INPUTS;
+    for (int p = 0; p < TUI_NES_PLAYERS; ++p)
+      for (int i = 0; i < TUI_NES_INPUTS; ++i) put(p, i, key_name_of(tui_nes_binds_get(path.c_str(), p, i), false));
+    m->camera_text_count = TUI_NES_CAMERA_KEYS;
+    for (int i = 0; i < TUI_NES_CAMERA_KEYS; ++i)
+      set_text(m->camera_text[i], LAUNCHER_BIND_TEXT, key_name_of(tui_nes_camera_bind_get(path.c_str(), i), false));
+  } else if (code == "n64") {
+    const std::string path = input_or("input.cfg");
+    m->bind_player_count = 1;
+    m->bind_text_count = TUI_N64_INPUTS;
+    for (int i = 0; i < TUI_N64_INPUTS; ++i) {
+      int type = 0, value = -1;
+      tui_n64_binds_get(path.c_str(), 0, i, 0, &type, &value);
+      char label[LAUNCHER_BIND_TEXT];
+      tui_n64_binds_label(type, value, label, sizeof label);
+      put(0, i, label);
+    }
+  } else if (code == "genesis") {
+    const std::string path = input_or("settings.ini");
+    m->bind_player_count = TUI_GENESIS_PLAYERS;
+    m->bind_text_count = TUI_GENESIS_BUTTONS;
+    for (int p = 0; p < TUI_GENESIS_PLAYERS; ++p)
+      for (int i = 0; i < TUI_GENESIS_BUTTONS; ++i)
+        put(p, i, key_name_of(tui_genesis_binds_get_key(path.c_str(), p, i), false));
+  } else if (code == "gb" || code == "gbc") {
+    const std::string path = input_or("runtime_prefs.ini");
+    m->bind_player_count = 1;
+    m->bind_text_count = TUI_GB_BUTTONS;
+    for (int i = 0; i < TUI_GB_BUTTONS; ++i)
+      put(0, i, pair_text(tui_gb_binds_get_slot(path.c_str(), i, 0), tui_gb_binds_get_slot(path.c_str(), i, 1), false));
+  } else {
+    m->bind_player_count = 2;
+    m->bind_text_count = TESSELUI_KEYBINDS_BUTTONS;
+    for (int p = 0; p < 2; ++p)
+      for (int i = 0; i < TESSELUI_KEYBINDS_BUTTONS; ++i)
+        put(p, i, key_name_of(tesselui_keybinds_get_button(p + 1, i), false));
+  }
+}
+
+}  // namespace
+
+void keymap_apply(char (*texts)[LAUNCHER_HOTKEY_TEXT], std::string_view content) {
+  bool in_keymap = false;
+  size_t pos = 0;
+  while (pos < content.size()) {
+    size_t lf = content.find('\n', pos);
+    size_t end = lf == std::string_view::npos ? content.size() : lf;
+    std::string_view line = content.substr(pos, end - pos);
+    pos = end + 1;
+    size_t nul = line.find('\0');
+    if (nul != std::string_view::npos) line = line.substr(0, nul);
+    line = ini::skip_blanks(line);
+    while (!line.empty() && (ini::is_blank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      std::string_view name = line.substr(1);
+      name = name.substr(0, name.find(']'));
+      in_keymap = ini::iequals(name, "KeyMap");
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (!in_keymap || eq == std::string_view::npos) continue;
+    std::string_view key = ini::trim_blanks_right(line.substr(0, eq));
+    std::string_view value = ini::skip_blanks(line.substr(eq + 1));
+    value = ini::trim_blanks_right(value.substr(0, value.find('#')));
+    for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
+      if (!ini::iequals(key, kHotkeyKey[i])) continue;
+      bool unbound = value.empty() || ini::iequals(value, "None") || ini::iequals(value, "(unbound)");
+      set_text(texts[i], LAUNCHER_HOTKEY_TEXT, unbound ? std::string_view("(unbound)") : value);
+    }
+  }
+}
+
+}  // namespace tesselui
+
+using namespace tesselui;
+
+extern "C" {
+
+void launcher_binds_reset_for_testing(void) {
+  g_launcher_config_path[0] = '\0';
+  g_launcher_keybinds_path[0] = '\0';
+}
+
+void launcher_binds_load(LauncherModel* model, const char* settings_path, const char* input_path) {
+  set_text(g_launcher_config_path, sizeof g_launcher_config_path,
+           (settings_path && *settings_path) ? settings_path : "config.ini");
+  set_text(g_launcher_keybinds_path, sizeof g_launcher_keybinds_path, input_path ? input_path : "");
+
+  const std::string code = console_code(model);
+  if (code == "psx") {
+    const std::string path = input_or("keybinds.ini");
+    tui_psx_binds_init(path.c_str());
+    tui_psx_pad_binds_init(sibling(path, "input.ini").c_str());
+    launcher_binds_hydrate_psx_pad_names(model);
+  } else if (code == "n64") {
+    const std::string path = input_or("input.cfg");
+    tui_n64_binds_init(path.c_str());
+    char pads[1024];
+    tui_n64_pad_binds_path(path.c_str(), pads, sizeof pads);
+    tui_n64_pad_binds_init(pads);
+  } else if (code == "nes") {
+    if (model && model->game && model->game->nes_zapper_in_settings) {
+      model->nes_zapper_mouse = model->settings.nes_zapper_mouse >= 0;
+      model->nes_zapper_crosshair = model->settings.nes_zapper_crosshair >= 0;
+    } else {
+      const std::string path = input_or("keybinds.ini");
+      tui_nes_binds_init(path.c_str());
+      int mouse = 1, crosshair = 1;
+      tui_nes_zapper_get(path.c_str(), &mouse, &crosshair);
+      if (model) {
+        model->nes_zapper_mouse = mouse;
+        model->nes_zapper_crosshair = crosshair;
+      }
+    }
+  } else if (code == "genesis") {
+    tui_genesis_binds_init(input_or("settings.ini").c_str());
+  } else if (code == "gb" || code == "gbc") {
+    tui_gb_binds_init(input_or("runtime_prefs.ini").c_str());
+  } else {
+    tesselui_keybinds_init(nullptr);
+  }
+  if (!model) return;
+
+  refresh_texts(model);
+  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) set_text(model->hotkey_text[i], LAUNCHER_HOTKEY_TEXT, kHotkeyDef[i]);
+  std::string content;
+  if (read_whole_file(g_launcher_config_path, &content) != ReadStatus::kOk) return;
+  keymap_apply(model->hotkey_text, content);
+}
+
+void launcher_binds_hydrate_psx_pad_names(LauncherModel* model) {
+  if (!model || std::strcmp(console_code(model), "psx") != 0) return;
+  const std::string pads = sibling(input_or("keybinds.ini"), "input.ini");
+  for (int p = 0; p < LAUNCHER_MODEL_PLAYERS; ++p) {
+    const char* guid = model->player_guid[p];
+    char* name = model->player_pad_name[p];
+    if (model->player_source[p] != RECOMP_LAUNCHER_INPUT_GAMEPAD || !guid[0]) continue;
+    if (name[0] && std::strcmp(name, "Gamepad") != 0) continue;
+    char stored[64] = "";
+    tui_psx_pad_binds_name(pads.c_str(), guid, stored, sizeof stored);
+    if (stored[0] && std::strcmp(stored, "Gamepad") != 0) {
+      set_text(name, sizeof model->player_pad_name[p], stored);
+      continue;
+    }
+    size_t len = std::strlen(guid);
+    std::string shown = len < 8 ? std::string("Controller ") + guid
+                                : std::string("Controller \xE2\x80\xA6") + (guid + len - 8);
+    set_text(name, sizeof model->player_pad_name[p], shown);
+  }
+}
+
+void launcher_binds_set_hotkey(LauncherModel* model, int index, int key, int modifiers) {
+  if (!model || index < 0 || index >= LAUNCHER_HOTKEY_COUNT) return;
+  std::string text = "None";
+  if (key != 0) {
+    const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(key));
+    if (name && *name) {
+      text.clear();
+      if (modifiers & KMOD_CTRL) text += "Ctrl+";
+      if (modifiers & KMOD_ALT) text += "Alt+";
+      if (modifiers & KMOD_SHIFT) text += "Shift+";
+      text += name;
+      if (text.size() > 63) text.resize(63);
+    }
+  }
+  launcher_ini_kv_write(config_path(), "KeyMap", kHotkeyKey[index], text.c_str());
+  set_text(model->hotkey_text[index], LAUNCHER_HOTKEY_TEXT, text == "None" ? std::string("(unbound)") : text);
+}
+
+}  // extern "C"

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "input/console_binds_internal.h"
+#include "input/keybinds_internal.h"
+#include "input/launcher_binds_internal.h"
+#include "input/launcher_model.h"
+#include "input/pad_binds_internal.h"
+#include "tesselui/gb_binds.h"
+#include "tesselui/launcher_binds.h"
+#include "tesselui/n64_binds.h"
+#include "tesselui/nes_binds.h"
+#include "tesselui/pad_binds.h"
+#include "tesselui/psx_binds.h"
+#include "testing/test_util.h"
+
+namespace {
+
+using thv::testing::read_file;
+using thv::testing::TempDir;
+using thv::testing::write_file;
+
+bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
+
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const std::string& dir) {
+    if (!getcwd(old_, sizeof old_)) old_[0] = '\0';
+    if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
+  }
+  ~ScopedCwd() {
+    if (old_[0] && chdir(old_) != 0) ADD_FAILURE() << "chdir back";
+  }
+
+ private:
+  char old_[4096];
+};
+
+void reset_all() {
+  launcher_binds_reset_for_testing();
+  tui_pad_binds_reset_for_testing();
+  tesselui_keybinds_reset_for_testing();
+  tui_psx_binds_reset_for_testing();
+  tui_nes_binds_reset_for_testing();
+  tui_n64_binds_reset_for_testing();
+  tui_genesis_binds_reset_for_testing();
+  tui_gb_binds_reset_for_testing();
+}
+
+class LauncherBinds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all();
+    model_ = new LauncherModel{};
+    console_.code = "snes";
+    model_->console = &console_;
+    settings_ = dir_ / "config.ini";
+  }
+  void TearDown() override {
+    delete model_;
+    reset_all();
+  }
+  void load(const char* code, const char* input_path) {
+    console_.code = code;
+    testing::internal::CaptureStdout();
+    launcher_binds_load(model_, settings_.c_str(), input_path);
+    testing::internal::GetCapturedStdout();
+  }
+  TempDir dir_;
+  LauncherConsole console_{};
+  LauncherModel* model_ = nullptr;
+  std::string settings_;
+};
+
+TEST_F(LauncherBinds, HotkeysFromKeyMap) {
+  write_file(settings_,
+             "[Graphics]\nReset = Ctrl+Q\n"
+             "[keymap]\r\n"
+             "  reset = ctrl+t    # my reset\r\n"
+             "Turbo = NONE\n"
+             "Pause =\n"
+             "PauseDimmed = (Unbound)\n"
+             "Rewind = F8 ; x\n"
+             "Rewind = Backspace\n"
+             "VolumeUpX = F1\n"
+             "OpenLauncher = " + std::string(40, 'k') + "\n"
+             "; Fullscreen = F2\n"
+             "[KeyMapX]\nDisplayPerf = F3\n"
+             "[KeyMap\nToggleRenderer = F4\n");
+  load("snes", nullptr);
+  const char* expected[LAUNCHER_HOTKEY_COUNT] = {
+      "Alt+Return", "ctrl+t", "(unbound)", "(unbound)", "(unbound)", "", "", "Keypad +", "Keypad -", "F",
+      "F4", "", "", "", "Backspace", "F7", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "F9"};
+  // "; Fullscreen" is not a comment in this section's reader, but its key
+  // does not match; "[KeyMap" without "]" still opens the section.
+  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) EXPECT_STREQ(model_->hotkey_text[i], expected[i]) << i;
+}
+
+TEST_F(LauncherBinds, MissingSettingsFileLeavesDefaults) {
+  load("snes", nullptr);
+  EXPECT_STREQ(model_->hotkey_text[0], "Alt+Return");
+  EXPECT_STREQ(model_->hotkey_text[17], "F9");
+  EXPECT_STREQ(g_launcher_config_path, settings_.c_str());
+}
+
+TEST_F(LauncherBinds, SetHotkeyWritesKeyMap) {
+  write_file(settings_, "[Sound]\nVolume = 5\n\n[KeyMap]\n# Fullscreen = Alt+Return\nReset = Ctrl+R\n");
+  load("snes", nullptr);
+  launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_FULLSCREEN, SDLK_F11, KMOD_LSHIFT | KMOD_RCTRL);
+  EXPECT_STREQ(model_->hotkey_text[0], "Ctrl+Shift+F11");
+  launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_RESET, 0, KMOD_CTRL);
+  EXPECT_STREQ(model_->hotkey_text[1], "(unbound)");
+  launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_TURBO, SDLK_a, KMOD_LALT);
+  EXPECT_STREQ(model_->hotkey_text[4], "Alt+A");
+  launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_VOLUME_UP, SDLK_KP_PLUS, 0);
+  launcher_binds_set_hotkey(model_, 18, SDLK_a, 0);
+  launcher_binds_set_hotkey(model_, -1, SDLK_a, 0);
+  launcher_binds_set_hotkey(nullptr, 0, SDLK_a, 0);
+  EXPECT_EQ(read_file(settings_),
+            "[Sound]\nVolume = 5\n\n[KeyMap]\nFullscreen = Ctrl+Shift+F11\nReset = None\nTurbo = Alt+A\n"
+            "VolumeUp = Keypad +\n");
+  // What was written reads back the same.
+  load("snes", nullptr);
+  EXPECT_STREQ(model_->hotkey_text[0], "Ctrl+Shift+F11");
+  EXPECT_STREQ(model_->hotkey_text[1], "(unbound)");
+  EXPECT_STREQ(model_->hotkey_text[7], "Keypad +");
+}
+
+TEST_F(LauncherBinds, ConsoleChoosesFilesAndDefaultNames) {
+  ScopedCwd cwd(dir_.path());
+  write_file(dir_ / "runtime_prefs.ini", "keyboard.up.0=key:12\n");
+  load("gbc", nullptr);
+  EXPECT_FALSE(exists(dir_ / "keybinds.ini"));
+  EXPECT_STREQ(model_->bind_text[0][0], "I, W");  // texts come from the loaded file
+  EXPECT_EQ(model_->bind_text_count, 8);
+
+  load("snes", "");
+  EXPECT_TRUE(exists(dir_ / "keybinds.ini"));
+  EXPECT_EQ(read_file(dir_ / "keybinds.ini").substr(0, 22), "# Controller Keybinds\n");
+  EXPECT_STREQ(model_->bind_text[1][6], "Return");
+  EXPECT_EQ(model_->bind_player_count, 2);
+}
+
+TEST_F(LauncherBinds, PsxOpensBothFilesAndNamesPads) {
+  std::string kb = dir_ / "cfg/psx_keys.ini";
+  thv::testing::make_dirs(dir_ / "cfg");
+  write_file(dir_ / "cfg/input.ini", "[gamepads]\nknownguid = Stored Name\n");
+  model_->player_source[0] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
+  std::strcpy(model_->player_guid[0], "0300aaaabbbbcccc");
+  std::strcpy(model_->player_pad_name[0], "Gamepad");
+  model_->player_source[1] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
+  std::strcpy(model_->player_guid[1], "knownguid");
+  model_->player_source[2] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
+  std::strcpy(model_->player_guid[2], "abc");
+  model_->player_source[3] = RECOMP_LAUNCHER_INPUT_KEYBOARD;
+  std::strcpy(model_->player_guid[3], "0300aaaabbbbcccc");
+  model_->player_source[4] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
+  std::strcpy(model_->player_guid[4], "0300aaaabbbbcccc");
+  std::strcpy(model_->player_pad_name[4], "Mine");
+  load("psx", kb.c_str());
+  EXPECT_STREQ(model_->player_pad_name[0], "Controller \xE2\x80\xA6" "bbbbcccc");
+  EXPECT_STREQ(model_->player_pad_name[1], "Stored Name");
+  EXPECT_STREQ(model_->player_pad_name[2], "Controller abc");
+  EXPECT_STREQ(model_->player_pad_name[3], "");
+  EXPECT_STREQ(model_->player_pad_name[4], "Mine");
+  EXPECT_TRUE(exists(kb));
+  EXPECT_NE(read_file(dir_ / "cfg/input.ini").find("[mapping]\nup        = dpup\n"), std::string::npos);
+  EXPECT_STREQ(model_->bind_text[0][6], "X");
+  EXPECT_STREQ(g_launcher_keybinds_path, kb.c_str());
+
+  // Other consoles get no names.
+  LauncherModel other{};
+  LauncherConsole n64{"n64", "N64"};
+  other.console = &n64;
+  other.player_source[0] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
+  std::strcpy(other.player_guid[0], "0300aaaabbbbcccc");
+  launcher_binds_hydrate_psx_pad_names(&other);
+  EXPECT_STREQ(other.player_pad_name[0], "");
+  launcher_binds_hydrate_psx_pad_names(nullptr);
+}
+
+TEST_F(LauncherBinds, N64AndGenesisFiles) {
+  std::string cfg = dir_ / "n64/controls.cfg";
+  thv::testing::make_dirs(dir_ / "n64");
+  write_file(cfg, "kb.A.0=key:4\n");
+  load("n64", cfg.c_str());
+  EXPECT_TRUE(exists(dir_ / "n64/input.ini"));
+  EXPECT_STREQ(model_->bind_text[0][0], "A");
+  EXPECT_STREQ(model_->bind_text[0][2], "Left Shift");
+
+  std::string gen = dir_ / "gen.ini";
+  write_file(gen, "[input.p2]\nkey.Up = 26\n");
+  load("genesis", gen.c_str());
+  EXPECT_STREQ(model_->bind_text[1][0], "W");
+  EXPECT_STREQ(model_->bind_text[2][0], "None");
+}
+
+TEST_F(LauncherBinds, NesZapperFlags) {
+  std::string kb = dir_ / "nes.ini";
+  write_file(kb, "[zapper]\nmouse = false\ncrosshair = true\n");
+  load("nes", kb.c_str());
+  EXPECT_EQ(model_->nes_zapper_mouse, 0);
+  EXPECT_EQ(model_->nes_zapper_crosshair, 1);
+  EXPECT_EQ(model_->camera_text_count, 12);
+  EXPECT_STREQ(model_->camera_text[0], "Keypad 8");
+
+  RecompLauncherCGame game{};
+  game.nes_zapper_in_settings = 1;
+  model_->game = &game;
+  model_->settings.nes_zapper_mouse = 0;
+  model_->settings.nes_zapper_crosshair = -1;
+  tui_nes_binds_reset_for_testing();
+  std::string other = dir_ / "never.ini";
+  load("nes", other.c_str());
+  EXPECT_EQ(model_->nes_zapper_mouse, 1);
+  EXPECT_EQ(model_->nes_zapper_crosshair, 0);
+}
+
+TEST_F(LauncherBinds, NoModelUsesSharedKeyboardFile) {
+  ScopedCwd cwd(dir_.path());
+  testing::internal::CaptureStdout();
+  launcher_binds_load(nullptr, nullptr, nullptr);
+  testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(g_launcher_config_path, "config.ini");
+  EXPECT_TRUE(exists(dir_ / "keybinds.ini"));
+}
+
+// SDL's key and controller names come from static tables: they must be the
+// same before SDL_Init and once the launcher window's subsystems are up.
+TEST(SdlNames, SameWithAndWithoutSdlInitialised) {
+  auto snapshot = [] {
+    std::string s;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+      s += SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+      s += '|';
+    }
+    for (const char* n : {"Return", "Left Shift", "keypad +", "F11", "\\", "Enter"})
+      s += std::to_string(SDL_GetScancodeFromName(n)) + "|";
+    for (SDL_Keycode k : {SDLK_a, SDLK_F11, SDLK_RETURN, SDLK_KP_PLUS, SDLK_SPACE}) s += std::string(SDL_GetKeyName(k)) + "|";
+    for (int b = -1; b <= SDL_CONTROLLER_BUTTON_MAX; ++b) {
+      const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+      s += n ? n : "(null)";
+    }
+    for (int a = -1; a <= SDL_CONTROLLER_AXIS_MAX; ++a) {
+      const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a));
+      s += n ? n : "(null)";
+    }
+    return s;
+  };
+  const std::string before = snapshot();
+  EXPECT_NE(before.find("|Return|"), std::string::npos);
+  EXPECT_NE(before.find("|40|"), std::string::npos);  // "Return"
+  EXPECT_NE(before.find("|0|"), std::string::npos);   // "Enter" is not an SDL name
+  TempDir home;
+  thv::testing::ScopedEnv h("HOME", home.path());
+  thv::testing::ScopedEnv x("XDG_RUNTIME_DIR", home.path());
+  thv::testing::ScopedEnv v("SDL_VIDEODRIVER", std::string("dummy"));
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const std::string after = snapshot();
+  SDL_Quit();
+  EXPECT_EQ(before, after);
+}
+
+TEST(KeyMapReader, EmptyAndBinaryInput) {
+  char texts[LAUNCHER_HOTKEY_COUNT][LAUNCHER_HOTKEY_TEXT] = {};
+  tesselui::keymap_apply(texts, std::string_view("[KeyMap]\nReset=a\0b\nPause=\xff\n", 27));
+  EXPECT_STREQ(texts[1], "a");
+  EXPECT_STREQ(texts[2], "\xff");
+  tesselui::keymap_apply(texts, "");
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "entry/file_io.h"
+#include "entry/ini_text.h"
+#include "input/console_binds_internal.h"
+#include "tesselui/n64_binds.h"
+
+namespace tesselui {
+namespace {
+
+constexpr int kDevices = TUI_N64_DEVICES;
+constexpr int kInputs = TUI_N64_INPUTS;
+constexpr int kSlots = TUI_N64_SLOTS;
+
+struct Source {
+  int32_t type;
+  int32_t value;
+};
+
+const char* const kDeviceName[kDevices] = {"kb", "pad"};
+const char* const kN64InputKey[kInputs] = {"A",        "B",         "Z",         "START",      "DPAD_UP",
+                                           "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGHT", "L",          "R",
+                                           "C_UP",     "C_DOWN",    "C_LEFT",    "C_RIGHT",    "STICK_UP",
+                                           "STICK_DOWN", "STICK_LEFT", "STICK_RIGHT"};
+// Field names by type; index 0 is "none".
+const char* const kTypeName[8] = {"none", "key", "button", "axis+", "axis-", "joybtn", "joyaxis+", "joyaxis-"};
+
+constexpr Source kNone = {0, -1};
+constexpr Source key(int sc) { return {1, sc}; }
+constexpr Source btn(int b) { return {2, b}; }
+constexpr Source axp(int a) { return {3, a}; }
+constexpr Source axn(int a) { return {4, a}; }
+
+const Source kN64DefaultsKb[kInputs][kSlots] = {
+    {key(SDL_SCANCODE_X), kNone},      {key(SDL_SCANCODE_Z), kNone},
+    {key(SDL_SCANCODE_LSHIFT), key(SDL_SCANCODE_SPACE)}, {key(SDL_SCANCODE_RETURN), key(SDL_SCANCODE_KP_ENTER)},
+    {key(SDL_SCANCODE_UP), kNone},     {key(SDL_SCANCODE_DOWN), kNone},
+    {key(SDL_SCANCODE_LEFT), kNone},   {key(SDL_SCANCODE_RIGHT), kNone},
+    {key(SDL_SCANCODE_Q), kNone},      {key(SDL_SCANCODE_E), kNone},
+    {key(SDL_SCANCODE_I), kNone},      {key(SDL_SCANCODE_K), kNone},
+    {key(SDL_SCANCODE_J), kNone},      {key(SDL_SCANCODE_L), kNone},
+    {key(SDL_SCANCODE_W), kNone},      {key(SDL_SCANCODE_S), kNone},
+    {key(SDL_SCANCODE_A), kNone},      {key(SDL_SCANCODE_D), kNone},
+};
+const Source kN64DefaultsPad[kInputs][kSlots] = {
+    {btn(0), kNone},  {btn(1), kNone},  {axp(4), axp(5)}, {btn(6), kNone},  {btn(11), kNone}, {btn(12), kNone},
+    {btn(13), kNone}, {btn(14), kNone}, {btn(9), kNone},  {btn(10), kNone}, {axn(3), kNone},  {axp(3), kNone},
+    {axn(2), kNone},  {axp(2), kNone},  {axn(1), kNone},  {axp(1), kNone},  {axn(0), kNone},  {axp(0), kNone},
+};
+
+Source s_binds[kDevices][kInputs][kSlots];
+bool s_loaded = false;
+
+const char kHeader[] =
+    "# ArenaPort input bindings - managed by the launcher's\n"
+    "# per-controller rebinding menu. Format: <dev>.<input>.<idx>=<field>\n"
+    "#   dev:   kb (keyboard) | pad (controller, shared by all gamepads)\n"
+    "#   field: key:<scancode> | button:<n> | axis+:<n> | axis-:<n> | none\n";
+
+const char* path_or_default(const char* path) { return (path && *path) ? path : "input.cfg"; }
+
+void set_device_defaults(int d) {
+  std::memcpy(s_binds[d], d == 0 ? kN64DefaultsKb : kN64DefaultsPad, sizeof s_binds[d]);
+}
+
+int index_of(const char* const* names, int count, std::string_view s) {
+  for (int i = 0; i < count; ++i)
+    if (s == names[i]) return i;
+  return -1;
+}
+
+bool parse_field(std::string_view field, Source* out) {
+  if (field == "none") {
+    *out = kNone;
+    return true;
+  }
+  size_t colon = field.find(':');
+  if (colon == std::string_view::npos) return false;
+  int type = index_of(kTypeName, 8, field.substr(0, colon));
+  long n = 0;
+  if (type < 1 || !ini::parse_long_strict(field.substr(colon + 1), &n) || n < INT32_MIN || n > INT32_MAX) return false;
+  // strtol accepts leading blanks; the format does not.
+  if (ini::is_space(field[colon + 1])) return false;
+  *out = {type, static_cast<int32_t>(n)};
+  return true;
+}
+
+void parse_line(std::string_view line) {
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return;
+  std::string_view key = line.substr(0, eq);
+  size_t first = key.find('.');
+  size_t last = key.rfind('.');
+  if (first == std::string_view::npos || first == last) return;
+  int dev = index_of(kDeviceName, kDevices, key.substr(0, first));
+  int input = index_of(kN64InputKey, kInputs, key.substr(first + 1, last - first - 1));
+  std::string_view slot_text = key.substr(last + 1);
+  if (dev < 0 || input < 0 || (slot_text != "0" && slot_text != "1")) return;
+  int slot = slot_text[0] - '0';
+  Source src;
+  if (!parse_field(line.substr(eq + 1), &src)) return;
+  s_binds[dev][input][slot] = src;
+  if (slot == 0) s_binds[dev][input][1] = kNone;
+}
+
+int load_file(const char* path) {
+  for (int d = 0; d < kDevices; ++d) set_device_defaults(d);
+  std::string content;
+  if (read_whole_file(path, &content) != ReadStatus::kOk) return 0;
+  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
+    while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.remove_suffix(1);
+    if (piece.empty() || piece[0] == '#') continue;
+    parse_line(piece);
+  }
+  return 1;
+}
+
+int save_file(const char* path) {
+  std::string out = kHeader;
+  for (int d = 0; d < kDevices; ++d)
+    for (int i = 0; i < kInputs; ++i)
+      for (int s = 0; s < kSlots; ++s) {
+        const Source& src = s_binds[d][i][s];
+        if (src.type == 0) continue;
+        char line[96];
+        if (src.type >= 1 && src.type <= 7)
+          std::snprintf(line, sizeof line, "%s.%s.%d=%s:%d\n", kDeviceName[d], kN64InputKey[i], s,
+                        kTypeName[src.type], static_cast<int>(src.value));
+        else
+          std::snprintf(line, sizeof line, "%s.%s.%d=none\n", kDeviceName[d], kN64InputKey[i], s);
+        out += line;
+      }
+  return write_file_atomic(path, out) ? 1 : 0;
+}
+
+void ensure(const char* path) {
+  if (!s_loaded) tui_n64_binds_init(path);
+}
+
+}  // namespace
+}  // namespace tesselui
+
+using namespace tesselui;
+
+extern "C" {
+
+void tui_n64_binds_reset_for_testing(void) {
+  for (int d = 0; d < kDevices; ++d) set_device_defaults(d);
+  s_loaded = false;
+}
+
+int tui_n64_binds_init(const char* path) {
+  int r = load_file(path_or_default(path));
+  s_loaded = true;
+  return r;
+}
+
+void tui_n64_binds_get(const char* path, int device, int input, int slot, int* type, int* value) {
+  ensure(path);
+  if (type) *type = 0;
+  if (value) *value = -1;
+  if (device < 0 || device >= kDevices || input < 0 || input >= kInputs || slot < 0 || slot >= kSlots) return;
+  if (type) *type = s_binds[device][input][slot].type;
+  if (value) *value = s_binds[device][input][slot].value;
+}
+
+int tui_n64_binds_set(const char* path, int device, int input, int slot, int type, int value) {
+  ensure(path);
+  if (device < 0 || device >= kDevices || input < 0 || input >= kInputs || slot < 0 || slot >= kSlots) return 0;
+  s_binds[device][input][slot] = {type, value};
+  return save_file(path_or_default(path));
+}
+
+void tui_n64_binds_reset_device(const char* path, int device) {
+  ensure(path);
+  if (device < 0 || device >= kDevices) return;
+  set_device_defaults(device);
+  save_file(path_or_default(path));
+}
+
+void tui_n64_binds_label(int type, int value, char* out, int size) {
+  if (!out || size <= 0) return;
+  static const char* const kButton[15] = {"A",  "B",  "X",  "Y",        "Back",       "Guide",      "Start",      "L3",
+                                          "R3", "LB", "RB", "D-Pad Up", "D-Pad Down", "D-Pad Left", "D-Pad Right"};
+  static const char* const kAxisPos[6] = {"L-Stick Right", "L-Stick Down", "R-Stick Right", "R-Stick Down", "LT", "RT"};
+  static const char* const kAxisNeg[6] = {"L-Stick Left", "L-Stick Up", "R-Stick Left", "R-Stick Up", "LT", "RT"};
+  std::string text;
+  switch (type) {
+    case 1: {
+      const char* n = (value >= 0 && value < SDL_NUM_SCANCODES) ? SDL_GetScancodeName(static_cast<SDL_Scancode>(value)) : "";
+      text = (n && *n) ? n : "Key " + std::to_string(value);
+      break;
+    }
+    case 2: text = (value >= 0 && value < 15) ? kButton[value] : "Button"; break;
+    case 3: text = (value >= 0 && value < 6) ? kAxisPos[value] : "Axis+"; break;
+    case 4: text = (value >= 0 && value < 6) ? kAxisNeg[value] : "Axis-"; break;
+    case 5: text = "Btn " + std::to_string(value); break;
+    case 6: text = "Axis " + std::to_string(value) + "+"; break;
+    case 7: text = "Axis " + std::to_string(value) + "-"; break;
+    default: text = "\xE2\x80\x94"; break;
+  }
+  ini::copy_cut(out, static_cast<size_t>(size), text);
+}
+
+}  // extern "C"

@@ -1,0 +1,231 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "entry/file_io.h"
+#include "entry/ini_text.h"
+#include "input/console_binds_internal.h"
+#include "input/key_names.h"
+#include "tesselui/launcher_settings.h"
+#include "tesselui/nes_binds.h"
+
+namespace tesselui {
+namespace {
+
+constexpr int kPlayers = TUI_NES_PLAYERS;
+constexpr int kInputs = TUI_NES_INPUTS;
+constexpr int kCamera = TUI_NES_CAMERA_KEYS;
+
+const char* const kNesKbKeyName[kInputs] = {"up", "down", "left", "right", "a", "b", "start", "select"};
+const char* const kNesCameraKeyName[kCamera] = {"look_up",  "look_down",      "look_left",     "look_right",
+                                                "roll_left", "roll_right",    "zoom_in",       "zoom_out",
+                                                "sprite_smaller", "sprite_larger", "reset", "toggle"};
+constexpr int kNesDefaultsP1[kInputs] = {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,   SDL_SCANCODE_RIGHT,
+                                         SDL_SCANCODE_Z,  SDL_SCANCODE_X,    SDL_SCANCODE_RETURN, SDL_SCANCODE_BACKSLASH};
+constexpr int kNesDefaultsP2[kInputs] = {SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_A,         SDL_SCANCODE_D,
+                                         SDL_SCANCODE_K, SDL_SCANCODE_L, SDL_SCANCODE_BACKSLASH, SDL_SCANCODE_RSHIFT};
+constexpr int kNesCameraDefaults[kCamera] = {SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_2,     SDL_SCANCODE_KP_4,
+                                             SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7,     SDL_SCANCODE_KP_9,
+                                             SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_1,
+                                             SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_5,     SDL_SCANCODE_KP_0};
+// Order of a player section in a new file.
+constexpr int kRunnerOrder[kInputs] = {4, 5, 7, 6, 0, 1, 2, 3};
+
+int s_nes_binds[kPlayers][kInputs];
+int s_nes_camera_binds[kCamera];
+int s_nes_camera_seen[kCamera];
+int s_nes_zapper_mouse = 1;
+int s_nes_zapper_crosshair = 1;
+bool s_initialised = false;
+
+const char* path_or_default(const char* path) { return (path && *path) ? path : "keybinds.ini"; }
+
+int lookup(std::string_view text) { return key_code_from_name(text, KeyAliases::kShared); }
+std::string name_of(int code) { return key_name_of(code, false); }
+
+void set_player_defaults(int p) {
+  if (p == 0) std::memcpy(s_nes_binds[p], kNesDefaultsP1, sizeof kNesDefaultsP1);
+  else if (p == 1) std::memcpy(s_nes_binds[p], kNesDefaultsP2, sizeof kNesDefaultsP2);
+  else std::memset(s_nes_binds[p], 0, sizeof s_nes_binds[p]);
+}
+
+void set_defaults() {
+  for (int p = 0; p < kPlayers; ++p) set_player_defaults(p);
+  std::memcpy(s_nes_camera_binds, kNesCameraDefaults, sizeof kNesCameraDefaults);
+  std::memset(s_nes_camera_seen, 0, sizeof s_nes_camera_seen);
+  s_nes_zapper_mouse = 1;
+  s_nes_zapper_crosshair = 1;
+}
+
+std::string template_text() {
+  std::string out =
+      "# NES Controller Keybinds\n"
+      "# Edit key names to customize. Use SDL key names.\n"
+      "# Common keys: Z, X, Tab, Return, Up, Down, Left, Right\n"
+      "# A, B, C, ..., W, S, D, K, L, Space, Left Shift, Right Shift\n\n";
+  for (int p = 0; p < 2; ++p) {
+    out += "[player" + std::to_string(p + 1) + "]\n";
+    for (int i : kRunnerOrder) out += std::string(kNesKbKeyName[i]) + " = " + name_of(s_nes_binds[p][i]) + "\n";
+    out += "\n";
+  }
+  out += "[zapper]\n"
+         "# Mouse as the Zapper light gun (default on for Zapper games):\n"
+         "# left click = trigger, mouse position = aim.  Set false to disable.\n";
+  out += std::string("mouse = ") + (s_nes_zapper_mouse ? "true" : "false") + "\n";
+  out += "# Show a crosshair at the aim point (and hide the OS cursor).\n";
+  out += std::string("crosshair = ") + (s_nes_zapper_crosshair ? "true" : "false") + "\n\n";
+  out += "[camera]\n# Optional Voxel/3D camera keys. Gamepad look defaults to the right stick.\n";
+  for (int i = 0; i < kCamera; ++i) out += std::string(kNesCameraKeyName[i]) + " = " + name_of(s_nes_camera_binds[i]) + "\n";
+  out += "\n";
+  out += "# Gamepad bindings (SDL game-controller button names).\n"
+         "# Values may list multiple buttons separated by commas, e.g. \"a, b\".\n"
+         "# Valid names: a b x y back start guide leftshoulder rightshoulder\n"
+         "#   leftstick rightstick dpup dpdown dpleft dpright (use \"none\" to unbind).\n"
+         "# deadzone: left-stick threshold 0-32767.  analog: stick also moves the d-pad.\n"
+         "# Names are positional (a=bottom, b=right, x=left, y=top on an Xbox pad).\n\n";
+  for (int p = 1; p <= 2; ++p) {
+    out += "[gamepad" + std::to_string(p) + "]\n";
+    out += "a = a,b\nb = x,y\nselect = back\nstart = start\nup = dpup\ndown = dpdown\nleft = dpleft\n"
+           "right = dpright\ndeadzone = 16000\nanalog = true\n\n";
+  }
+  return out;
+}
+
+void parse(std::string_view content) {
+  enum { kNone = -1, kZapper = 10, kCameraSec = 11 };
+  int sec = kNone;
+  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
+    std::string_view line = ini::trim(piece);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line[0] == '[') {
+      std::string_view name = line.substr(1);
+      name = name.substr(0, name.find(']'));
+      sec = kNone;
+      for (int p = 0; p < kPlayers; ++p)
+        if (name == "player" + std::to_string(p + 1)) sec = p;
+      if (name == "zapper") sec = kZapper;
+      if (name == "camera") sec = kCameraSec;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos || sec == kNone) continue;
+    std::string key = ini::to_lower(ini::trim(line.substr(0, eq)));
+    std::string_view value = ini::trim(line.substr(eq + 1));
+    if (sec >= 0 && sec < kPlayers) {
+      for (int i = 0; i < kInputs; ++i)
+        if (key == kNesKbKeyName[i]) s_nes_binds[sec][i] = lookup(value);
+    } else if (sec == kZapper) {
+      std::string v = ini::to_lower(ini::cut(value, 15));
+      int on = (v == "true" || v == "1" || v == "yes") ? 1 : 0;
+      if (key == "mouse") s_nes_zapper_mouse = on;
+      if (key == "crosshair") s_nes_zapper_crosshair = on;
+    } else if (sec == kCameraSec) {
+      for (int i = 0; i < kCamera; ++i)
+        if (key == kNesCameraKeyName[i]) {
+          s_nes_camera_binds[i] = lookup(value);
+          s_nes_camera_seen[i] = 1;
+        }
+    }
+  }
+}
+
+void ensure(const char* path) {
+  if (!s_initialised) tui_nes_binds_init(path);
+}
+
+void write_key(const char* path, const std::string& section, const char* key, const std::string& value) {
+  launcher_ini_kv_write(path_or_default(path), section.c_str(), key, value.c_str());
+}
+
+}  // namespace
+}  // namespace tesselui
+
+using namespace tesselui;
+
+extern "C" {
+
+void tui_nes_binds_reset_for_testing(void) {
+  set_defaults();
+  s_initialised = false;
+}
+
+int nes_kb_name_to_scancode(const char* name) { return name ? lookup(name) : 0; }
+
+void nes_kb_load_ini(const char* path) {
+  std::string content;
+  if (read_whole_file(path_or_default(path), &content) == ReadStatus::kOk) parse(content);
+}
+
+void tui_nes_binds_init(const char* path) {
+  path = path_or_default(path);
+  set_defaults();
+  std::string content;
+  switch (read_whole_file(path, &content)) {
+    case ReadStatus::kOk:
+      parse(content);
+      // An older file gains the camera keys it lacks.
+      for (int i = 0; i < kCamera; ++i)
+        if (!s_nes_camera_seen[i]) write_key(path, "camera", kNesCameraKeyName[i], name_of(s_nes_camera_binds[i]));
+      break;
+    case ReadStatus::kMissing: write_file_atomic(path, template_text()); break;
+    case ReadStatus::kUnreadable: break;  // keep a file we could not read
+  }
+  s_initialised = true;
+}
+
+int tui_nes_binds_get(const char* path, int player, int input) {
+  ensure(path);
+  return (player >= 0 && player < kPlayers && input >= 0 && input < kInputs) ? s_nes_binds[player][input] : 0;
+}
+
+void tui_nes_binds_set(const char* path, int player, int input, int code) {
+  ensure(path);
+  if (player < 0 || player >= kPlayers || input < 0 || input >= kInputs) return;
+  s_nes_binds[player][input] = code;
+  write_key(path, "player" + std::to_string(player + 1), kNesKbKeyName[input], name_of(code));
+}
+
+void tui_nes_binds_reset(const char* path, int player) {
+  ensure(path);
+  if (player < 0 || player >= kPlayers) return;
+  set_player_defaults(player);
+  for (int i = 0; i < kInputs; ++i)
+    write_key(path, "player" + std::to_string(player + 1), kNesKbKeyName[i], name_of(s_nes_binds[player][i]));
+}
+
+void tui_nes_zapper_get(const char* path, int* mouse, int* crosshair) {
+  ensure(path);
+  if (mouse) *mouse = s_nes_zapper_mouse;
+  if (crosshair) *crosshair = s_nes_zapper_crosshair;
+}
+
+void tui_nes_zapper_set(const char* path, int mouse, int crosshair) {
+  s_nes_zapper_mouse = mouse != 0;
+  s_nes_zapper_crosshair = crosshair != 0;
+  write_key(path, "zapper", "mouse", mouse ? "true" : "false");
+  write_key(path, "zapper", "crosshair", crosshair ? "true" : "false");
+}
+
+int tui_nes_camera_bind_get(const char* path, int index) {
+  ensure(path);
+  return (index >= 0 && index < kCamera) ? s_nes_camera_binds[index] : 0;
+}
+
+void tui_nes_camera_bind_set(const char* path, int index, int code) {
+  ensure(path);
+  if (index < 0 || index >= kCamera) return;
+  s_nes_camera_binds[index] = code;
+  write_key(path, "camera", kNesCameraKeyName[index], name_of(code));
+}
+
+void tui_nes_camera_bind_reset(const char* path) {
+  ensure(path);
+  for (int i = 0; i < kCamera; ++i) {
+    s_nes_camera_binds[i] = kNesCameraDefaults[i];
+    write_key(path, "camera", kNesCameraKeyName[i], name_of(s_nes_camera_binds[i]));
+  }
+}
+
+}  // extern "C"
