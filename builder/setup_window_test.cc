@@ -357,6 +357,107 @@ class XClient {
   Display* d_;
 };
 
+// Runs xdotool with an argument vector; true when it succeeded.
+bool xdotool(const std::string& display, std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  ProcOptions o;
+  o.env = {{"DISPLAY", display}};
+  o.timeout_seconds = 20;
+  return run_process(args, o).status == 0;
+}
+
+// The centre of the topmost button in a picture (y of -1 when none).
+std::pair<int, int> first_button(const Image& img) {
+  for (int y = 0; y < img.h; ++y) {
+    int n = 0, sum = 0;
+    for (int x = 0; x < img.w; ++x)
+      if (near(img.at(x, y), kButton, 1)) ++n, sum += x;
+    if (n > 50) return {sum / n, y + 20};  // buttons are over 40 pixels high
+  }
+  return {-1, -1};
+}
+
+// "Choose file..." of the ROM row with a stand-in zenity: a cancel changes
+// nothing; a picked file of the wrong kind is checked at once and shown in
+// the wrong colour, and "Build and play" turns disabled.
+TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
+  write_file(tmp_ / "other.gba", "some other game");
+  const std::string zenity = tmp_ / "bin/zenity";
+  auto stand_in = [&](const std::string& prints, int status) {
+    write_file(zenity, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + tmp_ / "args.tmp" + "\"\nprintf '" + prints +
+                           "'\nmv \"" + tmp_ / "args.tmp" + "\" \"" + tmp_ / "args" + "\"\nexit " +
+                           std::to_string(status) + "\n");
+    ::chmod(zenity.c_str(), 0755);
+  };
+  env_.env["PATH"] = tmp_ / "bin:" + std::string(std::getenv("PATH"));
+  ProcResult r;
+  std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios}); });
+  XClient x(display_);
+  ASSERT_TRUE(x.ok());
+  // Waits until the window's picture satisfies pred.
+  Window w = 0;
+  Image img;
+  auto wait_picture = [&](auto pred) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!w) w = x.find("Thornvale - setup");
+      if (!w) continue;
+      img = x.grab(w);
+      if (img.w > 0 && pred(survey(img))) return true;
+    }
+    return false;
+  };
+  std::pair<int, int> rom_button{-1, -1};  // found once: a hovered button changes colour
+  auto click_rom_picker = [&] {
+    if (rom_button.second < 0) rom_button = first_button(img);
+    const auto [bx, by] = rom_button;
+    ASSERT_GE(by, 0);
+    // No --sync: it waits for a motion that never comes when the pointer is
+    // already there. The server handles the move before the click anyway.
+    ASSERT_TRUE(xdotool(display_, {"mousemove", "--window", std::to_string(w), std::to_string(bx),
+                                   std::to_string(by), "click", "1"}));
+  };
+  auto wait_args = [&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(tmp_ / "args") && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string a = thv::testing::read_file(tmp_ / "args");
+    fs::remove(tmp_ / "args");
+    return a;
+  };
+
+  bool ok = wait_picture([](const Survey& s) { return text_lines(s.right_rows) == 2; });
+  EXPECT_TRUE(ok) << "no window with both files verified";
+  if (ok) {
+    stand_in("", 1);
+    click_rom_picker();
+    EXPECT_EQ(wait_args(),
+              "--file-selection\n--title=Select Thornvale (USA)\n"
+              "--file-filter=Game Boy Advance ROM | *.gba *.agb *.bin\n");
+    // Some frames after the cancel, the picture is as before.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(wait_picture([](const Survey& s) { return text_lines(s.right_rows) == 2 && s.wrong == 0; }));
+
+    stand_in(tmp_ / "other.gba", 0);
+    click_rom_picker();
+    EXPECT_NE(wait_args(), "");
+    EXPECT_TRUE(wait_picture([](const Survey& s) { return s.wrong > 50; }));
+    const Survey s = survey(img);
+    EXPECT_EQ(text_lines(s.right_rows), 1);
+    EXPECT_LT(s.wrong_bottom, s.right_top) << "the ROM row is the wrong one";
+    EXPECT_GT(s.disabled_button, 1000) << "Build and play is disabled";
+    if (const char* keep = std::getenv("THV_KEEP_SHOTS")) {
+      std::string ppm = "P6\n1280 800\n255\n";
+      for (const Rgb& p : img.px) ppm += {char(p.r), char(p.g), char(p.b)};
+      write_file(std::string(keep) + "/picked.ppm", ppm);
+    }
+  }
+  if (w) x.close(w);
+  builder.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 // A long search (many files of the ROM's size to hash): the window shows
 // the searching screen, and closing it ends the program with 0 without
 // waiting for the search.
