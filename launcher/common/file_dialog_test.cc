@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "tesselui/file_dialog.h"
 #include "testing/test_util.h"
+#include "testing/x_display.h"
 
 namespace {
 
@@ -89,6 +91,72 @@ TEST_F(FileDialog, NeitherProgramSaysSoOnce) {
   EXPECT_EQ(open_rom_dialog(), nullptr);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "launcher: no file dialog program found (install zenity or kdialog)\n");
+}
+
+// Runs xdotool on the display; its standard output, empty on failure.
+std::string xdotool(const std::string& display, std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  thv::testing::ProcOptions o;
+  o.env = {{"DISPLAY", display}};
+  o.timeout_seconds = 20;
+  const thv::testing::ProcResult r = thv::testing::run_process(args, o);
+  return r.status == 0 ? r.out : "";
+}
+
+// The program's path on PATH, or "".
+std::string which(const char* program) {
+  const std::string out = thv::testing::run_process({"sh", "-c", std::string("command -v ") + program}).out;
+  return out.substr(0, out.find('\n'));
+}
+
+// The real zenity on an X server, typed into with xdotool: the chosen path
+// comes back whole (blank included), and Escape is a cancel.
+TEST(FileDialogZenity, RealProgram) {
+  const std::string zenity = which("zenity");
+  if (zenity.empty() || which("xdotool").empty()) GTEST_SKIP() << "zenity or xdotool is not installed";
+  const std::string display = thv::testing::x_display();
+  ASSERT_FALSE(display.empty()) << "no X server";
+  TempDir tmp;
+  write_file(tmp / "my roms/Thornvale (USA).gba", "x");
+  // The real zenity, but one that gives up by itself should the test fail
+  // to answer it.
+  write_file(tmp / "bin/zenity", "#!/bin/sh\nexec \"" + zenity + "\" \"$@\" --timeout=30\n");
+  ::chmod((tmp / "bin/zenity").c_str(), 0755);
+  ScopedEnv path("PATH", tmp / "bin:" + std::string(std::getenv("PATH")));
+  ScopedEnv d("DISPLAY", display);
+  ScopedEnv home("HOME", tmp / "home");
+  ScopedEnv at("NO_AT_BRIDGE", "1");
+  ScopedEnv gs("GSETTINGS_BACKEND", "memory");
+  ScopedEnv cfg("XDG_CONFIG_HOME", tmp / "home/.config");
+  ScopedEnv cache("XDG_CACHE_HOME", tmp / "home/.cache");
+  ScopedEnv data("XDG_DATA_HOME", tmp / "home/.local/share");
+  ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+
+  auto ask = [&](const std::vector<std::vector<std::string>>& keys) {
+    std::optional<std::string> answer;
+    std::thread dialog([&] {
+      const char* r = open_rom_dialog();
+      if (r) answer = r;
+    });
+    const std::string found =
+        xdotool(display, {"search", "--sync", "--onlyvisible", "--name", "^Select Thornvale \\(USA\\)$"});
+    const std::string w = found.substr(0, found.find('\n'));
+    EXPECT_FALSE(w.empty()) << "no dialog window";
+    if (!w.empty()) {
+      xdotool(display, {"windowfocus", "--sync", w});
+      for (const auto& k : keys) {
+        xdotool(display, k);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+    }
+    dialog.join();
+    return answer;
+  };
+  const std::string chosen = tmp / "my roms/Thornvale (USA).gba";
+  const std::optional<std::string> r =
+      ask({{"key", "ctrl+l"}, {"type", "--delay", "5", chosen}, {"key", "Return"}});
+  EXPECT_EQ(r, std::optional<std::string>(chosen));
+  EXPECT_EQ(ask({{"key", "Escape"}}), std::nullopt);
 }
 
 TEST(FileDialogArgs, WithoutOptionalParts) {
