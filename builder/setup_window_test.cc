@@ -300,7 +300,8 @@ TEST_F(SetupWindow, NoDisplay) {
 }
 
 // The X side: finding the window, grabbing its picture, closing it as a
-// window manager would.
+// window manager would. Used on a server of the test's own (XServer), where
+// no other test's window can cover it.
 class XClient {
  public:
   explicit XClient(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
@@ -390,9 +391,13 @@ TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
     ::chmod(zenity.c_str(), 0755);
   };
   env_.env["PATH"] = tmp_ / "bin:" + std::string(std::getenv("PATH"));
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  const std::string display = server.display();
+  env_.env["DISPLAY"] = display;
   ProcResult r;
   std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios}); });
-  XClient x(display_);
+  XClient x(display);
   ASSERT_TRUE(x.ok());
   // Waits until the window's picture satisfies pred.
   Window w = 0;
@@ -415,7 +420,7 @@ TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
     ASSERT_GE(by, 0);
     // No --sync: it waits for a motion that never comes when the pointer is
     // already there. The server handles the move before the click anyway.
-    ASSERT_TRUE(xdotool(display_, {"mousemove", "--window", std::to_string(w), std::to_string(bx),
+    ASSERT_TRUE(xdotool(display, {"mousemove", "--window", std::to_string(w), std::to_string(bx),
                                    std::to_string(by), "click", "1"}));
   };
   auto wait_args = [&] {
@@ -463,11 +468,12 @@ TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
 // waiting for the search.
 TEST_F(SetupWindow, SearchingScreenAndCloseDuringSearch) {
   for (int i = 0; i < 400; ++i) sparse_file(tmp_ / "home/Downloads/d" + std::to_string(i) + ".gba", 32 << 20);
-  // Unique to this run, so a window of another test is never taken.
-  const std::string data = tmp_ / "data";
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  env_.env["DISPLAY"] = server.display();
   ProcResult r;
   std::thread builder([&] { r = run({}); });
-  XClient x(display_);
+  XClient x(server.display());
   ASSERT_TRUE(x.ok());
   Window w = 0;
   Image img;

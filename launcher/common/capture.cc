@@ -41,7 +41,8 @@ void flip_rows(unsigned char* pixels, size_t row_bytes, int height) {
   std::free(tmp);
 }
 
-// Encodes and writes; false on any failure, leaving no partial file.
+// Encodes and writes; false on any failure. A failed write is not removed
+// afterwards: the path may name something that is not ours to delete.
 bool encode_and_write(const char* path, const unsigned char* rgb, int width, int height) {
   // The encoder takes the row stride as an int.
   if (width > INT_MAX / 3) return false;
@@ -51,9 +52,7 @@ bool encode_and_write(const char* path, const unsigned char* rgb, int width, int
   if (!f) return false;
   const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
   const bool closed = std::fclose(f) == 0;
-  if (written && closed) return true;
-  std::remove(path);
-  return false;
+  return written && closed;
 }
 
 }  // namespace

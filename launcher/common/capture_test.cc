@@ -129,6 +129,7 @@ TEST_F(Capture, Failures) {
     EXPECT_EQ(launcher_capture_png(c.path.c_str(), c.w, c.h), 0) << c.path;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err) << c.path;
   }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "a failed capture must not remove its target";
   EXPECT_FALSE(std::filesystem::exists(tmp_ / "zero.png"));
   EXPECT_FALSE(std::filesystem::exists(tmp_ / "negative.png"));
 }

@@ -1,10 +1,14 @@
 // The open-file dialog layer with stand-in dialog programs on PATH.
 #include "common/file_dialog.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -114,13 +118,16 @@ std::string which(const char* program) {
 TEST(FileDialogZenity, RealProgram) {
   const std::string zenity = which("zenity");
   if (zenity.empty() || which("xdotool").empty()) GTEST_SKIP() << "zenity or xdotool is not installed";
-  const std::string display = thv::testing::x_display();
+  // A server of its own: on a shared one another test's window could take
+  // the keyboard.
+  thv::testing::XServer server;
+  const std::string display = server.display();
   ASSERT_FALSE(display.empty()) << "no X server";
   TempDir tmp;
   write_file(tmp / "my roms/Thornvale (USA).gba", "x");
-  // The real zenity, but one that gives up by itself should the test fail
-  // to answer it.
-  write_file(tmp / "bin/zenity", "#!/bin/sh\nexec \"" + zenity + "\" \"$@\" --timeout=30\n");
+  // The real zenity, with its process id noted so that the test can end it
+  // should it fail to answer the dialog.
+  write_file(tmp / "bin/zenity", "#!/bin/sh\necho $$ > \"" + tmp / "zenity.pid" + "\"\nexec \"" + zenity + "\" \"$@\"\n");
   ::chmod((tmp / "bin/zenity").c_str(), 0755);
   ScopedEnv path("PATH", tmp / "bin:" + std::string(std::getenv("PATH")));
   ScopedEnv d("DISPLAY", display);
@@ -134,9 +141,11 @@ TEST(FileDialogZenity, RealProgram) {
 
   auto ask = [&](const std::vector<std::vector<std::string>>& keys) {
     std::optional<std::string> answer;
+    std::atomic<bool> done{false};
     std::thread dialog([&] {
       const char* r = open_rom_dialog();
       if (r) answer = r;
+      done = true;
     });
     const std::string found =
         xdotool(display, {"search", "--sync", "--onlyvisible", "--name", "^Select Thornvale \\(USA\\)$"});
@@ -148,6 +157,13 @@ TEST(FileDialogZenity, RealProgram) {
         xdotool(display, k);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
       }
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!done) {
+      ADD_FAILURE() << "the dialog did not answer";
+      const int pid = std::atoi(thv::testing::read_file(tmp / "zenity.pid").c_str());
+      if (pid > 1) ::kill(pid, SIGTERM);
     }
     dialog.join();
     return answer;
