@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -461,6 +462,50 @@ TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
   if (w) x.close(w);
   builder.join();
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Closing is refused while a build runs (here its pre-flight check, held up
+// by a slow compiler) and works again once the build has failed.
+TEST_F(SetupWindow, CloseRefusedDuringABuild) {
+  write_file(tmp_ / "sources/CMakeLists.txt", "project(stand_in NONE)\n");
+  write_file(tmp_ / "slow-cc", "#!/bin/sh\nsleep 2\nexit 1\n");
+  ::chmod((tmp_ / "slow-cc").c_str(), 0755);
+  env_.env["CXX"] = tmp_ / "slow-cc";
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  env_.env["DISPLAY"] = server.display();
+  ProcResult r;
+  std::atomic<bool> ended{false};
+  std::thread builder([&] {
+    r = run({"--rom", files_.rom, "--bios", files_.bios, "--shot-building"});
+    ended = true;
+  });
+  XClient x(server.display());
+  ASSERT_TRUE(x.ok());
+  Window w = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!w && !ended && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    w = x.find("Thornvale - setup");
+  }
+  ASSERT_NE(w, 0u) << "no window";
+  x.close(w);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(ended) << "the window closed during the build";
+  // After the failed check: choose-and-build with the error; closing works.
+  Image img;
+  while (!ended && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    img = x.grab(w);
+    if (img.w > 0 && survey(img).wrong > 100) break;
+  }
+  x.close(w);
+  builder.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  EXPECT_EQ(text_lines(s.right_rows), 2);
+  EXPECT_GT(s.wrong_top, s.right_bottom) << "the error below both rows";
 }
 
 // A long search (many files of the ROM's size to hash): the window shows

@@ -33,7 +33,9 @@ struct Shared : std::enable_shared_from_this<Shared> {
   static std::shared_ptr<Shared> create();
 
  private:
-  struct Key {};
+  struct Key {
+    explicit Key() = default;
+  };
 
  public:
   explicit Shared(Key) {}
