@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "cli.h"
-#include "core/game_args.h"
 #include "core/paths.h"
 #include "core/pipeline.h"
 #include "core/preflight.h"
-#include "core/process.h"
 #include "core/stamp.h"
+#include "hand_off.h"
 #include "progress_line.h"
 #include "scan/scan.h"
+#include "setup_window.h"
 
 namespace thv::builder {
 namespace {
@@ -78,31 +78,6 @@ int headless_build(const Paths& paths, Assets assets) {
   return 0;
 }
 
-// Starts the game in the data folder, waits, and ends the builder with the
-// game's status. The argument vector goes to the system as it is.
-[[noreturn]] void exec_game(const Paths& paths, const Assets& assets, const std::vector<std::string>& passthrough) {
-  const std::string game = paths.game_binary();
-  std::vector<std::string> args = game_args(paths, assets, passthrough);
-  args.insert(args.begin(), game);
-  std::error_code ec;
-  fs::create_directories(paths.saves_dir(), ec);
-  fs::current_path(paths.data, ec);
-  if (ec) std::fprintf(stderr, "chdir %s: %s\n", paths.data.c_str(), std::strerror(ec.value()));
-  std::fflush(nullptr);
-  std::string why;
-  const int code = process::spawn_and_wait(args, why);
-  if (code == process::kCouldNotStart) {
-    std::fprintf(stderr, "could not start %s: %s\n", game.c_str(), why.c_str());
-    std::exit(1);
-  }
-  std::exit(code);
-}
-
-int not_available(const char* what) {
-  std::fprintf(stderr, "%s is not available in this build\n", what);
-  return 1;
-}
-
 }  // namespace
 
 int builder_main(int argc, char** argv) {
@@ -129,7 +104,7 @@ int builder_main(int argc, char** argv) {
     exec_game(paths, opt.assets, opt.passthrough);
   }
   if (opt.build) return headless_build(paths, opt.assets);
-  return not_available("the setup window");
+  return run_setup_window(paths, opt.assets, opt.shot_path, opt.shot_frames, opt.shot_building, opt.passthrough);
 }
 
 }  // namespace thv::builder

@@ -25,3 +25,14 @@ thv_add_test(builder_e2e_test SINGLE TIMEOUT 1200
 if(TARGET builder_e2e_test)
   add_dependencies(builder_e2e_test ThornvaleBuilder-synthetic)
 endif()
+thv_add_test(builder_workers_test
+  SOURCES workers_test.cc
+  LIBS builder_app builder_spec_synthetic
+  DEFINITIONS THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}")
+thv_add_test(builder_window_test
+  SOURCES setup_window_test.cc
+  LIBS builder_app builder_spec_synthetic PkgConfig::STB X11
+  DEFINITIONS THV_BUILDER_EXE="$<TARGET_FILE:ThornvaleBuilder-synthetic>")
+if(TARGET builder_window_test)
+  add_dependencies(builder_window_test ThornvaleBuilder-synthetic)
+endif()

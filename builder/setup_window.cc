@@ -1,0 +1,355 @@
+#include "setup_window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+#include <memory>
+
+#include "core/game_spec.h"
+#include "hand_off.h"
+#include "tesselui/capture.h"
+#include "tesselui/file_dialog.h"
+#include "workers.h"
+
+namespace thv::builder {
+namespace {
+
+const ImVec4 kRightColour(0.45f, 0.85f, 0.50f, 1.0f);
+const ImVec4 kWrongColour(0.95f, 0.55f, 0.45f, 1.0f);
+const ImVec4 kBackground(0.07f, 0.07f, 0.09f, 1.0f);
+
+struct Picker {
+  const char* title;
+  int pattern_count;
+  const char* const* patterns;
+  const char* description;
+};
+const char* const kRomPatterns[] = {"*.gba", "*.agb", "*.bin"};
+const char* const kBiosPatterns[] = {"*.bin", "*.rom"};
+const Picker kRomPicker = {"Select Thornvale (USA)", 3, kRomPatterns, "Game Boy Advance ROM"};
+const Picker kBiosPicker = {"Select your Game Boy Advance BIOS (gba_bios.bin)", 2, kBiosPatterns,
+                            "Game Boy Advance BIOS"};
+
+enum class Screen { kChoose, kSearching, kBuilding, kBuilt };
+
+struct Snapshot {
+  Progress progress;
+  std::string error;
+  std::string remedy;
+};
+
+// Everything the window keeps for its life.
+struct Window {
+  Paths paths;
+  Assets assets;
+  AssetCheck rom_check;
+  AssetCheck bios_check;
+  std::shared_ptr<Shared> shared;
+  bool auto_build = false;
+  bool play_requested = false;
+  bool quit_requested = false;
+  // Which button should hold the keyboard and gamepad focus by default; a
+  // change asks Dear ImGui to place the focus again.
+  int focus_target = -1;
+
+  void check_both() {
+    rom_check = check_asset(assets.rom, game_spec().rom_sha1, "ROM");
+    bios_check = check_asset(assets.bios, game_spec().bios_sha1, "BIOS");
+  }
+  bool both_ok() const { return rom_check.ok && bios_check.ok; }
+  // Paths whose check is right are known; the search looks for the others.
+  Assets known() const { return {rom_check.ok ? assets.rom : "", bios_check.ok ? assets.bios : ""}; }
+};
+
+void text(const std::string& s) { ImGui::TextUnformatted(s.c_str()); }
+void wrapped(const std::string& s) { ImGui::TextWrapped("%s", s.c_str()); }
+void dimmed(const std::string& s) { ImGui::TextDisabled("%s", s.c_str()); }
+void coloured_wrapped(const ImVec4& c, const std::string& s) {
+  ImGui::PushStyleColor(ImGuiCol_Text, c);
+  wrapped(s);
+  ImGui::PopStyleColor();
+}
+
+// Re-applies the default focus when the screen (or which button is the
+// default) changes; otherwise it would only be placed when the window
+// first appears.
+void want_default_focus(Window& w, int target) {
+  if (w.focus_target == target) return;
+  w.focus_target = target;
+  ImGuiWindow* win = ImGui::GetCurrentWindow();
+  if (GImGui->NavWindow == win) ImGui::NavInitWindow(win, true);
+}
+
+void draw_searching() {
+  text("Looking for your ROM and BIOS...");
+  ImGui::Spacing();
+  wrapped("Searching ~/Emulation (EmuDeck), Downloads, your home folder and SD cards.");
+}
+
+void draw_building(const Snapshot& snap) {
+  text(snap.progress.headline);
+  ImGui::Spacing();
+  ImGui::ProgressBar(snap.progress.fraction, ImVec2(-FLT_MIN, 0.0f));
+  ImGui::Spacing();
+  dimmed(snap.progress.detail);
+  ImGui::Spacing();
+  wrapped(
+      "Turning a Game Boy Advance game into a native one takes a few minutes. You only wait for this once.");
+}
+
+void draw_built(Window& w) {
+  want_default_focus(w, 0);
+  text("The game is built.");
+  ImGui::Spacing();
+  wrapped("This only happens once. Next time, the game starts directly.");
+  ImGui::Spacing();
+  if (ImGui::Button("Play")) w.play_requested = true;
+  ImGui::SetItemDefaultFocus();
+}
+
+// One "ROM:" or "BIOS:" row: verdict, path and the file picker.
+void draw_asset_row(const char* label, std::string& path, AssetCheck& check, const Picker& picker,
+                    const char* expected_sha1, const char* check_label) {
+  text(label);
+  ImGui::SameLine();
+  ImGui::TextColored(check.ok ? kRightColour : kWrongColour, "%s", check.verdict.c_str());
+  if (!path.empty()) dimmed(path);
+  const std::string button = std::string("Choose file...##") + label;
+  if (ImGui::Button(button.c_str())) {
+    // Blocks this frame until the dialog closes; a cancel changes nothing.
+    const char* chosen =
+        tesselui_open_file_dialog(picker.title, nullptr, picker.pattern_count, picker.patterns, picker.description);
+    if (chosen) {
+      path = chosen;
+      check = check_asset(path, expected_sha1, check_label);
+    }
+  }
+}
+
+void draw_choose(Window& w, const Snapshot& snap) {
+  const bool ready = w.both_ok();
+  want_default_focus(w, ready ? 1 : 2);
+  text("Thornvale needs to be built once on this machine.");
+  ImGui::Spacing();
+  wrapped(
+      "This app contains no game data. It uses your own ROM and Game Boy Advance BIOS, reads them where they "
+      "are, and never copies them.");
+  ImGui::Separator();
+  ImGui::Spacing();
+  draw_asset_row("ROM:", w.assets.rom, w.rom_check, kRomPicker, game_spec().rom_sha1, "ROM");
+  ImGui::Spacing();
+  draw_asset_row("BIOS:", w.assets.bios, w.bios_check, kBiosPicker, game_spec().bios_sha1, "BIOS");
+  ImGui::Spacing();
+  if (!w.rom_check.ok || !w.bios_check.ok) {
+    wrapped(
+        "Expected: Thornvale (USA, Australia).gba and gba_bios.bin. With EmuDeck, put them in Emulation/roms/gba "
+        "and Emulation/bios, then search again.");
+    ImGui::Spacing();
+  }
+  if (!snap.error.empty()) {
+    ImGui::Separator();
+    ImGui::Spacing();
+    coloured_wrapped(kWrongColour, snap.error);
+    if (!snap.remedy.empty()) {
+      ImGui::Spacing();
+      wrapped("Run this in a terminal, then start this app again:");
+      // Read-only but selectable, so the command can be copied.
+      std::string remedy = snap.remedy;
+      ImGui::SetNextItemWidth(-FLT_MIN);
+      ImGui::InputText("##remedy", &remedy, ImGuiInputTextFlags_ReadOnly);
+    }
+    ImGui::Spacing();
+    ImGui::TextDisabled("Full log: %s", w.paths.log_file().c_str());
+  }
+  ImGui::Separator();
+  ImGui::Spacing();
+  ImGui::BeginDisabled(!ready);
+  // Re-checked: a picker in this frame may have changed the verdicts.
+  if (ImGui::Button("Build and play") && w.both_ok()) start_build(*w.shared, w.paths, w.assets);
+  if (ready) ImGui::SetItemDefaultFocus();
+  ImGui::EndDisabled();
+  ImGui::SameLine();
+  if (ImGui::Button("Search again")) start_scan(*w.shared, w.known());
+  if (!ready) ImGui::SetItemDefaultFocus();
+  ImGui::SameLine();
+  if (ImGui::Button("Quit")) w.quit_requested = true;
+}
+
+void open_controller(int index) {
+  if (SDL_IsGameController(index)) SDL_GameControllerOpen(index);
+}
+
+}  // namespace
+
+int run_setup_window(const Paths& paths, const Assets& assets, const std::string& capture_path, int frames_to_settle,
+                     bool auto_build, const std::vector<std::string>& passthrough) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window* window =
+      SDL_CreateWindow("Thornvale - setup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_GLContext gl = SDL_GL_CreateContext(window);
+  if (!gl) {
+    std::fprintf(stderr, "SDL_GL_CreateContext: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  SDL_GL_MakeCurrent(window, gl);
+  SDL_GL_SetSwapInterval(1);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) open_controller(i);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+  io.IniFilename = nullptr;
+
+  // Text 1.6 times the default size at least, larger on high-density
+  // displays; fixed for the window's life.
+  int win_w = 0, win_h = 0, draw_w = 0, draw_h = 0;
+  SDL_GetWindowSize(window, &win_w, &win_h);
+  SDL_GL_GetDrawableSize(window, &draw_w, &draw_h);
+  float scale = win_w > 0 ? static_cast<float>(draw_w) / static_cast<float>(win_w) : 1.0f;
+  scale = std::clamp(scale, 1.6f, 2.4f);
+  io.FontGlobalScale = scale;
+
+  ImGui::StyleColorsDark();
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowRounding = 0.0f;
+  style.FramePadding = ImVec2(10.0f, 7.0f);
+  style.FrameRounding = 4.0f;
+  style.ItemSpacing = ImVec2(10.0f, 9.0f);
+  style.ScaleAllSizes(scale);
+
+  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplOpenGL3_Init("#version 330");
+
+  Window w;
+  w.paths = paths;
+  w.assets = assets;
+  w.shared = Shared::create();
+  w.auto_build = auto_build;
+  w.check_both();
+  if (w.both_ok()) {
+    if (auto_build) start_build(*w.shared, paths, w.assets);
+  } else {
+    start_scan(*w.shared, w.known());
+  }
+
+  const Uint32 window_id = SDL_GetWindowID(window);
+  int frames_drawn = 0;
+  bool capture_written = false;
+  Shared& shared = *w.shared;
+  for (;;) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      if (e.type == SDL_QUIT) w.quit_requested = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == window_id)
+        w.quit_requested = true;
+      if (e.type == SDL_CONTROLLERDEVICEADDED) open_controller(e.cdevice.which);
+    }
+    // A build cannot be left half done; a search can.
+    if (shared.building.load()) w.quit_requested = false;
+
+    if (shared.scan_done.exchange(false)) {
+      {
+        std::lock_guard lock(shared.mutex);
+        w.assets = shared.found;
+        w.check_both();
+      }
+      if (auto_build && w.both_ok()) start_build(shared, paths, w.assets);
+    }
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vp->WorkPos);
+    ImGui::SetNextWindowSize(vp->WorkSize);
+    ImGui::Begin("builder", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    Snapshot snap;
+    {
+      std::lock_guard lock(shared.mutex);
+      snap.progress = shared.progress;
+      snap.error = shared.error;
+      snap.remedy = shared.remedy;
+    }
+    if (shared.build_done.load() && shared.build_ok.load()) {
+      draw_built(w);
+    } else if (shared.building.load()) {
+      w.focus_target = -1;
+      draw_building(snap);
+    } else if (shared.searching.load()) {
+      w.focus_target = -1;
+      draw_searching();
+    } else {
+      draw_choose(w, snap);
+    }
+    ImGui::End();
+
+    SDL_GL_GetDrawableSize(window, &draw_w, &draw_h);
+    ImGui::Render();
+    glViewport(0, 0, draw_w, draw_h);
+    glClearColor(kBackground.x, kBackground.y, kBackground.z, kBackground.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    if (!capture_path.empty()) {
+      ++frames_drawn;
+      // The picture waits for a running search: it would only show
+      // "Looking for your ROM and BIOS...".
+      if (frames_drawn >= frames_to_settle && !shared.searching.load()) {
+        capture_written = launcher_capture_png(capture_path.c_str(), draw_w, draw_h) != 0;
+        SDL_GL_SwapWindow(window);
+        break;
+      }
+    }
+    SDL_GL_SwapWindow(window);
+    if (w.play_requested || w.quit_requested) break;
+  }
+
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  SDL_GL_DeleteContext(gl);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+
+  if (!capture_path.empty()) {
+    if (capture_written) {
+      std::printf("wrote %s\n", capture_path.c_str());
+      return 0;
+    }
+    std::fprintf(stderr, "could not write %s\n", capture_path.c_str());
+    return 1;
+  }
+  if (w.play_requested) exec_game(paths, w.assets, passthrough);
+  return 0;
+}
+
+}  // namespace thv::builder

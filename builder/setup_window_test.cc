@@ -1,0 +1,554 @@
+// The setup window as a real process on an X server with Mesa's software
+// OpenGL: "--shot" pictures of each screen, checked by their colours; the
+// searching screen grabbed from the X server while a search runs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "testing/test_util.h"
+#include "testing/x_display.h"
+
+// Last: Xlib's macros (None, Bool, Status) collide with other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using thv::testing::ProcOptions;
+using thv::testing::ProcResult;
+using thv::testing::run_process;
+using thv::testing::TempDir;
+using thv::testing::write_file;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Colours as Dear ImGui turns them into bytes.
+Rgb bytes(float r, float g, float b) {
+  auto c = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+  return {c(r), c(g), c(b)};
+}
+Rgb over(Rgb fg, float a, Rgb bg) {
+  auto m = [&](int f, int b) { return static_cast<int>(std::lround(a * f + (1.0f - a) * b)); };
+  return {m(fg.r, bg.r), m(fg.g, bg.g), m(fg.b, bg.b)};
+}
+
+const Rgb kRight = bytes(0.45f, 0.85f, 0.50f);
+const Rgb kWrong = bytes(0.95f, 0.55f, 0.45f);
+const Rgb kClear = bytes(0.07f, 0.07f, 0.09f);
+// The dark theme's window background (0.06, 0.06, 0.06, 0.94) over the clear.
+const Rgb kBackground = over(bytes(0.06f, 0.06f, 0.06f), 0.94f, kClear);
+// Button (0.26, 0.59, 0.98, 0.40); drawn disabled at 0.6 of its alpha.
+const Rgb kButton = over(bytes(0.26f, 0.59f, 0.98f), 0.40f, kBackground);
+const Rgb kDisabledButton = over(bytes(0.26f, 0.59f, 0.98f), 0.24f, kBackground);
+// Frame background (0.16, 0.29, 0.48, 0.54): progress bars and text fields.
+const Rgb kFrame = over(bytes(0.16f, 0.29f, 0.48f), 0.54f, kBackground);
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<Rgb> px;
+  Rgb at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+Image load_png(const std::string& path) {
+  Image img;
+  int comp = 0;
+  unsigned char* p = stbi_load(path.c_str(), &img.w, &img.h, &comp, 3);
+  if (!p) return img;
+  for (int i = 0; i < img.w * img.h; ++i) img.px.push_back({p[i * 3], p[i * 3 + 1], p[i * 3 + 2]});
+  stbi_image_free(p);
+  return img;
+}
+
+bool near(Rgb a, Rgb b, int tol) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// A pixel of text drawn in fg over the background: some coverage a >= 0.5
+// explains all three channels.
+bool text_in(Rgb p, Rgb fg) {
+  const int dr = fg.r - kBackground.r, dg = fg.g - kBackground.g, db = fg.b - kBackground.b;
+  const int big = std::max({std::abs(dr), std::abs(dg), std::abs(db)});
+  const float a = big == std::abs(dr)   ? float(p.r - kBackground.r) / dr
+                  : big == std::abs(dg) ? float(p.g - kBackground.g) / dg
+                                        : float(p.b - kBackground.b) / db;
+  return a >= 0.5f && a <= 1.02f && near(p, over(fg, a, kBackground), 6);
+}
+
+constexpr int kStray = 200;
+
+struct Survey {
+  // Counts of pixels by kind. Rounded corners blend into near colours at a
+  // few edge pixels, so "none" means fewer than kStray.
+  int right = 0, wrong = 0, button = 0, disabled_button = 0, frame = 0, white = 0;
+  int right_top = 1 << 30, right_bottom = -1, wrong_top = 1 << 30, wrong_bottom = -1;
+  std::vector<int> right_rows;  // rows holding right-coloured text
+  Rgb dominant{-1, -1, -1};
+};
+
+Survey survey(const Image& img) {
+  Survey s;
+  std::map<int, int> counts;
+  std::vector<bool> right_row(img.h, false);
+  for (int y = 0; y < img.h; ++y) {
+    for (int x = 0; x < img.w; ++x) {
+      const Rgb p = img.at(x, y);
+      ++counts[(p.r << 16) | (p.g << 8) | p.b];
+      if (text_in(p, kRight)) {
+        ++s.right;
+        right_row[y] = true;
+        s.right_top = std::min(s.right_top, y);
+        s.right_bottom = std::max(s.right_bottom, y);
+      } else if (text_in(p, kWrong)) {
+        ++s.wrong;
+        s.wrong_top = std::min(s.wrong_top, y);
+        s.wrong_bottom = std::max(s.wrong_bottom, y);
+      }
+      if (near(p, kButton, 1)) ++s.button;
+      if (near(p, kDisabledButton, 1)) ++s.disabled_button;
+      if (near(p, kFrame, 1)) ++s.frame;
+      if (p.r > 200 && p.g > 200 && p.b > 200) ++s.white;
+    }
+  }
+  for (int y = 0; y < img.h; ++y)
+    if (right_row[y] && (y == 0 || !right_row[y - 1])) s.right_rows.push_back(y);
+  int best = 0;
+  for (const auto& [c, n] : counts)
+    if (n > best) {
+      best = n;
+      s.dominant = {c >> 16, (c >> 8) & 255, c & 255};
+    }
+  return s;
+}
+
+// Separate lines of right-coloured text (runs of rows further apart than a
+// line of text is high).
+int text_lines(const std::vector<int>& starts) {
+  int lines = 0, last = -1000;
+  for (int y : starts) {
+    if (y - last > 30) ++lines;
+    last = y;
+  }
+  return lines;
+}
+
+void sparse_file(const std::string& path, off_t size) {
+  thv::testing::make_dirs(fs::path(path).parent_path());
+  const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, size), 0);
+  ::close(fd);
+}
+
+class SetupWindow : public ::testing::Test {
+ protected:
+  SetupWindow() {
+    env_.env = {{"HOME", tmp_ / "home"},
+                {"XDG_DATA_HOME", std::nullopt},
+                {"XDG_CONFIG_HOME", tmp_ / "home/.config"},
+                {"XDG_CACHE_HOME", tmp_ / "home/.cache"},
+                {"XDG_RUNTIME_DIR", std::nullopt},
+                {"USER", std::nullopt},
+                {"DISPLAY", display_},
+                {"SDL_VIDEODRIVER", std::nullopt},
+                {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                {"THV_BUILDER_DATA", tmp_ / "data"},
+                {"THV_BUILDER_SOURCES", tmp_ / "sources"}};
+    env_.timeout_seconds = 60;
+    thv::testing::make_dirs(tmp_ / "home");
+  }
+  void SetUp() override { ASSERT_FALSE(display_.empty()) << "no X server"; }
+  ProcResult run(std::vector<std::string> args) {
+    args.insert(args.begin(), THV_BUILDER_EXE);
+    return run_process(args, env_);
+  }
+  // Runs a capture and checks the process's report and the picture's size.
+  Image shot(std::vector<std::string> args) {
+    const std::string png = tmp_ / "shot.png";
+    args.insert(args.end(), {"--shot", png});
+    const ProcResult r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote " + png + "\n");
+    EXPECT_NE(r.err.find("[dbg] shot -> " + png + " (1280x800)\n"), std::string::npos) << r.err;
+    Image img = load_png(png);
+    EXPECT_EQ(img.w, 1280);
+    EXPECT_EQ(img.h, 800);
+    if (const char* keep = std::getenv("THV_KEEP_SHOTS"))
+      fs::copy_file(png, std::string(keep) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             ".png", fs::copy_options::overwrite_existing);
+    return img;
+  }
+  void expect_background(const Survey& s) {
+    EXPECT_TRUE(near(s.dominant, kBackground, 1))
+        << s.dominant.r << "," << s.dominant.g << "," << s.dominant.b << " vs " << kBackground.r << ","
+        << kBackground.g << "," << kBackground.b;
+  }
+
+  TempDir tmp_;
+  std::string display_ = thv::testing::x_display();
+  ProcOptions env_;
+  const thv::testing::SyntheticFiles& files_ = thv::testing::synthetic_files();
+};
+
+// Both files right on the command line: no search; both verdicts green on
+// two rows, nothing in the wrong colour, "Build and play" enabled.
+TEST_F(SetupWindow, ChooseAndBuildBothVerified) {
+  const Image img = shot({"--rom", files_.rom, "--bios", files_.bios, "--shot-frames", "3"});
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  expect_background(s);
+  EXPECT_GT(s.right, 100);
+  EXPECT_EQ(text_lines(s.right_rows), 2);
+  EXPECT_EQ(s.wrong, 0);
+  EXPECT_GT(s.button, 5000);  // two pickers and three buttons
+  EXPECT_LT(s.disabled_button, kStray);
+  EXPECT_LT(s.frame, kStray);
+}
+
+// A wrong ROM: the search runs for the ROM alone and finds none; the ROM
+// row is in the wrong colour above the verified BIOS row, and "Build and
+// play" is disabled.
+TEST_F(SetupWindow, ChooseAndBuildWrongRom) {
+  write_file(tmp_ / "wrong.gba", "not the game");
+  const Image img = shot({"--rom", tmp_ / "wrong.gba", "--bios", files_.bios, "--shot-frames", "2"});
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  expect_background(s);
+  EXPECT_GT(s.wrong, 50);
+  EXPECT_EQ(text_lines(s.right_rows), 1);
+  EXPECT_LT(s.wrong_bottom, s.right_top) << "the ROM row comes first";
+  EXPECT_GT(s.disabled_button, 1000);
+  EXPECT_LT(s.frame, kStray);
+}
+
+// Auto-build with the sources missing: pre-flight fails at once and the
+// window shows the error below the rows, with the remedy in a text field.
+TEST_F(SetupWindow, PreflightFailureShowsErrorAndRemedy) {
+  const Image img =
+      shot({"--rom", files_.rom, "--bios", files_.bios, "--shot-building", "--shot-frames", "10"});
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  expect_background(s);
+  EXPECT_EQ(text_lines(s.right_rows), 2);
+  EXPECT_GT(s.wrong, 100);
+  EXPECT_GT(s.wrong_top, s.right_bottom) << "the error comes after both rows";
+  EXPECT_GT(s.frame, 20000) << "the remedy's text field";
+  EXPECT_LT(s.disabled_button, kStray);
+}
+
+// Auto-build with pre-flight held up by a slow compiler check: the picture
+// shows the building screen (a progress bar, no verdicts, no buttons).
+TEST_F(SetupWindow, BuildingScreen) {
+  write_file(tmp_ / "sources/CMakeLists.txt", "project(stand_in NONE)\n");
+  write_file(tmp_ / "slow-cc", "#!/bin/sh\nexec sleep 5\n");
+  ::chmod((tmp_ / "slow-cc").c_str(), 0755);
+  env_.env["CXX"] = tmp_ / "slow-cc";
+  const Image img = shot({"--rom", files_.rom, "--bios", files_.bios, "--shot-building", "--shot-frames", "3"});
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  expect_background(s);
+  EXPECT_GT(s.frame, 20000) << "the progress bar";
+  EXPECT_EQ(s.right, 0);
+  EXPECT_EQ(s.wrong, 0);
+  EXPECT_LT(s.button, kStray);
+  EXPECT_LT(s.disabled_button, kStray);
+  EXPECT_GT(s.white, 100);
+}
+
+// One frame to settle and a search that takes a while: the capture waits
+// for the search, then shows what it found, both verified.
+TEST_F(SetupWindow, CaptureWaitsForTheSearch) {
+  thv::testing::link_or_copy(files_.rom, tmp_ / "home/Emulation/roms/gba/Thornvale.gba");
+  thv::testing::link_or_copy(files_.bios, tmp_ / "home/Emulation/bios/gba_bios.bin");
+  for (int i = 0; i < 4; ++i) sparse_file(tmp_ / "home/Emulation/roms/gba/a" + std::to_string(i) + ".gba", 32 << 20);
+  const Image img = shot({"--shot-frames", "1"});
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  EXPECT_EQ(text_lines(s.right_rows), 2);
+  EXPECT_EQ(s.wrong, 0);
+}
+
+TEST_F(SetupWindow, UnwritableCapture) {
+  const std::string png = tmp_ / "no/such/folder/shot.png";
+  const ProcResult r = run({"--rom", files_.rom, "--bios", files_.bios, "--shot", png, "--shot-frames", "1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("could not write " + png + "\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(png));
+}
+
+// No X server answers: SDL cannot start its video subsystem.
+TEST_F(SetupWindow, NoDisplay) {
+  env_.env["DISPLAY"] = ":9999";
+  env_.env["SDL_VIDEODRIVER"] = "x11";
+  env_.env["WAYLAND_DISPLAY"] = std::nullopt;
+  const ProcResult r = run({"--rom", files_.rom, "--bios", files_.bios, "--shot", tmp_ / "x.png"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("SDL_Init: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+// The X side: finding the window, grabbing its picture, closing it as a
+// window manager would. Used on a server of the test's own (XServer), where
+// no other test's window can cover it.
+class XClient {
+ public:
+  explicit XClient(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
+  ~XClient() {
+    if (d_) XCloseDisplay(d_);
+  }
+  bool ok() const { return d_ != nullptr; }
+  Window find(const char* title) { return find_below(DefaultRootWindow(d_), title); }
+  Image grab(Window w) {
+    Image img;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d_, w, &a) || a.map_state != IsViewable) return img;
+    XImage* x = XGetImage(d_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!x) return img;
+    img.w = a.width;
+    img.h = a.height;
+    for (int y = 0; y < img.h; ++y)
+      for (int xx = 0; xx < img.w; ++xx) {
+        const unsigned long p = XGetPixel(x, xx, y);
+        img.px.push_back({int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)});
+      }
+    XDestroyImage(x);
+    return img;
+  }
+  void close(Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d_, w, False, NoEventMask, &e);
+    XFlush(d_);
+  }
+
+ private:
+  Window find_below(Window parent, const char* title) {
+    Window root, up, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d_, parent, &root, &up, &kids, &n)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(d_, kids[i], &name) && name) {
+        if (std::string(name) == title) found = kids[i];
+        XFree(name);
+      }
+      if (!found) found = find_below(kids[i], title);
+    }
+    if (kids) XFree(kids);
+    return found;
+  }
+  Display* d_;
+};
+
+// Runs xdotool with an argument vector; true when it succeeded.
+bool xdotool(const std::string& display, std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  ProcOptions o;
+  o.env = {{"DISPLAY", display}};
+  o.timeout_seconds = 20;
+  return run_process(args, o).status == 0;
+}
+
+// The centre of the topmost button in a picture (y of -1 when none).
+std::pair<int, int> first_button(const Image& img) {
+  for (int y = 0; y < img.h; ++y) {
+    int n = 0, sum = 0;
+    for (int x = 0; x < img.w; ++x)
+      if (near(img.at(x, y), kButton, 1)) ++n, sum += x;
+    if (n > 50) return {sum / n, y + 20};  // buttons are over 40 pixels high
+  }
+  return {-1, -1};
+}
+
+// "Choose file..." of the ROM row with a stand-in zenity: a cancel changes
+// nothing; a picked file of the wrong kind is checked at once and shown in
+// the wrong colour, and "Build and play" turns disabled.
+TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
+  write_file(tmp_ / "other.gba", "some other game");
+  const std::string zenity = tmp_ / "bin/zenity";
+  auto stand_in = [&](const std::string& prints, int status) {
+    write_file(zenity, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + tmp_ / "args.tmp" + "\"\nprintf '" + prints +
+                           "'\nmv \"" + tmp_ / "args.tmp" + "\" \"" + tmp_ / "args" + "\"\nexit " +
+                           std::to_string(status) + "\n");
+    ::chmod(zenity.c_str(), 0755);
+  };
+  env_.env["PATH"] = tmp_ / "bin:" + std::string(std::getenv("PATH"));
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  const std::string display = server.display();
+  env_.env["DISPLAY"] = display;
+  ProcResult r;
+  std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios}); });
+  XClient x(display);
+  ASSERT_TRUE(x.ok());
+  // Waits until the window's picture satisfies pred.
+  Window w = 0;
+  Image img;
+  auto wait_picture = [&](auto pred) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!w) w = x.find("Thornvale - setup");
+      if (!w) continue;
+      img = x.grab(w);
+      if (img.w > 0 && pred(survey(img))) return true;
+    }
+    return false;
+  };
+  std::pair<int, int> rom_button{-1, -1};  // found once: a hovered button changes colour
+  auto click_rom_picker = [&] {
+    if (rom_button.second < 0) rom_button = first_button(img);
+    const auto [bx, by] = rom_button;
+    ASSERT_GE(by, 0);
+    // No --sync: it waits for a motion that never comes when the pointer is
+    // already there. The server handles the move before the click anyway.
+    ASSERT_TRUE(xdotool(display, {"mousemove", "--window", std::to_string(w), std::to_string(bx),
+                                   std::to_string(by), "click", "1"}));
+  };
+  auto wait_args = [&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(tmp_ / "args") && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string a = thv::testing::read_file(tmp_ / "args");
+    fs::remove(tmp_ / "args");
+    return a;
+  };
+
+  bool ok = wait_picture([](const Survey& s) { return text_lines(s.right_rows) == 2; });
+  EXPECT_TRUE(ok) << "no window with both files verified";
+  if (ok) {
+    stand_in("", 1);
+    click_rom_picker();
+    EXPECT_EQ(wait_args(),
+              "--file-selection\n--title=Select Thornvale (USA)\n"
+              "--file-filter=Game Boy Advance ROM | *.gba *.agb *.bin\n");
+    // Some frames after the cancel, the picture is as before.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(wait_picture([](const Survey& s) { return text_lines(s.right_rows) == 2 && s.wrong == 0; }));
+
+    stand_in(tmp_ / "other.gba", 0);
+    click_rom_picker();
+    EXPECT_NE(wait_args(), "");
+    EXPECT_TRUE(wait_picture([](const Survey& s) { return s.wrong > 50; }));
+    const Survey s = survey(img);
+    EXPECT_EQ(text_lines(s.right_rows), 1);
+    EXPECT_LT(s.wrong_bottom, s.right_top) << "the ROM row is the wrong one";
+    EXPECT_GT(s.disabled_button, 1000) << "Build and play is disabled";
+    if (const char* keep = std::getenv("THV_KEEP_SHOTS")) {
+      std::string ppm = "P6\n1280 800\n255\n";
+      for (const Rgb& p : img.px) ppm += {char(p.r), char(p.g), char(p.b)};
+      write_file(std::string(keep) + "/picked.ppm", ppm);
+    }
+  }
+  if (w) x.close(w);
+  builder.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Closing is refused while a build runs (here its pre-flight check, held up
+// by a slow compiler) and works again once the build has failed.
+TEST_F(SetupWindow, CloseRefusedDuringABuild) {
+  write_file(tmp_ / "sources/CMakeLists.txt", "project(stand_in NONE)\n");
+  write_file(tmp_ / "slow-cc", "#!/bin/sh\nsleep 2\nexit 1\n");
+  ::chmod((tmp_ / "slow-cc").c_str(), 0755);
+  env_.env["CXX"] = tmp_ / "slow-cc";
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  env_.env["DISPLAY"] = server.display();
+  ProcResult r;
+  std::atomic<bool> ended{false};
+  std::thread builder([&] {
+    r = run({"--rom", files_.rom, "--bios", files_.bios, "--shot-building"});
+    ended = true;
+  });
+  XClient x(server.display());
+  ASSERT_TRUE(x.ok());
+  Window w = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!w && !ended && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    w = x.find("Thornvale - setup");
+  }
+  ASSERT_NE(w, 0u) << "no window";
+  x.close(w);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(ended) << "the window closed during the build";
+  // After the failed check: choose-and-build with the error; closing works.
+  Image img;
+  while (!ended && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    img = x.grab(w);
+    if (img.w > 0 && survey(img).wrong > 100) break;
+  }
+  x.close(w);
+  builder.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  EXPECT_EQ(text_lines(s.right_rows), 2);
+  EXPECT_GT(s.wrong_top, s.right_bottom) << "the error below both rows";
+}
+
+// A long search (many files of the ROM's size to hash): the window shows
+// the searching screen, and closing it ends the program with 0 without
+// waiting for the search.
+TEST_F(SetupWindow, SearchingScreenAndCloseDuringSearch) {
+  for (int i = 0; i < 400; ++i) sparse_file(tmp_ / "home/Downloads/d" + std::to_string(i) + ".gba", 32 << 20);
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  env_.env["DISPLAY"] = server.display();
+  ProcResult r;
+  std::thread builder([&] { r = run({}); });
+  XClient x(server.display());
+  ASSERT_TRUE(x.ok());
+  Window w = 0;
+  Image img;
+  Survey s;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!w) w = x.find("Thornvale - setup");
+    if (!w) continue;
+    img = x.grab(w);
+    if (img.w == 0) continue;
+    s = survey(img);
+    if (s.white > 100) break;  // the text is drawn
+  }
+  ASSERT_NE(w, 0u) << "no window";
+  if (w) x.close(w);
+  builder.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(img.w, 1280);
+  EXPECT_GT(s.white, 100);
+  expect_background(s);
+  EXPECT_EQ(s.right, 0);
+  EXPECT_EQ(s.wrong, 0);
+  EXPECT_LT(s.button, kStray);
+  EXPECT_LT(s.frame, kStray);
+  if (const char* keep = std::getenv("THV_KEEP_SHOTS")) {
+    std::string ppm = "P6\n1280 800\n255\n";
+    for (const Rgb& p : img.px) ppm += {char(p.r), char(p.g), char(p.b)};
+    write_file(std::string(keep) + "/searching.ppm", ppm);
+  }
+}
+
+}  // namespace

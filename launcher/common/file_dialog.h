@@ -1,0 +1,26 @@
+// The open-file dialog behind tesselui_open_file_dialog. On POSIX systems it
+// is a helper program: zenity, else kdialog, started with an argument vector.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tesselui {
+
+struct FileDialogRequest {
+  std::string title;
+  std::string default_path;  // empty: the program's own choice
+  std::vector<std::string> patterns;
+  std::string description;
+};
+
+// The chosen path, or nullopt on cancel or when no dialog program exists
+// (said once per process on standard error).
+std::optional<std::string> open_file_dialog(const FileDialogRequest& request);
+
+// The argument vectors, exposed for tests.
+std::vector<std::string> zenity_args(const FileDialogRequest& request);
+std::vector<std::string> kdialog_args(const FileDialogRequest& request);
+
+}  // namespace tesselui

@@ -1,0 +1,141 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/file_dialog.h"
+#include "tesselui/file_dialog.h"
+
+extern char** environ;
+
+namespace tesselui {
+namespace {
+
+// An executable file named name in a folder of PATH.
+bool on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (!path || !*path) return false;
+  std::string list = path;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    std::string dir = list.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (::access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Runs args with standard output into a pipe; standard error stays ours,
+// so the helper's own complaints (no display, ...) reach the user.
+// Returns the exit status (-1 when it could not run) and its output.
+int run_capture(const std::vector<std::string>& args, std::string& out) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int err = ::posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(fds[1]);
+  if (err != 0) {
+    ::close(fds[0]);
+    return -1;
+  }
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string joined_patterns(const FileDialogRequest& r) {
+  std::string s;
+  for (const std::string& p : r.patterns) {
+    if (!s.empty()) s += ' ';
+    s += p;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> zenity_args(const FileDialogRequest& r) {
+  std::vector<std::string> args = {"zenity", "--file-selection"};
+  if (!r.title.empty()) args.push_back("--title=" + r.title);
+  if (!r.default_path.empty()) args.push_back("--filename=" + r.default_path);
+  // zenity's filter is "NAME | PATTERN PATTERN ...".
+  if (!r.patterns.empty())
+    args.push_back("--file-filter=" + (r.description.empty() ? joined_patterns(r) : r.description) + " | " +
+                   joined_patterns(r));
+  return args;
+}
+
+std::vector<std::string> kdialog_args(const FileDialogRequest& r) {
+  std::vector<std::string> args = {"kdialog"};
+  if (!r.title.empty()) args.insert(args.end(), {"--title", r.title});
+  // The start folder is positional and comes before the filter.
+  args.push_back("--getopenfilename");
+  args.push_back(r.default_path.empty() ? "." : r.default_path);
+  // KDE's filter is "PATTERN PATTERN ...|NAME".
+  if (!r.patterns.empty()) args.push_back(joined_patterns(r) + (r.description.empty() ? "" : "|" + r.description));
+  return args;
+}
+
+std::optional<std::string> open_file_dialog(const FileDialogRequest& request) {
+  std::vector<std::string> args;
+  if (on_path("zenity")) {
+    args = zenity_args(request);
+  } else if (on_path("kdialog")) {
+    args = kdialog_args(request);
+  } else {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+      std::fprintf(stderr,
+                   "launcher: no file dialog program found (install zenity or kdialog)\n");
+    return std::nullopt;
+  }
+  std::string out;
+  if (run_capture(args, out) != 0) return std::nullopt;  // cancelled, or the helper failed
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+}  // namespace tesselui
+
+extern "C" const char* tesselui_open_file_dialog(const char* title, const char* default_path, int pattern_count,
+                                                 const char* const* patterns, const char* description) {
+  tesselui::FileDialogRequest r;
+  if (title) r.title = title;
+  if (default_path) r.default_path = default_path;
+  for (int i = 0; patterns && i < pattern_count; ++i)
+    if (patterns[i]) r.patterns.push_back(patterns[i]);
+  if (description) r.description = description;
+  static thread_local std::string chosen;
+  const std::optional<std::string> path = tesselui::open_file_dialog(r);
+  if (!path) return nullptr;
+  chosen = *path;
+  return chosen.c_str();
+}

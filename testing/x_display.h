@@ -1,0 +1,30 @@
+// X servers for window tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace thv::testing {
+
+// $DISPLAY when it is set; otherwise a private Xvfb (1920x1080x24), started
+// on first use and ended with the test program. Empty when none can start.
+std::string x_display();
+
+// An Xvfb of one's own, for tests that read the screen back or send input:
+// on a shared server other tests' windows may cover theirs or take the
+// keyboard. Ended by the destructor.
+class XServer {
+ public:
+  XServer();
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  const std::string& display() const { return display_; }  // empty: could not start
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace thv::testing
