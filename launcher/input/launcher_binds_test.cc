@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "input/console_binds_internal.h"
@@ -60,8 +61,11 @@ class LauncherBinds : public ::testing::Test {
     console_.code = "snes";
     model_->console = &console_;
     settings_ = dir_ / "config.ini";
+    // Loaders without a path use the current folder.
+    cwd_ = std::make_unique<ScopedCwd>(dir_.path());
   }
   void TearDown() override {
+    cwd_.reset();
     delete model_;
     reset_all();
   }
@@ -75,6 +79,7 @@ class LauncherBinds : public ::testing::Test {
   LauncherConsole console_{};
   LauncherModel* model_ = nullptr;
   std::string settings_;
+  std::unique_ptr<ScopedCwd> cwd_;
 };
 
 TEST_F(LauncherBinds, HotkeysFromKeyMap) {
@@ -132,7 +137,6 @@ TEST_F(LauncherBinds, SetHotkeyWritesKeyMap) {
 }
 
 TEST_F(LauncherBinds, ConsoleChoosesFilesAndDefaultNames) {
-  ScopedCwd cwd(dir_.path());
   write_file(dir_ / "runtime_prefs.ini", "keyboard.up.0=key:12\n");
   load("gbc", nullptr);
   EXPECT_FALSE(exists(dir_ / "keybinds.ini"));
@@ -222,7 +226,6 @@ TEST_F(LauncherBinds, NesZapperFlags) {
 }
 
 TEST_F(LauncherBinds, NoModelUsesSharedKeyboardFile) {
-  ScopedCwd cwd(dir_.path());
   testing::internal::CaptureStdout();
   launcher_binds_load(nullptr, nullptr, nullptr);
   testing::internal::GetCapturedStdout();
