@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "testing/test_util.h"
+#include "testing/x_display.h"
 
 namespace {
 
@@ -218,6 +221,40 @@ TEST_F(EndToEnd, GameThatCannotStart) {
   fs::copy_file(saved, w.game(), fs::copy_options::overwrite_existing);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "could not start " + w.game() + ": Exec format error\n");
+}
+
+// The guided path: the setup window builds by itself, shows "Play", and a
+// click on it tears the window down and starts the game in its place.
+TEST_F(EndToEnd, WindowBuildsThenPlayStartsTheGame) {
+  const World& w = *world_;
+  ASSERT_EQ(first_->status, 0);
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  const auto stamp_time = fs::last_write_time(w.data() + "/build.stamp");
+  ProcOptions o = w.env();
+  o.env["DISPLAY"] = server.display();
+  o.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+  o.env["THV_GAME_ARGS_OUT"] = w.tmp / "window-args";
+  ProcResult r;
+  std::thread builder([&] { r = w.builder({"--rebuild", "--shot-building", "--exit-code", "5"}, o); });
+  // The build ends with a fresh stamp; the next frame shows "Play".
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (fs::last_write_time(w.data() + "/build.stamp") == stamp_time && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ProcOptions x;
+  x.env = {{"DISPLAY", server.display()}};
+  x.timeout_seconds = 30;
+  ProcResult found = run_process({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Thornvale - setup"}, x);
+  const std::string wid = found.out.substr(0, found.out.find('\n'));
+  // "Play" is the first widget below two lines of text (1280x800 window).
+  run_process({"xdotool", "mousemove", "--window", wid, "50", "130", "click", "1"}, x);
+  builder.join();
+  EXPECT_EQ(r.status, 5) << r.err;
+  const auto args = split_nul(read_file(w.tmp / "window-args"));
+  ASSERT_EQ(args.size(), 11u);
+  EXPECT_EQ(args[3], w.rom());
+  EXPECT_EQ(args[8], "--exit-code");
 }
 
 // Failures that need no finished build, each in a world of its own.
