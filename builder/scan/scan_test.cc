@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "testing/test_util.h"
+#include "testing/unprivileged.h"
 
 namespace thv::builder {
 namespace {
@@ -161,18 +161,11 @@ TEST(Scan, UnreadableFolderIsSkipped) {
   place_bios(t / "open/bios.bin");
   for (const char* d : {"", "/open"}) ::chmod((t.path() + d).c_str(), 0755);
   ::chmod((t / "locked").c_str(), 0);
-  // Permissions do not bind root: search as an ordinary user in a child.
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+  EXPECT_TRUE(thv::testing::run_unprivileged([&] {
     Assets a = scan({t.path()});
-    ::_exit(a.rom.empty() && a.bios == t / "open/bios.bin" ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(a.rom, "");
+    EXPECT_EQ(a.bios, t / "open/bios.bin");
+  }));
 }
 
 }  // namespace

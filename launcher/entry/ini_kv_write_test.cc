@@ -8,6 +8,7 @@
 #include "entry/settings_internal.h"
 #include "tesselui/launcher_settings.h"
 #include "testing/test_util.h"
+#include "testing/unprivileged.h"
 
 namespace {
 
@@ -98,14 +99,15 @@ TEST(IniKvWrite, LongLinesAreCutToTheWriterLimits) {
 }
 
 TEST(IniKvWrite, UnreadableFileKeepsAllItsLines) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  TempDir dir;
-  std::string path = dir / "c.ini";
-  write_file(path, "[A]\nX = 1\n");
-  chmod(path.c_str(), 0200);
-  launcher_ini_kv_write(path.c_str(), "A", "X", "2");
-  chmod(path.c_str(), 0600);
-  EXPECT_EQ(read_file(path), "[A]\nX = 1\n");
+  EXPECT_TRUE(thv::testing::run_unprivileged([&] {
+    TempDir dir;
+    std::string path = dir / "c.ini";
+    write_file(path, "[A]\nX = 1\n");
+    chmod(path.c_str(), 0200);
+    launcher_ini_kv_write(path.c_str(), "A", "X", "2");
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(read_file(path), "[A]\nX = 1\n");
+  }));
 }
 
 TEST(IniKvWrite, AFolderInThePlaceOfTheFileIsLeftAlone) {
@@ -137,16 +139,17 @@ TEST(AtomicWrite, KeepsModeFollowsLinksAndLeavesNoTempFiles) {
 }
 
 TEST(AtomicWrite, FailureLeavesTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  TempDir dir;
-  std::string sub = dir / "ro";
-  thv::testing::make_dirs(sub);
-  std::string path = sub + "/c.ini";
-  write_file(path, "old\n");
-  chmod(sub.c_str(), 0500);
-  EXPECT_FALSE(tesselui::write_file_atomic(path.c_str(), "new\n"));
-  chmod(sub.c_str(), 0700);
-  EXPECT_EQ(read_file(path), "old\n");
+  EXPECT_TRUE(thv::testing::run_unprivileged([&] {
+    TempDir dir;
+    std::string sub = dir / "ro";
+    thv::testing::make_dirs(sub);
+    std::string path = sub + "/c.ini";
+    write_file(path, "old\n");
+    chmod(sub.c_str(), 0500);
+    EXPECT_FALSE(tesselui::write_file_atomic(path.c_str(), "new\n"));
+    chmod(sub.c_str(), 0700);
+    EXPECT_EQ(read_file(path), "old\n");
+  }));
 }
 
 }  // namespace
