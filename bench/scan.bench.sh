@@ -21,7 +21,7 @@ for a in range(40):
     for b in range(25):
         d = os.path.join(root, f"a{a}", f"b{b}")
         mk(d)
-        for f in range(190):
+        for f in range(200):
             size = random.choice([0, 10, 100, 1000, 5000, 20000])
             with open(os.path.join(d, f"f{f}.dat"), "wb") as fh:
                 fh.truncate(size)
