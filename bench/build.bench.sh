@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A headless build of the stand-in sources from scratch beside the same
-# copy, cmake, ninja and recompiler commands run directly in sequence.
+# commands run directly in sequence: the pre-flight compiler probe and
+# "cmake --version", the copy, cmake, ninja and the recompiler.
 set -euo pipefail
 build=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,6 +12,10 @@ cat > "$work/direct.sh" <<SH
 set -e
 W="$work/direct/src"
 mkdir -p "$work/direct"
+printf '#include <string>\nint main(){ return std::string("ok").size()==2?0:1; }\n' > "$work/direct/probe.cpp"
+c++ -std=c++20 -x c++ "$work/direct/probe.cpp" -o "$work/direct/probe.out"
+rm -f "$work/direct/probe.cpp" "$work/direct/probe.out"
+cmake --version >/dev/null
 cp -r "$root/stand_in" "\$W"
 cmake -B "\$W/agbxlate/build" -S "\$W/agbxlate" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "\$W/agbxlate/build" --target agb_xlate --parallel >/dev/null
