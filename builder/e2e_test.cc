@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
 #include <chrono>
 #include <regex>
 #include <sstream>
@@ -235,20 +236,30 @@ TEST_F(EndToEnd, WindowBuildsThenPlayStartsTheGame) {
   o.env["DISPLAY"] = server.display();
   o.env["LIBGL_ALWAYS_SOFTWARE"] = "1";
   o.env["THV_GAME_ARGS_OUT"] = w.tmp / "window-args";
+  o.timeout_seconds = 300;
   ProcResult r;
-  std::thread builder([&] { r = w.builder({"--rebuild", "--shot-building", "--exit-code", "5"}, o); });
+  std::atomic<bool> ended{false};
+  std::thread builder([&] {
+    r = w.builder({"--rebuild", "--shot-building", "--exit-code", "5"}, o);
+    ended = true;
+  });
   // The build ends with a fresh stamp; the next frame shows "Play".
-  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  while (fs::last_write_time(w.data() + "/build.stamp") == stamp_time && std::chrono::steady_clock::now() < end)
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+  while (!ended && fs::last_write_time(w.data() + "/build.stamp") == stamp_time &&
+         std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
   ProcOptions x;
   x.env = {{"DISPLAY", server.display()}};
   x.timeout_seconds = 30;
-  ProcResult found = run_process({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Thornvale - setup"}, x);
-  const std::string wid = found.out.substr(0, found.out.find('\n'));
   // "Play" is the first widget below two lines of text (1280x800 window).
-  run_process({"xdotool", "mousemove", "--window", wid, "50", "130", "click", "1"}, x);
+  // Clicked until the window goes, in case the first click comes too early.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ended && std::chrono::steady_clock::now() < give_up) {
+    ProcResult found = run_process({"xdotool", "search", "--onlyvisible", "--name", "Thornvale - setup"}, x);
+    const std::string wid = found.out.substr(0, found.out.find('\n'));
+    if (!wid.empty()) run_process({"xdotool", "mousemove", "--window", wid, "50", "130", "click", "1"}, x);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
   builder.join();
   EXPECT_EQ(r.status, 5) << r.err;
   const auto args = split_nul(read_file(w.tmp / "window-args"));
