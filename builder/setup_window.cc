@@ -322,8 +322,10 @@ int run_setup_window(const Paths& paths, const Assets& assets, const std::string
     if (!capture_path.empty()) {
       ++frames_drawn;
       // The picture waits for a running search: it would only show
-      // "Looking for your ROM and BIOS...".
-      if (frames_drawn >= frames_to_settle && !shared.searching.load()) {
+      // "Looking for your ROM and BIOS...". A search that ended after this
+      // frame took the results still has them pending (scan_done is set
+      // before searching is cleared): wait one more frame for them too.
+      if (frames_drawn >= frames_to_settle && !shared.searching.load() && !shared.scan_done.load()) {
         capture_written = launcher_capture_png(capture_path.c_str(), draw_w, draw_h) != 0;
         SDL_GL_SwapWindow(window);
         break;
