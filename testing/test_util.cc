@@ -203,3 +203,27 @@ void link_usr_bin_except(const std::string& dir, const std::vector<std::string>&
 }
 
 }  // namespace thv::testing
+
+#include <sys/resource.h>
+
+namespace thv::testing {
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long long bytes) {
+  old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit lim;
+  ::getrlimit(RLIMIT_FSIZE, &lim);
+  old_cur_ = lim.rlim_cur;
+  old_max_ = lim.rlim_max;
+  lim.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+  rlimit lim;
+  lim.rlim_cur = old_cur_;
+  lim.rlim_max = old_max_;
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  ::signal(SIGXFSZ, old_handler_);
+}
+
+}  // namespace thv::testing

@@ -80,3 +80,22 @@ namespace thv::testing {
 void link_usr_bin_except(const std::string& dir, const std::vector<std::string>& prefixes);
 
 }  // namespace thv::testing
+
+namespace thv::testing {
+
+// Caps the size of any file this process writes, as a disk that fills up
+// mid-write would: writes past the cap fail with EFBIG (SIGXFSZ is
+// ignored meanwhile). Restored by the destructor.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(unsigned long long bytes);
+  ~ScopedFileSizeLimit();
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  unsigned long long old_cur_ = 0, old_max_ = 0;
+  void (*old_handler_)(int) = nullptr;
+};
+
+}  // namespace thv::testing

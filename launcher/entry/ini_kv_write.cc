@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/file_io.h"
+#include "common/file_io.h"
 #include "entry/ini_text.h"
 #include "entry/settings_internal.h"
 

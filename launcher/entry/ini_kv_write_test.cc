@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "entry/file_io.h"
+#include "common/file_io.h"
 #include "entry/settings_internal.h"
 #include "tesselui/launcher_settings.h"
 #include "testing/test_util.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "entry/file_io.h"
+#include "common/file_io.h"
 #include "entry/ini_text.h"
 #include "entry/settings_internal.h"
 

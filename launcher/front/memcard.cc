@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "netplay/atomic_file.h"
+#include "common/file_io.h"
 #include "tesselui/memcard.h"
 
 namespace {
@@ -49,7 +49,7 @@ extern "C" int tesselui_memcard_format_file(const char* path) {
   if (!image) return -1;
   std::memset(image, 0xFF, TESSELUI_MEMCARD_SIZE);
   build_block0(image);
-  const int r = tesselui::replace_file_atomically(path, image, TESSELUI_MEMCARD_SIZE);
+  const int r = tesselui::write_file_atomic(path, std::string_view(reinterpret_cast<const char*>(image), TESSELUI_MEMCARD_SIZE)) ? 0 : -1;
   std::free(image);
   return r;
 }

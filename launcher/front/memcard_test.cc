@@ -65,8 +65,10 @@ TEST(Memcard, FailuresLeaveNothingBehind) {
   // A write that cannot complete keeps the old card intact.
   const std::string path = dir / "card.mcd";
   write_file(path, "old card");
-  std::filesystem::create_directory(path + ".tmp" + std::to_string(getpid()));
-  EXPECT_EQ(tesselui_memcard_format_file(path.c_str()), -1);
+  {
+    thv::testing::ScopedFileSizeLimit full(4096);  // the disk fills up mid-write
+    EXPECT_EQ(tesselui_memcard_format_file(path.c_str()), -1);
+  }
   EXPECT_EQ(read_file(path), "old card");
   // The path is a folder: nothing to replace it with.
   EXPECT_EQ(tesselui_memcard_format_file(dir.path().c_str()), -1);

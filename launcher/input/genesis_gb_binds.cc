@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/file_io.h"
+#include "common/file_io.h"
 #include "entry/ini_text.h"
 #include "input/console_binds_internal.h"
 #include "tesselui/gb_binds.h"

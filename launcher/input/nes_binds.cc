@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "entry/file_io.h"
+#include "common/file_io.h"
 #include "entry/ini_text.h"
 #include "input/console_binds_internal.h"
 #include "input/key_names.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/file_io.h"
+#include "common/file_io.h"
 #include "entry/ini_text.h"
 #include "input/pad_binds_internal.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "netplay/atomic_file.h"
+#include "common/file_io.h"
 #include "netplay/moderation_internal.h"
 
 namespace tesselui {
@@ -191,7 +191,7 @@ int recomp_moderation_save(void) {
       out += '\n';
     }
   }
-  return replace_file_atomically(g_path, out.data(), out.size());
+  return write_file_atomic(g_path, out) ? 0 : -1;
 }
 
 int recomp_moderation_level(const char* account_id) {

@@ -262,14 +262,14 @@ TEST_F(Moderation, BlockedList) {
 TEST_F(Moderation, FailedSaveKeepsOldFileAndList) {
   const std::string old = kHeader + "\n[ignored]\nkeep = K\n";
   load(&old);
-  // The temporary file cannot be created (a folder holds its name).
-  const std::string tmp = file() + ".tmp" + std::to_string(getpid());
-  std::filesystem::create_directory(tmp);
-  recomp_moderation_set("new", "N", 2);
-  EXPECT_EQ(recomp_moderation_save(), -1);
+  {
+    // The disk fills up while the new list is written (set saves at once).
+    thv::testing::ScopedFileSizeLimit full(16);
+    recomp_moderation_set("new", "N", 2);
+    EXPECT_EQ(recomp_moderation_save(), -1);
+  }
   EXPECT_EQ(read_file(file()), old);
   EXPECT_EQ(recomp_moderation_level("new"), 2);
-  std::filesystem::remove(tmp);
   EXPECT_EQ(recomp_moderation_save(), 0);
   // Nothing but the file itself is left in the folder.
   std::vector<std::string> names;

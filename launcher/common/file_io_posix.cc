@@ -1,4 +1,4 @@
-#include "entry/file_io.h"
+#include "common/file_io.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-// Whole-file reads and crash-safe file replacement for the launcher's INI
-// files.
+// Whole-file reads and crash-safe file replacement for every file the
+// launcher writes (settings, bindings, moderation list, memory cards).
 #pragma once
 
 #include <string>
