@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "testing/test_util.h"
 
@@ -132,6 +134,44 @@ TEST_F(BuilderProcess, AlreadyUpToDate) {
     ProcResult r = run({"--build"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "already up to date\n");
+  }
+}
+
+// The game runs in the data folder: the game, its ROM and its BIOS must be
+// found from there whatever folder the builder was started in.
+TEST_F(BuilderProcess, RelativePathsHoldInTheDataFolder) {
+  const auto& files = thv::testing::synthetic_files();
+  const std::string work = tmp_ / "work";
+  thv::testing::link_or_copy(files.rom, work + "/roms/Thornvale (USA).gba");
+  thv::testing::link_or_copy(files.bios, work + "/bios/gba_bios.bin");
+  struct Case {
+    const char* name;
+    std::map<std::string, std::optional<std::string>> env;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"relative THV_BUILDER_DATA", {{"THV_BUILDER_DATA", "data"}}, work + "/data"},
+      {"no HOME: the fallback ./Thornvale", {{"THV_BUILDER_DATA", std::nullopt}, {"HOME", std::nullopt}},
+       work + "/Thornvale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(c.data + "/build.stamp", "version=7\nrom=" THV_ROM_SHA1 "\nbios=" THV_BIOS_SHA1 "\n");
+    const std::string game = c.data + "/src/build/ThornvaleRecomp";
+    write_file(game,
+               "#!/bin/sh\n"
+               "[ -f \"$2\" ] && [ -f \"$4\" ] || { echo \"missing: $2 $4\" >&2; exit 9; }\n"
+               "printf '%s\\n' \"$(pwd -P)\" \"$2\" \"$4\"\n");
+    fs::permissions(game, fs::perms::owner_all);
+    ProcOptions opts = env_;
+    for (const auto& [k, v] : c.env) opts.env[k] = v;
+    opts.cwd = work;
+    ProcResult r = run_process({THV_BUILDER_EXE, "--rom", "roms/Thornvale (USA).gba", "--bios", "bios/gba_bios.bin"},
+                               opts);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string cwd = fs::canonical(work).string();  // what the builder's getcwd gives
+    EXPECT_EQ(r.out, fs::canonical(c.data).string() + "\n" + cwd + "/bios/gba_bios.bin\n" + cwd +
+                         "/roms/Thornvale (USA).gba\n");
   }
 }
 

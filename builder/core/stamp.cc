@@ -83,8 +83,9 @@ void stamp_write(const Paths& paths, const Assets& assets) {
   // Written beside the stamp and renamed over it, so a crash never leaves a
   // half-written stamp behind.
   const std::string tmp = target + ".tmp";
-  const std::string text =
-      stamp_expected(assets) + "rom_path=" + assets.rom + "\nbios_path=" + assets.bios + "\n";
+  // Recorded absolute: a later start may run from any folder.
+  const std::string text = stamp_expected(assets) + "rom_path=" + absolute_path(assets.rom) +
+                           "\nbios_path=" + absolute_path(assets.bios) + "\n";
   {
     File f(std::fopen(tmp.c_str(), "wb"));
     if (!f) return;
