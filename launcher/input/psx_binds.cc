@@ -205,8 +205,9 @@ int psx_kb_write_ini(const char* path) {
   // The tables of a file we could not read hold defaults, not the user's
   // bindings; replacing that file would lose them.
   std::string old;
-  if (read_whole_file(path, &old) == ReadStatus::kUnreadable) return 0;
-  return write_file_atomic(path, file_text()) ? 1 : 0;
+  if (read_whole_file(path, &old) == ReadStatus::kUnreadable) return -1;
+  // 0 for success, as the close result of the write is.
+  return write_file_atomic(path, file_text()) ? 0 : -1;
 }
 
 }  // extern "C"
