@@ -133,7 +133,8 @@ void recomp_runtime_ui_set_toast(RecompRuntimeUi* ui, const char* title, const c
 int recomp_runtime_ui_toast_visible(const RecompRuntimeUi* ui);
 
 /* Software renderer: draws the open menu and/or the toast into a frame of
- * 0xAARRGGBB pixels, rows stride bytes apart. Counts the status line down by
+ * 0xAARRGGBB pixels, rows stride bytes apart (at least width * 4; any such
+ * stride, also one that is no multiple of 4). Counts the status line down by
  * one frame per call while the menu is open. */
 void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t* pixels, int width, int height,
                                        int stride);
