@@ -384,6 +384,12 @@ int launcher_model_prepare_rom_patch(LauncherModel* model) {
 
 const char* launcher_model_patch_status(const LauncherModel* model) { return model ? model->patch_status : ""; }
 
+const char* launcher_model_msu1_prompt(const LauncherModel* model) {
+  const RecompLauncherCGame* g = model ? model->game : nullptr;
+  if (g && g->msu1_patch_prompt && *g->msu1_patch_prompt) return g->msu1_patch_prompt;
+  return "An MSU-1 patch exists for this game. Patch a copy beside your ROM (the original is never modified)?";
+}
+
 void launcher_model_apply_msu1_patch(LauncherModel* model) {
   if (!model || !model->msu1_pending || !model->rom_selected) return;
   const RecompLauncherCGame* g = model->game;
