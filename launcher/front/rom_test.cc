@@ -237,6 +237,19 @@ TEST_F(Rom, VerdictAndLabelsWithoutAUsableFile) {
   EXPECT_EQ(launcher_model_rom_verified(&m), 0);
 }
 
+TEST_F(Rom, DiscsAreFiledNotHashed) {
+  const std::string body = random_bytes(2u << 20, 12);
+  const std::string disc = files_ / "game.cue";
+  write_file(disc, body);
+  accept(body);
+  game_.platform_code = "psx";
+  LauncherModel& m = model(disc.c_str());
+  EXPECT_STREQ(m.rom_size_label, "2.00 MB (16 Mbit)");
+  EXPECT_EQ(m.crc_match, 0);
+  EXPECT_EQ(m.disc_count, 1);
+  EXPECT_STREQ(m.disc_paths[0], disc.c_str());
+}
+
 struct SbiHook {
   int calls = 0;
   std::string rom, sbi, out;
