@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -145,27 +146,31 @@ void value_text(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, char* out,
   }
 }
 
-// Text at a position relative to the row's top left, in a colour.
-void text_at(ImVec2 pos, const ImVec4& colour, const char* text) {
+// Text at a screen position in a colour, cut off at clip_right.
+void text_at(ImVec2 pos, const ImVec4& colour, const char* text, float clip_right = FLT_MAX) {
+  const bool clip = clip_right < FLT_MAX;
+  if (clip) ImGui::PushClipRect(ImVec2(pos.x, pos.y), ImVec2(clip_right, FLT_MAX), true);
   ImGui::SetCursorScreenPos(pos);
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
   ImGui::TextUnformatted(text);
   ImGui::PopStyleColor();
+  if (clip) ImGui::PopClipRect();
 }
 
 struct ListState {
   bool editor_drawn = false;  // the text input of an edit in progress was submitted
 };
 
-// The in-place editor of the selected text row.
-void draw_editor(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, const Layout& lay, ImVec2 row_min,
+// The in-place editor of the selected text row; returns its left edge.
+float draw_editor(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, const Layout& lay, ImVec2 row_min,
                  float row_w, float row_h) {
   const float frame_h = ImGui::GetFrameHeight();
   const float w = lay.touch ? std::clamp(0.42f * row_w, 240.0f, 520.0f) : 200.0f;
   const float h = lay.touch ? std::max(0.72f * lay.row_h, frame_h) : frame_h;
   // The input's height follows its vertical frame padding.
   const float pad_y = std::max(0.0f, (h - ImGui::GetTextLineHeight()) * 0.5f);
-  ImGui::SetCursorScreenPos(ImVec2(row_min.x + row_w - lay.m - w, row_min.y + (row_h - h) * 0.5f));
+  const float x = row_min.x + row_w - lay.m - w;
+  ImGui::SetCursorScreenPos(ImVec2(x, row_min.y + (row_h - h) * 0.5f));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, pad_y));
   ImGui::SetNextItemWidth(w);
   if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
@@ -179,6 +184,7 @@ void draw_editor(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, const Lay
     // Escape, a click elsewhere or another widget: the old text stays.
     ui->text_active = 0;
   }
+  return x;
 }
 
 // One item row; returns after drawing it and leaves the layout cursor below it.
@@ -204,19 +210,15 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
   if (selected && !ImGui::IsItemVisible()) ImGui::SetScrollHereY(0.5f);
   const ImVec2 next_row = ImGui::GetCursorScreenPos();
 
-  text_at(ImVec2(row_min.x + lay.m, row_min.y + lay.s), enabled ? to_imvec4(t.text) : with_alpha(t.text_dim, 0.65f),
-          item->label ? item->label : "");
-  if (has_help)
-    text_at(ImVec2(row_min.x + lay.m, row_min.y + ImGui::GetTextLineHeight() + lay.s + 2.0f), to_imvec4(t.text_dim),
-            item->help);
-
   float value_right = row_min.x + row_w - lay.m;
+  float controls_left = value_right;  // left edge of the buttons or the editor
   if (item->kind == RECOMP_RUNTIME_UI_RANGE && enabled) {
     const float o = lay.touch ? std::max(76.0f, 0.9f * lay.row_h) : 38.0f;
     const float h = lay.touch ? std::max(0.72f * lay.row_h, ImGui::GetFrameHeight()) : ImGui::GetFrameHeight();
     const float gap = lay.touch ? 12.0f : 6.0f;
     const float y = row_min.y + (row_h - h) * 0.5f;
-    ImGui::SetCursorScreenPos(ImVec2(value_right - 2.0f * o - gap, y));
+    controls_left = value_right - 2.0f * o - gap;
+    ImGui::SetCursorScreenPos(ImVec2(controls_left, y));
     if (ImGui::Button("-", ImVec2(o, h))) {
       ui->cursor = i;
       ui->in_section = 1;
@@ -231,16 +233,25 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
     value_right -= 2.0f * o + gap + lay.s;
   }
 
+  float value_left = value_right;
   if (ui->text_active && selected && item->kind == RECOMP_RUNTIME_UI_TEXT) {
-    draw_editor(ui, item, lay, row_min, row_w, row_h);
+    value_left = controls_left = draw_editor(ui, item, lay, row_min, row_w, row_h);
     state.editor_drawn = true;
   } else {
     char value[160];
     value_text(ui, item, value, sizeof value);
-    const float w = ImGui::CalcTextSize(value).x;
-    text_at(ImVec2(value_right - w, row_min.y + lay.s),
-            selected && enabled ? to_imvec4(t.accent) : to_imvec4(t.text_dim), value);
+    value_left = value_right - ImGui::CalcTextSize(value).x;
+    text_at(ImVec2(value_left, row_min.y + lay.s), selected && enabled ? to_imvec4(t.accent) : to_imvec4(t.text_dim),
+            value);
   }
+
+  // Label and help give way to the value and the controls on a narrow row.
+  const float left = row_min.x + lay.m;
+  text_at(ImVec2(left, row_min.y + lay.s), enabled ? to_imvec4(t.text) : with_alpha(t.text_dim, 0.65f),
+          item->label ? item->label : "", value_left - lay.s);
+  if (has_help)
+    text_at(ImVec2(left, row_min.y + ImGui::GetTextLineHeight() + lay.s + 2.0f), to_imvec4(t.text_dim), item->help,
+            controls_left - lay.s);
   if (!enabled) ImGui::EndDisabled();
   ImGui::SetCursorScreenPos(next_row);
 }
