@@ -270,18 +270,27 @@ bool draw_items(RecompRuntimeUi* ui, const Layout& lay, const LauncherTheme& t, 
       char label[128];
       std::snprintf(label, sizeof label, "%.*s  >", static_cast<int>(std::min<size_t>(e.folder_len, 96)), e.folder);
       const bool selected = ui->in_section && i == ui->cursor;
-      if (ImGui::Selectable(label, selected, 0, ImVec2(0.0f, lay.row_h))) {
+      // The name starts where the item labels start, centred in the row.
+      const ImVec2 row_min = ImGui::GetCursorScreenPos();
+      const bool clicked = ImGui::Selectable("##folder", selected, kRowOverlap, ImVec2(0.0f, lay.row_h));
+      const ImVec2 next_row = ImGui::GetCursorScreenPos();
+      const bool hovered = !ui->text_active && hovered_by_pointer();
+      const bool off_screen = !ImGui::IsItemVisible();
+      text_at(ImVec2(row_min.x + lay.m, row_min.y + (lay.row_h - ImGui::GetTextLineHeight()) * 0.5f),
+              to_imvec4(t.text), label);
+      ImGui::SetCursorScreenPos(next_row);
+      if (clicked) {
         ui->cursor = i;
         ui->in_section = 1;
         if (recomp_runtime_ui_enter_folder(ui, i)) {
           ImGui::PopID();
           return false;
         }
-      } else if (!ui->text_active && hovered_by_pointer()) {
+      } else if (hovered) {
         ui->cursor = i;
         ui->in_section = 1;
       }
-      if (selected && !ImGui::IsItemVisible()) ImGui::SetScrollHereY(0.5f);
+      if (selected && off_screen) ImGui::SetScrollHereY(0.5f);
     }
     ImGui::PopID();
   }
