@@ -211,6 +211,7 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
   const ImVec2 next_row = ImGui::GetCursorScreenPos();
 
   float value_right = row_min.x + row_w - lay.m;
+  float value_y = row_min.y + lay.s;
   float controls_left = value_right;  // left edge of the buttons or the editor
   if (item->kind == RECOMP_RUNTIME_UI_RANGE && enabled) {
     const float o = lay.touch ? std::max(76.0f, 0.9f * lay.row_h) : 38.0f;
@@ -231,6 +232,7 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
       recomp_runtime_ui_adjust_current(ui, +1, 1, 0);
     }
     value_right -= 2.0f * o + gap + lay.s;
+    value_y = y + (h - ImGui::GetTextLineHeight()) * 0.5f;  // level with the buttons' signs
   }
 
   float value_left = value_right;
@@ -241,7 +243,7 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
     char value[160];
     value_text(ui, item, value, sizeof value);
     value_left = value_right - ImGui::CalcTextSize(value).x;
-    text_at(ImVec2(value_left, row_min.y + lay.s), selected && enabled ? to_imvec4(t.accent) : to_imvec4(t.text_dim),
+    text_at(ImVec2(value_left, value_y), selected && enabled ? to_imvec4(t.accent) : to_imvec4(t.text_dim),
             value);
   }
 
