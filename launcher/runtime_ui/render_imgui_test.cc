@@ -155,6 +155,20 @@ class ImguiWindow {
   bool ok_ = false;
 };
 
+TEST(RenderImguiNoContext, DrawsNothingAndCountsNothing) {
+  const RecompRuntimeUiItem items[] = {make_item("a", "A", RECOMP_RUNTIME_UI_TOGGLE, 0, 1)};
+  TestHost host;
+  host.values["a"] = 0;
+  const RecompRuntimeUiConfig config = host.config(items, 1);
+  UiPtr ui(recomp_runtime_ui_create(&config));
+  ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
+  recomp_runtime_ui_open(ui.get());
+  recomp_runtime_ui_set_status(ui.get(), "Saved");
+  recomp_runtime_ui_render_imgui(ui.get());
+  recomp_runtime_ui_render_imgui(nullptr);
+  EXPECT_EQ(ui->status_frames, 180u);
+}
+
 class RenderImgui : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { g_server = new thv::testing::XServer(); }
