@@ -32,29 +32,28 @@ case $here in
 '* | *"$(printf '\r')"*)
     echo "This folder's path holds a line break, which a desktop entry cannot name: $here" >&2
     exit 1 ;;
+  # Written as %%, but GLib looks for the program before it reads %% as %,
+  # so GNOME's menu would not start it.
+  *%*)
+    echo "This folder's path holds a percent sign, which desktop menus cannot start: $here" >&2
+    echo "Move the folder to a path without one and run this again." >&2
+    exit 1 ;;
 esac
 
 # A value of the entry file: a backslash is written doubled, a tab as \t.
-value() { printf '%s' "$1" | sed -e 's/\\/\\\\/g' -e "s/$(printf '\t')/\\\\t/g"; }
-# One Exec argument: in double quotes, with " ` $ \ escaped by a backslash
-# and % doubled, then written as a value.
-exec_arg() { value "\"$(printf '%s' "$1" | sed -e 's/[\\"`$]/\\&/g' -e 's/%/%%/g')\""; }
+value() { printf '%s' "$1" | sed -e 's/\\/\\\\/g' -e "s/$(printf '\t')/\\\\\\\\t/g"; }
+# One Exec argument: in double quotes, with " ` $ \ escaped by a backslash,
+# then written as a value.
+exec_arg() { value "\"$(printf '%s' "$1" | sed -e 's/[\\"`$]/\\&/g')\""; }
 
 mkdir -p -- "$apps"
 tmp=$apps/.thornvale.desktop.$$
 trap 'rm -f -- "$tmp"' EXIT
-{
-  echo "[Desktop Entry]"
-  echo "Type=Application"
-  echo "Version=1.5"
-  echo "Name=Thornvale"
-  echo "Comment=Builds the game from your own ROM and BIOS, then plays it"
-  echo "Exec=$(exec_arg "$here/ThornvaleBuilder")"
-  echo "TryExec=$(value "$here/ThornvaleBuilder")"
-  echo "Icon=$(value "$here/thornvale.svg")"
-  echo "Terminal=false"
-  echo "Categories=Game;"
-} >"$tmp"
+# printf, not echo: some shells' echo reads the backslashes.
+printf '%s\n' "[Desktop Entry]" "Type=Application" "Version=1.0" "Name=Thornvale" \
+  "Comment=Builds the game from your own ROM and BIOS, then plays it" \
+  "Exec=$(exec_arg "$here/ThornvaleBuilder")" "TryExec=$(value "$here/ThornvaleBuilder")" \
+  "Icon=$(value "$here/thornvale.svg")" "Terminal=false" "Categories=Game;" >"$tmp"
 chmod 0644 "$tmp"
 mv -f -- "$tmp" "$entry"
 trap - EXIT
