@@ -40,9 +40,10 @@ if [ -z "$builder" ]; then
   build="$root/build-package"
   rm -rf "$build"
   # Source paths mapped away, so the binary does not depend on where the
-  # checkout lies.
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTHV_WERROR=ON \
-    -DTHV_BUILD_TESTS=OFF -DTHV_BUILD_BENCH=OFF -DTHV_BUILD_FUZZ=OFF \
+  # checkout lies. Warnings stay warnings: GCC 12 at -O3 reports false
+  # ones (-Wrestrict in std::string) that the -O2 test builds do not.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTHV_BUILD_TESTS=OFF -DTHV_BUILD_BENCH=OFF -DTHV_BUILD_FUZZ=OFF -DTHV_STATIC_STB=ON \
     "-DCMAKE_C_FLAGS=-ffile-prefix-map=$root/=" "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$root/=" \
     "${cmake_args[@]}" >/dev/null
   cmake --build "$build" --target "$target"
