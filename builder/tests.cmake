@@ -36,3 +36,6 @@ thv_add_test(builder_window_test
 if(TARGET builder_window_test)
   add_dependencies(builder_window_test ThornvaleBuilder-synthetic)
 endif()
+thv_add_test(builder_extras_test
+  SOURCES diagnosis_test.cc file_browser_test.cc json_report_test.cc
+  LIBS builder_app builder_extras builder_spec_synthetic thv_synthetic)
