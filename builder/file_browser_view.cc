@@ -11,26 +11,26 @@ namespace {
 
 const ImVec4 kMessageColour(0.95f, 0.55f, 0.45f, 1.0f);
 
-// Key and gamepad presses of this frame, held keys repeating.
+// Whether each key or button is down this frame.
 #if IMGUI_VERSION_NUM < 18700
-// 1.86 merges the keyboard's arrows, Space, Enter and Escape with the
-// gamepad into its navigation inputs; other keys are read by index.
-bool nav(ImGuiNavInput n) { return ImGui::IsNavInputTest(n, ImGuiInputReadMode_Repeat); }
-bool key(ImGuiKey k) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(k), true); }
-bool up() { return nav(ImGuiNavInput_DpadUp) || nav(ImGuiNavInput_LStickUp); }
-bool down() { return nav(ImGuiNavInput_DpadDown) || nav(ImGuiNavInput_LStickDown); }
-bool left() { return nav(ImGuiNavInput_DpadLeft) || nav(ImGuiNavInput_LStickLeft); }
-bool right() { return nav(ImGuiNavInput_DpadRight) || nav(ImGuiNavInput_LStickRight); }
-bool activate() {
-  return ImGui::IsNavInputTest(ImGuiNavInput_Activate, ImGuiInputReadMode_Pressed) ||
-         ImGui::IsNavInputTest(ImGuiNavInput_Input, ImGuiInputReadMode_Pressed) || key(ImGuiKey_KeyPadEnter);
+// 1.86 merges the keyboard's arrows (as its internal Key*_ inputs), Space,
+// Enter and Escape with the gamepad into its navigation inputs; other keys
+// are read by index.
+bool nav(ImGuiNavInput n) { return ImGui::GetIO().NavInputs[n] > 0.0f; }
+bool key(ImGuiKey k) { return ImGui::IsKeyDown(ImGui::GetKeyIndex(k)); }
+bool up() { return nav(ImGuiNavInput_KeyUp_) || nav(ImGuiNavInput_DpadUp) || nav(ImGuiNavInput_LStickUp); }
+bool down() { return nav(ImGuiNavInput_KeyDown_) || nav(ImGuiNavInput_DpadDown) || nav(ImGuiNavInput_LStickDown); }
+bool left() { return nav(ImGuiNavInput_KeyLeft_) || nav(ImGuiNavInput_DpadLeft) || nav(ImGuiNavInput_LStickLeft); }
+bool right() {
+  return nav(ImGuiNavInput_KeyRight_) || nav(ImGuiNavInput_DpadRight) || nav(ImGuiNavInput_LStickRight);
 }
-bool cancel() { return ImGui::IsNavInputTest(ImGuiNavInput_Cancel, ImGuiInputReadMode_Pressed); }
-bool filter_pad() { return ImGui::IsNavInputTest(ImGuiNavInput_Menu, ImGuiInputReadMode_Pressed) && !ImGui::GetIO().KeyAlt; }
-bool parent_pad() { return ImGui::IsNavInputTest(ImGuiNavInput_FocusPrev, ImGuiInputReadMode_Pressed); }
+bool activate() { return nav(ImGuiNavInput_Activate) || nav(ImGuiNavInput_Input) || key(ImGuiKey_KeyPadEnter); }
+bool cancel() { return nav(ImGuiNavInput_Cancel); }
+bool filter_pad() { return nav(ImGuiNavInput_Menu) && !ImGui::GetIO().KeyAlt; }
+bool parent_pad() { return nav(ImGuiNavInput_FocusPrev); }
 #else
 // Newer releases name every key and gamepad button.
-bool key(ImGuiKey k) { return ImGui::IsKeyPressed(k, true); }
+bool key(ImGuiKey k) { return ImGui::IsKeyDown(k); }
 bool up() { return key(ImGuiKey_UpArrow) || key(ImGuiKey_GamepadDpadUp) || key(ImGuiKey_GamepadLStickUp); }
 bool down() { return key(ImGuiKey_DownArrow) || key(ImGuiKey_GamepadDpadDown) || key(ImGuiKey_GamepadLStickDown); }
 bool left() { return key(ImGuiKey_LeftArrow) || key(ImGuiKey_GamepadDpadLeft) || key(ImGuiKey_GamepadLStickLeft); }
@@ -38,34 +38,72 @@ bool right() {
   return key(ImGuiKey_RightArrow) || key(ImGuiKey_GamepadDpadRight) || key(ImGuiKey_GamepadLStickRight);
 }
 bool activate() {
-  return ImGui::IsKeyPressed(ImGuiKey_Enter, false) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, false) ||
-         ImGui::IsKeyPressed(ImGuiKey_Space, false) || ImGui::IsKeyPressed(ImGuiKey_GamepadFaceDown, false);
+  return key(ImGuiKey_Enter) || key(ImGuiKey_KeypadEnter) || key(ImGuiKey_Space) || key(ImGuiKey_GamepadFaceDown);
 }
-bool cancel() { return ImGui::IsKeyPressed(ImGuiKey_Escape, false) || ImGui::IsKeyPressed(ImGuiKey_GamepadFaceRight, false); }
-bool filter_pad() { return ImGui::IsKeyPressed(ImGuiKey_GamepadFaceLeft, false); }
-bool parent_pad() { return ImGui::IsKeyPressed(ImGuiKey_GamepadL1, false); }
+bool cancel() { return key(ImGuiKey_Escape) || key(ImGuiKey_GamepadFaceRight); }
+bool filter_pad() { return key(ImGuiKey_GamepadFaceLeft); }
+bool parent_pad() { return key(ImGuiKey_GamepadL1); }
 #endif
+
+// Presses counted in frames, not seconds: a slow frame (a busy machine, a
+// software renderer) must not turn one press into several. A held key
+// repeats after 20 frames, every 4th frame.
+// Keys already down when a browser opens (the press that opened it) count
+// only once released and pressed again.
+class Presses {
+ public:
+  void start(const FileBrowser* browser) {
+    if (browser == browser_) return;
+    browser_ = browser;
+    fresh_ = true;
+  }
+  void end_frame() { fresh_ = false; }
+  bool pressed(int slot, bool is_down, bool repeats) {
+    int& held = held_[slot];
+    if (fresh_) {
+      held = is_down ? -1 : 0;
+      return false;
+    }
+    if (held < 0) {
+      held = is_down ? -1 : 0;
+      return false;
+    }
+    held = is_down ? held + 1 : 0;
+    if (held == 1) return true;
+    return repeats && held > 20 && (held - 20) % 4 == 0;
+  }
+
+ private:
+  const FileBrowser* browser_ = nullptr;
+  bool fresh_ = false;
+  int held_[16] = {};
+};
 
 // The presses of this frame, in a fixed order; at most one result.
 BrowserResult handle_input(FileBrowser& b) {
+  static Presses presses;
+  presses.start(&b);
   const ImGuiIO& io = ImGui::GetIO();
   BrowserResult r;
-  auto press = [&](bool pressed, BrowserKey k) {
-    if (pressed && r.kind == BrowserResult::kNone) r = b.press(k);
+  int slot = 0;
+  auto press = [&](bool is_down, bool repeats, BrowserKey k) {
+    if (presses.pressed(slot++, is_down, repeats) && r.kind == BrowserResult::kNone) r = b.press(k);
   };
-  press(up(), BrowserKey::kUp);
-  press(down(), BrowserKey::kDown);
-  press(left(), BrowserKey::kLeft);
-  press(right(), BrowserKey::kRight);
-  press(key(ImGuiKey_PageUp), BrowserKey::kPageUp);
-  press(key(ImGuiKey_PageDown), BrowserKey::kPageDown);
-  press(key(ImGuiKey_Home), BrowserKey::kFirst);
-  press(key(ImGuiKey_End), BrowserKey::kLast);
-  press(key(ImGuiKey_Backspace) || parent_pad(), BrowserKey::kParent);
-  press((key(ImGuiKey_Tab) && !io.KeyShift) || filter_pad(), BrowserKey::kNextFilter);
-  press(key(ImGuiKey_Tab) && io.KeyShift, BrowserKey::kPrevFilter);
-  press(activate(), BrowserKey::kActivate);
-  press(cancel(), BrowserKey::kCancel);
+  press(up(), true, BrowserKey::kUp);
+  press(down(), true, BrowserKey::kDown);
+  press(left(), false, BrowserKey::kLeft);
+  press(right(), false, BrowserKey::kRight);
+  press(key(ImGuiKey_PageUp), true, BrowserKey::kPageUp);
+  press(key(ImGuiKey_PageDown), true, BrowserKey::kPageDown);
+  press(key(ImGuiKey_Home), false, BrowserKey::kFirst);
+  press(key(ImGuiKey_End), false, BrowserKey::kLast);
+  press(key(ImGuiKey_Backspace) || parent_pad(), false, BrowserKey::kParent);
+  press(key(ImGuiKey_Tab) && !io.KeyShift, false, BrowserKey::kNextFilter);
+  press(filter_pad(), false, BrowserKey::kNextFilter);
+  press(key(ImGuiKey_Tab) && io.KeyShift, false, BrowserKey::kPrevFilter);
+  press(activate(), false, BrowserKey::kActivate);
+  press(cancel(), false, BrowserKey::kCancel);
+  presses.end_frame();
   if (io.MouseWheel != 0.0f && ImGui::IsWindowHovered()) b.scroll(io.MouseWheel > 0 ? -3 : 3);
   return r;
 }
