@@ -182,7 +182,8 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
     }
     ImGui::PopID();
   }
-  if (entries.size() <= 1) ImGui::TextDisabled("No %s here.", b.filter() == BrowserFilter::kAllFiles ? "files" : "matching files");
+  const bool nothing = entries.empty() || (entries.size() == 1 && entries[0].name == "..");
+  if (nothing) ImGui::TextDisabled("No %s here.", b.filter() == BrowserFilter::kAllFiles ? "files" : "matching files");
   ImGui::Dummy(ImVec2(files_w, 0));
   ImGui::EndGroup();
 
