@@ -108,6 +108,19 @@ std::string browser_start_folder(const std::string& current_file, const std::vec
   return "/";
 }
 
+std::string browser_start_folder(const std::string& current_file, const std::vector<BrowserPlace>& places,
+                                 const std::string& emulation_folder) {
+  std::vector<std::string> preferred;
+  std::string home;
+  const std::string suffix = "/" + emulation_folder;
+  for (const BrowserPlace& p : places) {
+    if (p.label == "Home") home = p.path;
+    if (p.path.size() > suffix.size() && p.path.compare(p.path.size() - suffix.size(), suffix.size(), suffix) == 0)
+      preferred.push_back(p.path);
+  }
+  return browser_start_folder(current_file, preferred, home);
+}
+
 std::string format_size(uint64_t bytes) {
   if (bytes < 1024) return std::to_string(bytes) + " B";
   const char* units[] = {"KiB", "MiB", "GiB", "TiB"};

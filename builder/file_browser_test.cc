@@ -223,6 +223,14 @@ TEST_F(Browser, StartFolder) {
   EXPECT_EQ(browser_start_folder(tmp_ / "gone/z.gba", {tmp_ / "gone", top() + "/A"}, home), top() + "/A");
   EXPECT_EQ(browser_start_folder("", {}, home), home);
   EXPECT_EQ(browser_start_folder("", {}, tmp_ / "no-home"), "/");
+
+  // From the quick places: the row's emulation folder, else home.
+  make_dirs(home + "/Emulation/bios");
+  make_dirs(home + "/Emulation/roms/gba");
+  const std::vector<BrowserPlace> places = browser_places(home, {});
+  EXPECT_EQ(browser_start_folder("", places, "Emulation/bios"), home + "/Emulation/bios");
+  EXPECT_EQ(browser_start_folder("", places, "Emulation/roms/gba"), home + "/Emulation/roms/gba");
+  EXPECT_EQ(browser_start_folder("", places, "Emulation/other"), home);
 }
 
 }  // namespace

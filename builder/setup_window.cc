@@ -187,15 +187,7 @@ bool draw_asset_row(const char* label, std::string& path, AssetCheck& check, con
 void open_browser(Window& w, bool bios) {
   const Picker& picker = bios ? kBiosPicker : kRomPicker;
   std::vector<BrowserPlace> places = default_browser_places();
-  std::vector<std::string> preferred;
-  std::string home;
-  for (const BrowserPlace& p : places) {
-    if (p.label == "Home") home = p.path;
-    const std::string suffix = std::string("/") + picker.emulation_folder;
-    if (p.path.size() > suffix.size() && p.path.compare(p.path.size() - suffix.size(), suffix.size(), suffix) == 0)
-      preferred.push_back(p.path);
-  }
-  const std::string start = browser_start_folder(bios ? w.assets.bios : w.assets.rom, preferred, home);
+  const std::string start = browser_start_folder(bios ? w.assets.bios : w.assets.rom, places, picker.emulation_folder);
   w.browser = std::make_unique<FileBrowser>(start, picker.filter, std::move(places));
   w.browsing_bios = bios;
 }
