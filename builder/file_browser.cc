@@ -108,8 +108,8 @@ std::string browser_start_folder(const std::string& current_file, const std::vec
   return "/";
 }
 
-std::string browser_start_folder(const std::string& current_file, const std::vector<BrowserPlace>& places,
-                                 const std::string& emulation_folder) {
+std::string browser_start_among(const std::string& current_file, const std::vector<BrowserPlace>& places,
+                                const std::string& emulation_folder) {
   std::vector<std::string> preferred;
   std::string home;
   const std::string suffix = "/" + emulation_folder;

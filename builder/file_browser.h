@@ -42,8 +42,8 @@ std::string browser_start_folder(const std::string& current_file, const std::vec
                                  const std::string& home);
 // The same with the preferred folders taken from the quick places: those
 // ending in emulation_folder ("Emulation/roms/gba"), and home from "Home".
-std::string browser_start_folder(const std::string& current_file, const std::vector<BrowserPlace>& places,
-                                 const std::string& emulation_folder);
+std::string browser_start_among(const std::string& current_file, const std::vector<BrowserPlace>& places,
+                                const std::string& emulation_folder);
 
 // "512 B", "16.0 KiB", "32.0 MiB", "4.2 GiB".
 std::string format_size(uint64_t bytes);

@@ -228,9 +228,9 @@ TEST_F(Browser, StartFolder) {
   make_dirs(home + "/Emulation/bios");
   make_dirs(home + "/Emulation/roms/gba");
   const std::vector<BrowserPlace> places = browser_places(home, {});
-  EXPECT_EQ(browser_start_folder("", places, "Emulation/bios"), home + "/Emulation/bios");
-  EXPECT_EQ(browser_start_folder("", places, "Emulation/roms/gba"), home + "/Emulation/roms/gba");
-  EXPECT_EQ(browser_start_folder("", places, "Emulation/other"), home);
+  EXPECT_EQ(browser_start_among("", places, "Emulation/bios"), home + "/Emulation/bios");
+  EXPECT_EQ(browser_start_among("", places, "Emulation/roms/gba"), home + "/Emulation/roms/gba");
+  EXPECT_EQ(browser_start_among("", places, "Emulation/other"), home);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ bool draw_asset_row(const char* label, std::string& path, AssetCheck& check, con
 void open_browser(Window& w, bool bios) {
   const Picker& picker = bios ? kBiosPicker : kRomPicker;
   std::vector<BrowserPlace> places = default_browser_places();
-  const std::string start = browser_start_folder(bios ? w.assets.bios : w.assets.rom, places, picker.emulation_folder);
+  const std::string start = browser_start_among(bios ? w.assets.bios : w.assets.rom, places, picker.emulation_folder);
   w.browser = std::make_unique<FileBrowser>(start, picker.filter, std::move(places));
   w.browsing_bios = bios;
 }
