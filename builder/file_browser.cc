@@ -286,4 +286,35 @@ BrowserResult FileBrowser::press(BrowserKey key) {
   return {};
 }
 
+void BrowserKeyRepeat::start(const FileBrowser* browser) {
+  if (browser == browser_) return;
+  browser_ = browser;
+  fresh_ = true;
+}
+
+bool BrowserKeyRepeat::pressed(int slot, bool is_down, bool repeats, float frame_seconds) {
+  Held& h = held_[slot];
+  if (!is_down) {
+    h = {};
+    return false;
+  }
+  if (fresh_ || h.frames < 0) {
+    h.frames = -1;
+    return false;
+  }
+  if (++h.frames == 1) {
+    h.seconds = h.since_repeat = 0.0f;
+    h.frames_since_repeat = 0;
+    return true;
+  }
+  h.seconds += frame_seconds;
+  h.since_repeat += frame_seconds;
+  ++h.frames_since_repeat;
+  if (!repeats || h.frames < 20 || h.seconds < 0.4f) return false;
+  if (h.frames_since_repeat < 4 || h.since_repeat < 0.07f) return false;
+  h.since_repeat = 0.0f;
+  h.frames_since_repeat = 0;
+  return true;
+}
+
 }  // namespace thv::builder

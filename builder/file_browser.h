@@ -115,4 +115,31 @@ class FileBrowser {
   std::string message_;
 };
 
+// Turns "is this key down" each frame into presses. A held key repeats
+// once it has been down for 0.4 s and 20 frames, then every 0.07 s and 4
+// frames: counting both keeps one press one press on a slow machine (a
+// software renderer, a busy CPU: few long frames) and on a fast one (many
+// short frames). Keys already down when a browser appears (the press that
+// opened it) count only once released and pressed again.
+class BrowserKeyRepeat {
+ public:
+  // Call first in every frame with the browser shown.
+  void start(const FileBrowser* browser);
+  // slot: one per key, below 16.
+  bool pressed(int slot, bool is_down, bool repeats, float frame_seconds);
+  // Call last in every frame.
+  void end_frame() { fresh_ = false; }
+
+ private:
+  struct Held {
+    int frames = 0;  // -1: down since before the browser appeared
+    float seconds = 0.0f;
+    float since_repeat = 0.0f;
+    int frames_since_repeat = 0;
+  };
+  const FileBrowser* browser_ = nullptr;
+  bool fresh_ = false;
+  Held held_[16];
+};
+
 }  // namespace thv::builder

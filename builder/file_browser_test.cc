@@ -233,5 +233,36 @@ TEST_F(Browser, StartFolder) {
   EXPECT_EQ(browser_start_among("", places, "Emulation/other"), home);
 }
 
+// One press stays one press on slow and on fast frames; a key held long
+// enough repeats; the key that opened a browser does nothing in it.
+TEST(BrowserKeyRepeat, PressesAndRepeats) {
+  // Presses from holding one key for `seconds` at a frame time of dt.
+  auto presses_while_held = [](float seconds, float dt, bool repeats) {
+    BrowserKeyRepeat k;
+    int n = 0;
+    for (float t = 0; t < seconds; t += dt) n += k.pressed(0, true, repeats, dt);
+    return n;
+  };
+  EXPECT_EQ(presses_while_held(0.2f, 0.3f, true), 1) << "slow frames";
+  EXPECT_EQ(presses_while_held(0.2f, 0.002f, true), 1) << "fast frames";
+  EXPECT_EQ(presses_while_held(0.39f, 0.002f, true), 1);
+  EXPECT_EQ(presses_while_held(3.0f, 0.3f, true), 1) << "fewer than 20 frames";
+  EXPECT_EQ(presses_while_held(1.0f, 1.0f / 60, true), 1 + 8) << "after 0.4 s, every 0.07 s: 5 frames at 60 Hz";
+  EXPECT_EQ(presses_while_held(1.0f, 1.0f / 60, false), 1);
+
+  // Down when the browser appears: ignored until released and pressed again.
+  const FileBrowser first("/", BrowserFilter::kAllFiles, {}), second("/", BrowserFilter::kAllFiles, {});
+  BrowserKeyRepeat k;
+  k.start(&first);
+  EXPECT_FALSE(k.pressed(3, true, false, 0.016f));
+  k.end_frame();
+  EXPECT_FALSE(k.pressed(3, true, false, 0.016f));
+  EXPECT_FALSE(k.pressed(3, false, false, 0.016f));
+  EXPECT_TRUE(k.pressed(3, true, false, 0.016f));
+  k.end_frame();
+  k.start(&second);
+  EXPECT_FALSE(k.pressed(3, true, false, 0.016f));
+}
+
 }  // namespace
 }  // namespace thv::builder

@@ -45,49 +45,14 @@ bool filter_pad() { return key(ImGuiKey_GamepadFaceLeft); }
 bool parent_pad() { return key(ImGuiKey_GamepadL1); }
 #endif
 
-// Presses counted in frames, not seconds: a slow frame (a busy machine, a
-// software renderer) must not turn one press into several. A held key
-// repeats after 20 frames, every 4th frame.
-// Keys already down when a browser opens (the press that opened it) count
-// only once released and pressed again.
-class Presses {
- public:
-  void start(const FileBrowser* browser) {
-    if (browser == browser_) return;
-    browser_ = browser;
-    fresh_ = true;
-  }
-  void end_frame() { fresh_ = false; }
-  bool pressed(int slot, bool is_down, bool repeats) {
-    int& held = held_[slot];
-    if (fresh_) {
-      held = is_down ? -1 : 0;
-      return false;
-    }
-    if (held < 0) {
-      held = is_down ? -1 : 0;
-      return false;
-    }
-    held = is_down ? held + 1 : 0;
-    if (held == 1) return true;
-    return repeats && held > 20 && (held - 20) % 4 == 0;
-  }
-
- private:
-  const FileBrowser* browser_ = nullptr;
-  bool fresh_ = false;
-  int held_[16] = {};
-};
-
-// The presses of this frame, in a fixed order; at most one result.
 BrowserResult handle_input(FileBrowser& b) {
-  static Presses presses;
+  static BrowserKeyRepeat presses;
   presses.start(&b);
   const ImGuiIO& io = ImGui::GetIO();
   BrowserResult r;
   int slot = 0;
   auto press = [&](bool is_down, bool repeats, BrowserKey k) {
-    if (presses.pressed(slot++, is_down, repeats) && r.kind == BrowserResult::kNone) r = b.press(k);
+    if (presses.pressed(slot++, is_down, repeats, io.DeltaTime) && r.kind == BrowserResult::kNone) r = b.press(k);
   };
   press(up(), true, BrowserKey::kUp);
   press(down(), true, BrowserKey::kDown);
