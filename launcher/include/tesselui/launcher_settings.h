@@ -49,6 +49,18 @@ enum {
   RECOMP_LAUNCHER_INPUT_GAMEPAD = 2
 };
 
+/* One negotiated netplay match, filled by the game's match query. The
+ * settings record's netplay_session holds a copy of it. */
+typedef struct RecompLauncherCNetplayMatch {
+  int32_t valid;        /* non-zero for a valid match */
+  int32_t local_slot;   /* this machine's player slot */
+  int32_t input_delay;  /* frames */
+  int32_t rollback;     /* frames */
+  int32_t player_count;
+  uint32_t session;     /* the session number */
+  char peer[64];        /* the other side's endpoint text */
+} RecompLauncherCNetplayMatch;
+
 /* The host's settings, edited in place by the launcher. */
 typedef struct RecompLauncherCSettings {
   int32_t output_method;        /* 0 "SDL", 1 "SDL-Software", 2 "OpenGL" */
@@ -81,6 +93,9 @@ typedef struct RecompLauncherCSettings {
    * a negative value switches the feature off. Not stored in the file. */
   int32_t nes_zapper_mouse;
   int32_t nes_zapper_crosshair;
+  /* The match handed over by a netplay launch record (recomp_launcher_
+   * run_window); zeroed when the user quits the launcher. */
+  RecompLauncherCNetplayMatch netplay_session;
 } RecompLauncherCSettings;
 
 /* 1 when game is present and its system name is "SUPER NINTENDO" (any
