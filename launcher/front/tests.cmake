@@ -1,3 +1,5 @@
 thv_add_test(launcher_front_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/memcard_test.cc
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/memcard_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/launcher_model_test.cc
   LIBS tesselui_internal)

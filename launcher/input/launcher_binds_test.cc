@@ -10,7 +10,7 @@
 #include "input/console_binds_internal.h"
 #include "input/keybinds_internal.h"
 #include "input/launcher_binds_internal.h"
-#include "input/launcher_model.h"
+#include "front/launcher_model.h"
 #include "input/pad_binds_internal.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/launcher_binds.h"
@@ -179,7 +179,9 @@ TEST_F(LauncherBinds, PsxOpensBothFilesAndNamesPads) {
 
   // Other consoles get no names.
   LauncherModel other{};
-  LauncherConsole n64{"n64", "N64"};
+  LauncherConsole n64{};
+  n64.code = "n64";
+  n64.name = "N64";
   other.console = &n64;
   other.player_source[0] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
   std::strcpy(other.player_guid[0], "0300aaaabbbbcccc");
