@@ -31,7 +31,7 @@ int view_by_name(const char* name) {
     const char* name;
     int view;
   } kViews[] = {{"dashboard", LAUNCHER_VIEW_HOME},     {"settings", LAUNCHER_VIEW_SETTINGS},
-                {"controller", LAUNCHER_VIEW_CONTROLLER}, {"netplay", LAUNCHER_VIEW_NETPLAY},
+                {"controller", LAUNCHER_VIEW_CONTROLLERS}, {"netplay", LAUNCHER_VIEW_NETPLAY},
                 {"assist_tools", LAUNCHER_VIEW_ASSIST},   {"credits", LAUNCHER_VIEW_CREDITS},
                 {"lobby", LAUNCHER_VIEW_LOBBY},           {"netplay_mode", LAUNCHER_VIEW_NETPLAY_MODE}};
   for (const auto& v : kViews)
@@ -93,7 +93,9 @@ void push_text(const char* text) {
   SDL_Event e;
   std::memset(&e, 0, sizeof e);
   e.type = SDL_TEXTINPUT;
-  std::snprintf(e.text.text, sizeof e.text.text, "%s", s_text);
+  // An SDL text event holds 31 bytes and a terminator.
+  std::memcpy(e.text.text, s_text, sizeof e.text.text - 1);
+  e.text.text[sizeof e.text.text - 1] = '\0';
   SDL_PushEvent(&e);
 }
 

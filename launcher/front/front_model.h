@@ -50,3 +50,30 @@ int launcher_model_can_launch(const LauncherModel* m);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Sound on or off, and the MSU-1 audio when the game offers it. */
+void launcher_model_toggle_audio(LauncherModel* m);
+void launcher_model_toggle_msu1(LauncherModel* m);
+/* Run-ahead steps 0, 1, 2, 3, 4, back to 0. */
+void launcher_model_cycle_run_ahead(LauncherModel* m);
+const char* launcher_model_run_ahead_label(const LauncherModel* m);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Player 1's or 2's input source steps none, keyboard, gamepad. */
+void launcher_model_cycle_input_source(LauncherModel* m, int player);
+const char* launcher_model_input_source_label(const LauncherModel* m, int player);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,120 @@
+#include "front/front_model.h"
+
+#include <cstdio>
+
+#include "front/launcher_model.h"
+#include "tesselui/keybinds.h"
+
+extern "C" {
+
+void launcher_model_set_player(LauncherModel* m, int player) {
+  if (!m) return;
+  m->current_player = player < 0 ? 0 : player > LAUNCHER_MODEL_PLAYERS - 1 ? LAUNCHER_MODEL_PLAYERS - 1 : player;
+}
+
+int launcher_model_player(const LauncherModel* m) { return m ? m->current_player : 0; }
+
+void launcher_model_forget_netplay_connection(LauncherModel* m) {
+  if (m) m->netplay_connected = 0;
+}
+
+namespace {
+
+// The number of inputs a player can bind on the controller page: the
+// console's own keyboard file when the bindings loader filled its texts,
+// else the shared keyboard bindings.
+int bindable_inputs(const LauncherModel* m) {
+  return m->bind_text_count > 0 ? m->bind_text_count : tesselui_keybinds_button_count();
+}
+
+void begin(LauncherModel* m, int kind, int index) {
+  launcher_model_cancel_capture(m);
+  m->capture_key = kind == LAUNCHER_CAPTURE_KEY;
+  m->capture_pad = kind == LAUNCHER_CAPTURE_PAD;
+  m->capture_hotkey = kind == LAUNCHER_CAPTURE_HOTKEY;
+  m->capture_camera = kind == LAUNCHER_CAPTURE_CAMERA;
+  m->capture_index = index;
+}
+
+}  // namespace
+
+void launcher_model_begin_capture(LauncherModel* m, int index) {
+  if (m && index >= 0 && index < bindable_inputs(m)) begin(m, LAUNCHER_CAPTURE_KEY, index);
+}
+
+void launcher_model_begin_pad_capture(LauncherModel* m, int index) {
+  if (m && index >= 0 && index < bindable_inputs(m)) begin(m, LAUNCHER_CAPTURE_PAD, index);
+}
+
+void launcher_model_begin_hk_capture(LauncherModel* m, int index) {
+  if (m && index >= 0 && index < LAUNCHER_HOTKEY_COUNT) begin(m, LAUNCHER_CAPTURE_HOTKEY, index);
+}
+
+int launcher_model_capture_kind(const LauncherModel* m) {
+  if (!m) return LAUNCHER_CAPTURE_NONE;
+  if (m->capture_key) return LAUNCHER_CAPTURE_KEY;
+  if (m->capture_pad) return LAUNCHER_CAPTURE_PAD;
+  if (m->capture_hotkey) return LAUNCHER_CAPTURE_HOTKEY;
+  if (m->capture_camera) return LAUNCHER_CAPTURE_CAMERA;
+  return LAUNCHER_CAPTURE_NONE;
+}
+
+int launcher_model_capture_index(const LauncherModel* m) { return m ? m->capture_index : 0; }
+
+void launcher_model_cancel_capture(LauncherModel* m) {
+  if (!m) return;
+  m->capture_key = m->capture_pad = m->capture_hotkey = m->capture_camera = 0;
+}
+
+const char* launcher_model_status_text(const LauncherModel* m) { return m ? m->status_text : ""; }
+
+void launcher_model_set_status_text(LauncherModel* m, const char* text) {
+  if (m) std::snprintf(m->status_text, sizeof m->status_text, "%s", text ? text : "");
+}
+
+int launcher_model_can_launch(const LauncherModel* m) { return m && m->rom_selected ? 1 : 0; }
+
+}  // extern "C"
+
+extern "C" {
+
+void launcher_model_toggle_audio(LauncherModel* m) {
+  if (m) m->settings.audio_enabled = !m->settings.audio_enabled;
+}
+
+void launcher_model_toggle_msu1(LauncherModel* m) {
+  if (m && m->game && m->game->offer_msu1) m->settings.msu1_enabled = !m->settings.msu1_enabled;
+}
+
+void launcher_model_cycle_run_ahead(LauncherModel* m) {
+  if (!m || !m->game || !m->game->offer_run_ahead) return;
+  const int next = m->settings.run_ahead >= 4 || m->settings.run_ahead < 0 ? 0 : m->settings.run_ahead + 1;
+  launcher_model_set_run_ahead(m, next);
+}
+
+const char* launcher_model_run_ahead_label(const LauncherModel* m) {
+  static char label[32];
+  const int v = m ? m->settings.run_ahead : 0;
+  if (v <= 0) return "Off";
+  std::snprintf(label, sizeof label, v == 1 ? "%d frame" : "%d frames", v);
+  return label;
+}
+
+}  // extern "C"
+
+extern "C" {
+
+void launcher_model_cycle_input_source(LauncherModel* m, int player) {
+  if (!m || player < 0 || player > 1) return;
+  int32_t& s = player == 0 ? m->settings.input_source_p1 : m->settings.input_source_p2;
+  s = s >= RECOMP_LAUNCHER_INPUT_GAMEPAD || s < 0 ? RECOMP_LAUNCHER_INPUT_NONE : s + 1;
+  m->player_source[player] = s;
+}
+
+const char* launcher_model_input_source_label(const LauncherModel* m, int player) {
+  if (!m || player < 0 || player > 1) return "";
+  const int s = player == 0 ? m->settings.input_source_p1 : m->settings.input_source_p2;
+  return s == RECOMP_LAUNCHER_INPUT_KEYBOARD ? "Keyboard" : s == RECOMP_LAUNCHER_INPUT_GAMEPAD ? "Gamepad" : "None";
+}
+
+}  // extern "C"
