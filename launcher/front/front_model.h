@@ -77,3 +77,24 @@ const char* launcher_model_input_source_label(const LauncherModel* m, int player
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The controller page's inputs: how many, whether input i is shown (a GBA
+ * game has no X, Y or second shoulders), its name and the key text of a
+ * player (0-based). Keys can be captured on the shared keyboard bindings;
+ * a console with its own binding file shows its texts. */
+int launcher_model_input_count(const LauncherModel* m);
+int launcher_model_input_shown(const LauncherModel* m, int index);
+const char* launcher_model_input_name(const LauncherModel* m, int index);
+const char* launcher_model_input_key_text(const LauncherModel* m, int player, int index);
+int launcher_model_inputs_capturable(const LauncherModel* m);
+/* Binds the key with the given SDL scancode to the running key capture,
+ * saves the keyboard bindings and ends the capture. */
+void launcher_model_capture_key(LauncherModel* m, int scancode);
+
+#ifdef __cplusplus
+}
+#endif

@@ -77,9 +77,7 @@ void launcher_capture_event(LauncherModel* m, const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN || e.key.repeat) return;
   const SDL_Keycode key = e.key.keysym.sym;
   if (kind == LAUNCHER_CAPTURE_KEY) {
-    tesselui_keybinds_set_button(launcher_model_player(m), launcher_model_capture_index(m), e.key.keysym.scancode);
-    tesselui_keybinds_save();
-    launcher_model_cancel_capture(m);
+    launcher_model_capture_key(m, e.key.keysym.scancode);
   } else if (kind == LAUNCHER_CAPTURE_HOTKEY) {
     if (is_modifier(key)) return;  // wait for the key the modifiers go with
     const int mods = SDL_GetModState() | e.key.keysym.mod;

@@ -10,7 +10,6 @@
 #include "front/input_poll.h"
 #include "front/launcher_model.h"
 #include "front/ui.h"
-#include "tesselui/keybinds.h"
 
 namespace tesselui {
 namespace {
@@ -19,23 +18,6 @@ const char* const kHotkeyNames[LAUNCHER_HOTKEY_COUNT] = {
     "Fullscreen",        "Reset",          "Pause",           "Pause (dimmed)",  "Turbo (hold)",   "Window bigger",
     "Window smaller",    "Volume up",      "Volume down",     "Performance",     "Toggle renderer", "Solar brighter",
     "Solar dimmer",      "Solar live",     "Rewind",          "Save states",     "Open launcher",  "Turbo (toggle)"};
-
-const char* input_name(const LauncherModel* m, int i) {
-  if (m->bind_text_count > 0) {
-    static char name[24];
-    std::snprintf(name, sizeof name, "Input %d", i + 1);
-    return name;
-  }
-  const char* n = tesselui_keybinds_button_name(i);
-  return n ? n : "?";
-}
-
-const char* key_text(const LauncherModel* m, int player, int i) {
-  if (m->bind_text_count > 0) return m->bind_text[player][i][0] ? m->bind_text[player][i] : "(none)";
-  const int sc = tesselui_keybinds_get_button(player, i);
-  const char* n = sc > 0 ? SDL_GetScancodeName(static_cast<SDL_Scancode>(sc)) : "";
-  return n && *n ? n : "(none)";
-}
 
 void capture_dialog(LauncherModel* m, const LauncherTheme& theme) {
   const int kind = launcher_model_capture_kind(m);
@@ -53,9 +35,9 @@ void capture_dialog(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::TextWrapped("Press the new shortcut for %s (hold Ctrl, Alt or Shift with it). Backspace clears it.",
                        kHotkeyNames[index]);
   else if (kind == LAUNCHER_CAPTURE_PAD)
-    ImGui::TextWrapped("Press the pad button for %s of player %d.", input_name(m, index), launcher_model_player(m) + 1);
+    ImGui::TextWrapped("Press the pad button for %s of player %d.", launcher_model_input_name(m, index), launcher_model_player(m) + 1);
   else
-    ImGui::TextWrapped("Press the new key for %s of player %d.", input_name(m, index), launcher_model_player(m) + 1);
+    ImGui::TextWrapped("Press the new key for %s of player %d.", launcher_model_input_name(m, index), launcher_model_player(m) + 1);
   ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
   ImGui::TextUnformatted("Escape cancels.");
   ImGui::PopStyleColor();
@@ -94,14 +76,17 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
   ImGui::PushStyleColor(ImGuiCol_ChildBg, colour(theme.surface, 0.92f));
   ImGui::BeginChild("##keys", ImVec2(w, avail.y), true, ImGuiWindowFlags_NavFlattened);
   section_title(theme, "BUTTONS");
-  const int count = m->bind_text_count > 0 ? m->bind_text_count : tesselui_keybinds_button_count();
+  const int count = launcher_model_input_count(m);
+  const bool capturable = launcher_model_inputs_capturable(m) != 0;
   const float col_key = 150.0f, col_pad = col_key + (w - col_key) * 0.5f;
   for (int i = 0; i < count; ++i) {
+    if (!launcher_model_input_shown(m, i)) continue;
     ImGui::PushID(i);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(input_name(m, i));
+    ImGui::TextUnformatted(launcher_model_input_name(m, i));
     ImGui::SameLine(col_key);
-    if (ImGui::Button(key_text(m, player, i), ImVec2(col_pad - col_key - gap, 0))) {
+    ImGui::BeginDisabled(!capturable);
+    if (ImGui::Button(launcher_model_input_key_text(m, player, i), ImVec2(col_pad - col_key - gap, 0))) {
       launcher_model_set_player(m, player);
       launcher_model_begin_capture(m, i);
     }
@@ -111,6 +96,7 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
       launcher_model_set_player(m, player);
       launcher_model_begin_pad_capture(m, i);
     }
+    ImGui::EndDisabled();
     ImGui::PopID();
   }
   ImGui::EndChild();

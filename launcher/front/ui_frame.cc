@@ -127,10 +127,12 @@ void draw_background(const LauncherTheme& theme, float width, float height) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   dl->AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(width, height), u32(theme.bg), u32(theme.bg), u32(theme.bg_alt),
                               u32(theme.bg_alt));
-  // A soft glow of the theme's primary colour behind the header.
-  const ImVec2 centre(width * 0.78f, height * 0.05f);
-  for (int i = 6; i >= 1; --i)
-    dl->AddCircleFilled(centre, width * 0.07f * static_cast<float>(i), u32(theme.primary, 0.018f), 48);
+  // A soft glow of the theme's primary colour in the top right corner:
+  // many faint rings, so that no edge shows.
+  const ImVec2 centre(width * 0.85f, 0.0f);
+  const float radius = width * 0.45f;
+  for (int i = 24; i >= 1; --i)
+    dl->AddCircleFilled(centre, radius * static_cast<float>(i) / 24.0f, u32(theme.primary, 0.006f), 64);
   if (theme.scanlines)
     for (float y = 0; y < height; y += 3.0f) dl->AddLine(ImVec2(0, y), ImVec2(width, y), u32(theme.shadow));
 }
@@ -139,6 +141,8 @@ void draw_preparing(const LauncherTheme& theme, float width, float height, bool 
   ImGui::SetNextWindowPos(ImVec2(width * 0.5f, height * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowSize(ImVec2(520, 0));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, colour(theme.surface));
+  ImGui::PushStyleColor(ImGuiCol_TitleBg, colour(theme.control));
+  ImGui::PushStyleColor(ImGuiCol_TitleBgActive, colour(theme.control_hover));
   ImGui::Begin("Preparing game##launch_commit", nullptr,
                ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                    ImGuiWindowFlags_NoSavedSettings);
@@ -161,7 +165,7 @@ void draw_preparing(const LauncherTheme& theme, float width, float height, bool 
                                    : "Checking and preparing your selected content. Please wait.");
   ImGui::PopStyleColor();
   ImGui::End();
-  ImGui::PopStyleColor();
+  ImGui::PopStyleColor(3);
 }
 
 void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float height, UiContext& ui) {
@@ -175,10 +179,12 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(width, height));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::Begin("##launcher", nullptr,
                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus);
+  ImGui::PopStyleVar();
   ImGui::PopStyleColor();
   if (ui.last_view != m->view) {
     // A new page: the keyboard and pad focus moves to its default item

@@ -37,8 +37,7 @@ void shader_row(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::PushStyleColor(ImGuiCol_Text, colour(path[0] ? theme.text : theme.text_dim));
   ImGui::TextUnformatted(path[0] ? name : "None");
   ImGui::PopStyleColor();
-  ImGui::Dummy(ImVec2(kLabel - ImGui::GetStyle().ItemSpacing.x, 0));
-  ImGui::SameLine();
+  ImGui::SetCursorPosX(kLabel);
   if (ImGui::Button("Browse##shader")) {
     const char* chosen =
         tesselui_open_file_dialog("Select GLSL shader", nullptr, 2, kShaderPatterns, "GLSL shader (.glsl .glslp)");
@@ -71,6 +70,38 @@ void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
       launcher_model_toggle_frame_blend(m);
     if (g && g->offer_scanlines && value_row("Scanlines", on_off(m->settings.scanlines), "sl", kLabel))
       launcher_model_toggle_scanlines(m);
+    if (g && g->offer_widescreen && value_row("Widescreen", on_off(m->settings.widescreen), "ws", kLabel))
+      launcher_model_toggle_widescreen(m);
+    if (g && g->offer_adaptive_view && value_row("Adaptive view", on_off(m->settings.adaptive_view), "av", kLabel))
+      launcher_model_toggle_adaptive_view(m);
+    if (g && g->offer_affine_filter && value_row("Affine filter", on_off(m->settings.affine_filter), "af", kLabel))
+      launcher_model_toggle_affine_filter(m);
+    if (launcher_model_internal_resolution_offered(m)) {
+      ImGui::AlignTextToFramePadding();
+      ImGui::TextUnformatted("Resolution");
+      ImGui::SameLine(kLabel);
+      ImGui::SetNextItemWidth(-FLT_MIN);
+      const int cur = launcher_model_internal_resolution_index(m);
+      if (ImGui::BeginCombo("##ires", launcher_model_internal_resolution_label(m))) {
+        for (int i = 0; i < launcher_model_internal_resolution_count(m); ++i)
+          if (ImGui::Selectable(launcher_model_internal_resolution_label_at(m, i), i == cur))
+            launcher_model_set_internal_resolution(m, i);
+        ImGui::EndCombo();
+      }
+    }
+    if (value_row("Textures", launcher_model_texture_filter_label(m), "tf", kLabel))
+      launcher_model_toggle_texture_filter(m);
+    if (value_row("Supersampling", launcher_model_supersampling_label(m), "ss", kLabel))
+      launcher_model_cycle_supersampling(m);
+    if (value_row("Anti-aliasing", launcher_model_aa_label(m), "aa", kLabel)) launcher_model_cycle_aa(m);
+    if (value_row("Interpolation", on_off(m->settings.frame_interp), "fi", kLabel)) launcher_model_toggle_frame_interp(m);
+    if (m->settings.frame_interp && value_row("Interp. rate", launcher_model_interp_fps_label(m), "fir", kLabel))
+      launcher_model_cycle_interp_fps(m);
+    if (g && g->offer_fmv_filter && value_row("Video filter", launcher_model_fmv_filter_label(m), "fmv", kLabel))
+      launcher_model_cycle_fmv_filter(m);
+    if (g && g->display_layout_count > 0 &&
+        value_row("Layout", launcher_model_display_layout_label(m), "dl", kLabel))
+      launcher_model_cycle_display_layout(m);
     if (g && g->quality_presets) {
       const int q = launcher_model_quality_current(m);
       ImGui::AlignTextToFramePadding();
@@ -106,6 +137,7 @@ void audio_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - bw);
     if (ImGui::Button("+##vol", ImVec2(bw, 0))) launcher_model_volume_delta(m, 5);
     if (value_row("Frequency", launcher_model_freq_label(m), "freq", kLabel)) launcher_model_cycle_freq(m);
+    if (value_row("HQ processing", on_off(m->settings.spu_hq), "hq", kLabel)) launcher_model_toggle_spu_hq(m);
     if (m->game && m->game->offer_msu1 && value_row("MSU-1 audio", on_off(m->settings.msu1_enabled), "msu", kLabel))
       launcher_model_toggle_msu1(m);
   }
@@ -126,6 +158,8 @@ void system_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h
     }
     if (g && g->language_count > 0 && value_row("Language", launcher_model_language_label(m), "lang", kLabel))
       launcher_model_cycle_language(m);
+    if (value_row("Fast loading", on_off(m->settings.turbo_loads), "tl", kLabel)) launcher_model_toggle_turbo_loads(m);
+    if (value_row("Skip videos", on_off(m->settings.skip_fmv), "sv", kLabel)) launcher_model_toggle_skip_fmv(m);
     if (value_row("Stick deadzone", launcher_model_deadzone_pct_label(m), "dz", kLabel))
       launcher_model_cycle_deadzone_pct(m);
     if (value_row("Skip on boot", on_off(m->settings.skip_launcher), "skip", kLabel))
