@@ -162,7 +162,9 @@ const char* launcher_model_input_name(const LauncherModel* m, int index) {
   if (shared_keyboard(m)) {
     const char* n = tesselui_keybinds_button_name(index);
     std::snprintf(name, sizeof name, "%s", n ? n : "?");
-    if (std::strlen(name) <= 2) {
+    // Face buttons and shoulders read as letters ("A", "L2"); words are capitalised ("Start").
+    const size_t len = std::strlen(name);
+    if (len == 1 || (len == 2 && std::isdigit(static_cast<unsigned char>(name[1])))) {
       for (char* c = name; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
     } else {
       name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));

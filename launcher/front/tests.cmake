@@ -6,3 +6,6 @@ thv_add_test(launcher_front_test
     ${CMAKE_CURRENT_LIST_DIR}/shader_presets_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/rom_test.cc
   LIBS tesselui_internal)
+thv_add_test(launcher_front_job_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/mod_job_test.cc ${CMAKE_CURRENT_LIST_DIR}/front_model_test.cc
+  LIBS tesselui_internal)
