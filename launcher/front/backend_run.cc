@@ -3,6 +3,10 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
@@ -187,11 +191,15 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
   bool first_swap = false;
   int passes = 0;
   const bool global_mouse = sdl_has_global_mouse();
+  std::vector<SDL_Event> deferred_keyups;
+  bool nav_poked = false;
+  std::vector<SDL_Scancode> pressed_now;
 
   for (;;) {
     // 1-3: leave, or collect a finished job.
     if (!job.active && (model->action != LAUNCHER_ACTION_NONE || platform->quit)) break;
     if (job.active && mod_job_collect(job)) {
+      ui.last_view = -1;  // the pages come back: place the focus again
       if (close_when_done || platform->quit) {
         platform->quit = 1;
         break;
@@ -216,7 +224,12 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
       }
       close_when_done = true;
     }
-    // 5: events.
+    // 5: events. Dear ImGui 1.86 reads keys as held or not once per frame,
+    // so a key released in the same frame as it was pressed (a quick tap,
+    // a scripted key) would never be seen: its release waits a frame.
+    for (SDL_Event& up : deferred_keyups) ImGui_ImplSDL2_ProcessEvent(&up);
+    deferred_keyups.clear();
+    pressed_now.clear();
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 16)) {
       do {
@@ -236,6 +249,13 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
         if (e.type == SDL_JOYBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONDOWN) pad_nav_armed = true;
         if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B) ui.back_requested = true;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) ui.back_requested = true;
+        if (e.type == SDL_KEYDOWN) pressed_now.push_back(e.key.keysym.scancode);
+        if (e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN) nav_poked = true;
+        if (e.type == SDL_KEYUP &&
+            std::find(pressed_now.begin(), pressed_now.end(), e.key.keysym.scancode) != pressed_now.end()) {
+          deferred_keyups.push_back(e);
+          continue;
+        }
         ImGui_ImplSDL2_ProcessEvent(&e);
       } while (SDL_PollEvent(&e));
     }
@@ -273,13 +293,17 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
         }
       }
     }
+    // Enter activates the focused widget as Space does (1.86 gives Enter to
+    // text fields only), unless a text field takes it.
+    if (!io.WantTextInput && (io.KeysDown[SDL_SCANCODE_RETURN] || io.KeysDown[SDL_SCANCODE_KP_ENTER]))
+      io.NavInputs[ImGuiNavInput_Activate] = 1.0f;
+    // A key or pad button shows the focus ring, and only a shown ring
+    // activates in 1.86. LNG_NAV_ALWAYS keeps it shown even after the mouse
+    // moved (1.86 has no ConfigNavCursorVisibleAlways).
+    if (always_nav || nav_poked) GImGui->NavDisableHighlight = false;
+    nav_poked = false;
     ImGui::NewFrame();
-    if (always_nav) {
-      // Keep the focus ring shown even after the mouse moved.
-      ImGuiContext& g = *ImGui::GetCurrentContext();
-      (void)g;
-      io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    }
+
     // 9: draw.
     const float lw = static_cast<float>(platform->logical_width), lh = static_cast<float>(platform->logical_height);
     if (!job.active) {

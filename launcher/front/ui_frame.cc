@@ -191,8 +191,8 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     // (PLAY on the home page, else the page's first item).
     ui.last_view = m->view;
     ImGuiWindow* win = ImGui::GetCurrentWindow();
-    if (!GImGui->NavWindow || GImGui->NavWindow == win || GImGui->NavWindow->RootWindow == win)
-      ImGui::NavInitWindow(win, true);
+    ImGui::FocusWindow(win);
+    ImGui::NavInitWindow(win, true);
   }
   draw_header(m, theme, ui);
   ImGui::Spacing();
