@@ -8,7 +8,12 @@
  *
  * Files (settings, window size, patch cache) live in the current folder.
  * LAUNCHER_HOST_MOD_FAIL=1 makes the mod preparation fail;
- * LAUNCHER_HOST_RESUME=1 opens the launcher as over a running game. */
+ * LAUNCHER_HOST_MOD_PASSES=N makes the mods ready only after N preparations
+ * (a mod manager that found updates); LAUNCHER_HOST_MOD_MS=N makes one
+ * preparation take N milliseconds (1000 by default);
+ * LAUNCHER_HOST_RESUME=1 opens the launcher as over a running game;
+ * LAUNCHER_HOST_ROM_CFG names the file that remembers the ROM (a path puts
+ * it there instead of beside the program). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,6 +31,8 @@ typedef struct Mods {
   char prepared_for[1024]; /* the ROM the mods were last prepared for */
   int fail;
   int prepare_calls;
+  int passes; /* preparations needed before the mods are ready */
+  long prepare_ms;
 } Mods;
 
 static const char* const kRomSha1[] = {THV_DEMO_ROM_SHA1};
@@ -48,7 +55,7 @@ static void sleep_ms(long ms) {
 
 static int mods_status(void* user_data, const char* rom_path) {
   const Mods* m = (const Mods*)user_data;
-  return strcmp(m->prepared_for, rom_path) == 0 ? 1 : 0;
+  return strcmp(m->prepared_for, rom_path) == 0 && m->prepare_calls >= m->passes ? 1 : 0;
 }
 
 static int64_t mods_revision(void* user_data, int reserved) {
@@ -60,7 +67,7 @@ static int64_t mods_revision(void* user_data, int reserved) {
 static int mods_prepare(void* user_data, const char* rom_path) {
   Mods* m = (Mods*)user_data;
   m->prepare_calls++;
-  sleep_ms(1000);  /* unpacking the mod pack */
+  sleep_ms(m->prepare_ms);  /* unpacking the mod pack */
   if (m->fail) return 0;
   snprintf(m->prepared_for, sizeof m->prepared_for, "%s", rom_path);
   return 1;
@@ -118,6 +125,8 @@ int main(int argc, char** argv) {
   Mods mods;
   memset(&mods, 0, sizeof mods);
   mods.fail = getenv("LAUNCHER_HOST_MOD_FAIL") && strcmp(getenv("LAUNCHER_HOST_MOD_FAIL"), "1") == 0;
+  mods.passes = getenv("LAUNCHER_HOST_MOD_PASSES") ? atoi(getenv("LAUNCHER_HOST_MOD_PASSES")) : 1;
+  mods.prepare_ms = getenv("LAUNCHER_HOST_MOD_MS") ? atol(getenv("LAUNCHER_HOST_MOD_MS")) : 1000;
   RecompLauncherCModCallbacks mod_table;
   memset(&mod_table, 0, sizeof mod_table);
   mod_table.user_data = &mods;
@@ -162,7 +171,7 @@ int main(int argc, char** argv) {
   game.rom_sha1_count = 1;
   game.offer_rom_patch = 1;
   game.patch_cache_dir = "patch_cache";
-  game.rom_cache_name = "launcher_host_rom.cfg";
+  game.rom_cache_name = getenv("LAUNCHER_HOST_ROM_CFG") ? getenv("LAUNCHER_HOST_ROM_CFG") : "launcher_host_rom.cfg";
   game.game_title = "Thornvale";
   game.credits =
       "Thornvale - a native build of a Game Boy Advance adventure.\n\n"

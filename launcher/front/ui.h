@@ -29,6 +29,7 @@ struct UiContext {
   LauncherModCommitJob* job = nullptr;
   bool back_requested = false;    // Escape or the pad's B outside a capture
   int last_view = -1;             // for placing the focus on a new page
+  bool focus_play = false;        // the home page starts with PLAY focused
   int focus_frames = 0;
 };
 

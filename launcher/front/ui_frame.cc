@@ -91,7 +91,12 @@ void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::PushStyleColor(ImGuiCol_ButtonActive, colour(theme.primary_dim));
   ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.on_primary));
   if (ImGui::Button(play, ImVec2(play_w, h)) && ui.job) mod_play_pressed(m, *ui.job);
-  if (m->view == LAUNCHER_VIEW_HOME) ImGui::SetItemDefaultFocus();
+  if (ui.focus_play) {
+    // SetItemDefaultFocus only works while a window appears (1.86): place
+    // the focus on PLAY directly.
+    ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
+    ui.focus_play = false;
+  }
   ImGui::PopStyleColor(4);
   ImGui::EndDisabled();
 }
@@ -192,7 +197,8 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     ui.last_view = m->view;
     ImGuiWindow* win = ImGui::GetCurrentWindow();
     ImGui::FocusWindow(win);
-    ImGui::NavInitWindow(win, true);
+    ui.focus_play = m->view == LAUNCHER_VIEW_HOME;
+    if (!ui.focus_play) ImGui::NavInitWindow(win, true);
   }
   draw_header(m, theme, ui);
   ImGui::Spacing();
