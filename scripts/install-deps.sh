@@ -6,7 +6,7 @@ set -euo pipefail
 base=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev
       libsdl2-dev libimgui-dev libstb-dev libgl-dev
       xvfb xauth xdotool zenity
-      fonts-lato fonts-noto-core fonts-noto-cjk)
+      fonts-lato fonts-noto-core fonts-noto-cjk python3-fonttools)
 bench=(libbenchmark-dev libssl-dev openssl zlib1g-dev hyperfine)
 fuzz=(clang-14 libclang-rt-14-dev)
 

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "front/backend.h"
@@ -134,10 +135,21 @@ void draw_background(const LauncherTheme& theme, float width, float height) {
                               u32(theme.bg_alt));
   // A soft glow of the theme's primary colour in the top right corner:
   // many faint rings, so that no edge shows.
+  // Drawn as one mesh whose colour fades to nothing at the rim: every
+  // pixel is blended once (a software renderer pays for each layer).
   const ImVec2 centre(width * 0.85f, 0.0f);
   const float radius = width * 0.45f;
-  for (int i = 24; i >= 1; --i)
-    dl->AddCircleFilled(centre, radius * static_cast<float>(i) / 24.0f, u32(theme.primary, 0.006f), 64);
+  const int segments = 48;
+  const ImU32 inner = u32(theme.primary, 0.10f), outer = u32(theme.primary, 0.0f);
+  dl->PrimReserve(segments * 3, segments * 3);
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 3.14159265f * 2.0f * static_cast<float>(i) / segments;
+    const float a1 = 3.14159265f * 2.0f * static_cast<float>(i + 1) / segments;
+    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    dl->PrimVtx(centre, uv, inner);
+    dl->PrimVtx(ImVec2(centre.x + std::cos(a0) * radius, centre.y + std::sin(a0) * radius), uv, outer);
+    dl->PrimVtx(ImVec2(centre.x + std::cos(a1) * radius, centre.y + std::sin(a1) * radius), uv, outer);
+  }
   if (theme.scanlines)
     for (float y = 0; y < height; y += 3.0f) dl->AddLine(ImVec2(0, y), ImVec2(width, y), u32(theme.shadow));
 }
