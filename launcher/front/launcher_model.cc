@@ -68,6 +68,7 @@ void launcher_model_init(LauncherModel* model, const RecompLauncherCSettings* se
   model->console = console_for_game(game);
   model->is_snes = launcher_settings_supported(game);
   model->netplay_available = game && game->netplay;
+  model->mods_ready_to_check = game && game->mods;
   repair_settings(model);
   select_initial_rom(model, rom_path);
 }
@@ -100,5 +101,6 @@ void launcher_model_set_action(LauncherModel* model, int action) {
   if (model) model->action = action;
 }
 int launcher_model_action(const LauncherModel* model) { return model ? model->action : 0; }
+int launcher_model_can_launch(const LauncherModel* model) { return model && model->rom_selected; }
 
 }  // extern "C"

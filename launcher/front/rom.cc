@@ -39,6 +39,16 @@ bool readable(const char* path) {
   return true;
 }
 
+// The file's size, or -1 when it cannot be opened or measured.
+long file_size(const char* path) {
+  long size = -1;
+  if (FILE* f = std::fopen(path, "rb")) {
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    std::fclose(f);
+  }
+  return size;
+}
+
 std::string sha1_text(const uint8_t* data, size_t size) {
   uint8_t d[20];
   tesselui_sha1_compute(data, size, d);
@@ -243,27 +253,20 @@ void launcher_model_set_rom(LauncherModel* model, const char* path) {
 
   const bool discs = m->console && m->console->media_discs;
   if (m->rom_selected) {
+    // Discs are identified by the disc setup; cartridges are read whole.
+    LmFile file;
+    const bool whole = !discs && lm_read_whole_file(m->rom_path, &file);
+    const long size = whole ? static_cast<long>(file.size) : file_size(m->rom_path);
+    if (size > 0)
+      std::snprintf(m->rom_size_label, sizeof m->rom_size_label, "%.2f MB (%ld Mbit)", size / 1048576.0,
+                    size / 131072);
+    if (whole) {
+      const size_t skip = header_skip(file.data.get(), file.size);
+      identify(m, file.data.get() + skip, file.size - skip);
+    }
     if (discs) {
-      long size = -1;
-      if (FILE* f = std::fopen(m->rom_path, "rb")) {
-        if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-        std::fclose(f);
-      }
-      if (size > 0)
-        std::snprintf(m->rom_size_label, sizeof m->rom_size_label, "%.2f MB (%ld Mbit)", size / 1048576.0,
-                      size / 131072);
       m->disc_count = 1;
       copy_text(m->disc_paths[0], sizeof m->disc_paths[0], m->rom_path);
-    } else {
-      LmFile file;
-      if (lm_read_whole_file(m->rom_path, &file)) {
-        const long size = static_cast<long>(file.size);
-        if (size > 0)
-          std::snprintf(m->rom_size_label, sizeof m->rom_size_label, "%.2f MB (%ld Mbit)", size / 1048576.0,
-                        size / 131072);
-        const size_t skip = header_skip(file.data.get(), file.size);
-        identify(m, file.data.get() + skip, file.size - skip);
-      }
     }
   }
   if (!m->rom_size_label[0]) copy_text(m->rom_size_label, sizeof m->rom_size_label, "--");
@@ -383,6 +386,12 @@ int launcher_model_prepare_rom_patch(LauncherModel* model) {
 }
 
 const char* launcher_model_patch_status(const LauncherModel* model) { return model ? model->patch_status : ""; }
+
+const char* launcher_model_msu1_prompt(const LauncherModel* model) {
+  const RecompLauncherCGame* g = model ? model->game : nullptr;
+  if (g && g->msu1_patch_prompt && *g->msu1_patch_prompt) return g->msu1_patch_prompt;
+  return "An MSU-1 patch exists for this game. Patch a copy beside your ROM (the original is never modified)?";
+}
 
 void launcher_model_apply_msu1_patch(LauncherModel* model) {
   if (!model || !model->msu1_pending || !model->rom_selected) return;

@@ -147,8 +147,8 @@ TEST_F(Rom, IdentityOfGeneratedFiles) {
       {"16 MiB + 512-byte header", random_bytes(512, 9) + body16, body16, "16.00 MB (128 Mbit)", 1},
       {"iNES 40976 bytes", std::string("NES\x1a", 4) + random_bytes(12, 8) + ines_body, ines_body,
        "0.04 MB (0 Mbit)", 1},
-      {"iNES with a 512-byte copier size", std::string("NES\x1a", 4) + random_bytes(12, 7) + random_bytes(1008, 6),
-       random_bytes(1008, 6), "0.00 MB (0 Mbit)", 1},
+      {"iNES with a 512-byte copier size", std::string("NES\x1a", 4) + random_bytes(12, 7) + random_bytes(1520, 6),
+       random_bytes(1520, 6), "0.00 MB (0 Mbit)", 1},
       {"plain ROM", small, small, "0.00 MB (0 Mbit)", 1},
       {"16-byte iNES-looking file is not skipped", std::string("NES\x1a", 4) + "abcdefghijkl",
        std::string("NES\x1a", 4) + "abcdefghijkl", "0.00 MB (0 Mbit)", 1},
@@ -235,6 +235,19 @@ TEST_F(Rom, VerdictAndLabelsWithoutAUsableFile) {
   launcher_model_set_rom(&m, (files_ / "empty.gba").c_str());
   EXPECT_STREQ(m.rom_size_label, "--");
   EXPECT_EQ(launcher_model_rom_verified(&m), 0);
+}
+
+TEST_F(Rom, DiscsAreFiledNotHashed) {
+  const std::string body = random_bytes(2u << 20, 12);
+  const std::string disc = files_ / "game.cue";
+  write_file(disc, body);
+  accept(body);
+  game_.platform_code = "psx";
+  LauncherModel& m = model(disc.c_str());
+  EXPECT_STREQ(m.rom_size_label, "2.00 MB (16 Mbit)");
+  EXPECT_EQ(m.crc_match, 0);
+  EXPECT_EQ(m.disc_count, 1);
+  EXPECT_STREQ(m.disc_paths[0], disc.c_str());
 }
 
 struct SbiHook {

@@ -66,6 +66,8 @@ void launcher_model_set_view(LauncherModel* model, int view); /* ignores values 
 int launcher_model_view(const LauncherModel* model);
 void launcher_model_set_action(LauncherModel* model, int action);
 int launcher_model_action(const LauncherModel* model);
+/* 1 when PLAY may start the game: a ROM is selected. */
+int launcher_model_can_launch(const LauncherModel* model);
 
 /* ---- Toggles (each returns the new value) ---- */
 int launcher_model_toggle_filter(LauncherModel* model);
@@ -192,6 +194,8 @@ void launcher_model_toggle_rom_patch(LauncherModel* model);
  * ready); 0 with the reason in the patch status. */
 int launcher_model_prepare_rom_patch(LauncherModel* model);
 const char* launcher_model_patch_status(const LauncherModel* model);
+/* The question of the MSU-1 offer: the game's prompt or the default. */
+const char* launcher_model_msu1_prompt(const LauncherModel* model);
 void launcher_model_apply_msu1_patch(LauncherModel* model);
 void launcher_model_skip_msu1_patch(LauncherModel* model);
 
