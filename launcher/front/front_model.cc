@@ -74,7 +74,6 @@ void launcher_model_set_status_text(LauncherModel* m, const char* text) {
   if (m) std::snprintf(m->status_text, sizeof m->status_text, "%s", text ? text : "");
 }
 
-int launcher_model_can_launch(const LauncherModel* m) { return m && m->rom_selected ? 1 : 0; }
 
 }  // extern "C"
 

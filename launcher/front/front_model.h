@@ -44,8 +44,6 @@ void launcher_model_cancel_capture(LauncherModel* m);
 const char* launcher_model_status_text(const LauncherModel* m);
 void launcher_model_set_status_text(LauncherModel* m, const char* text);
 
-/* PLAY is usable: a ROM is selected. */
-int launcher_model_can_launch(const LauncherModel* m);
 
 #ifdef __cplusplus
 }
