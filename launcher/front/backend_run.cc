@@ -60,9 +60,9 @@ void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContex
   // Only the ranges the launcher's texts use: every glyph is rasterised
   // (four times, with two-by-two oversampling) before the first frame.
   static const ImWchar kLatin[] = {0x0020, 0x017F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2122, 0x2122, 0};
-  static const ImWchar kTitle[] = {0x0020, 0x00FF, 0};
+  static const ImWchar kTitle[] = {0x0020, 0x007E, 0};
   // Arrows and shapes for key and pad glyphs.
-  static const ImWchar kSymbols[] = {0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2B05, 0x2B0D, 0};
+  static const ImWchar kSymbols[] = {0x2190, 0x2199, 0x25A0, 0x25CF, 0x2B05, 0x2B0D, 0};
   // Kana and the punctuation that Japanese titles and pad names use.
   static const ImWchar kJapanese[] = {0x3000, 0x30FF, 0xFF01, 0xFF5E, 0};
   ImFontConfig cfg;
@@ -78,13 +78,15 @@ void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContex
     if (file_exists(fonts.japanese)) io.Fonts->AddFontFromFileTTF(fonts.japanese.c_str(), px, &merge, kJapanese);
     if (file_exists(fonts.symbols)) io.Fonts->AddFontFromFileTTF(fonts.symbols.c_str(), px, &merge, kSymbols);
     if (file_exists(fonts.emoji)) io.Fonts->AddFontFromFileTTF(fonts.emoji.c_str(), px, &merge, kSymbols);
-    ui.title_font = io.Fonts->AddFontFromFileTTF(fonts.main.c_str(), theme.aux_size_large * scale, &cfg, kTitle);
-    ui.small_font = io.Fonts->AddFontFromFileTTF(fonts.main.c_str(), theme.aux_size_small * scale, &cfg, kTitle);
+    // The title is large enough to need no oversampling.
+    ImFontConfig title;
+    title.OversampleH = title.OversampleV = 1;
+    ui.title_font = io.Fonts->AddFontFromFileTTF(fonts.main.c_str(), theme.aux_size_large * scale, &title, kTitle);
   } else {
     ImFontConfig def;
     def.SizePixels = theme.font_size * scale;
     io.Fonts->AddFontDefault(&def);
-    ui.title_font = ui.small_font = nullptr;
+    ui.title_font = nullptr;
   }
   io.FontGlobalScale = 1.0f / scale;
   ImGui_ImplOpenGL3_DestroyFontsTexture();

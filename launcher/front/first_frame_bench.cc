@@ -80,7 +80,9 @@ int launcher(const char* rom) {
   game.settings_path = "first_frame_bench.ini";
   game.offer_rom_patch = 1;
   game.patch_cache_dir = "patch_cache";
-  game.rom_cache_name = "first_frame_bench_rom.cfg";
+  // Each form remembers its ROM apart: the run without one must not find
+  // the other's.
+  game.rom_cache_name = rom ? "first_frame_bench_rom.cfg" : "first_frame_bench_no_rom.cfg";
   RecompLauncherCSettings settings;
   std::memset(&settings, 0, sizeof settings);
   settings.window_scale = 3;

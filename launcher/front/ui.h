@@ -25,7 +25,6 @@ struct UiContext {
   LauncherTexture verdict[kVerdictCount];
   LauncherTexture memcard;
   ImFont* title_font = nullptr;   // theme.aux_size_large
-  ImFont* small_font = nullptr;   // theme.aux_size_small
   LauncherModCommitJob* job = nullptr;
   bool back_requested = false;    // Escape or the pad's B outside a capture
   int last_view = -1;             // for placing the focus on a new page
