@@ -1,12 +1,15 @@
 // The settings page: video, audio and system panels over the model's
 // settings choices, with the confirmations of skip-on-boot and restore.
+#include <SDL.h>
 #include <imgui.h>
 
 #include <cfloat>
 #include <cstdio>
+#include <string>
 
 #include "front/front_model.h"
 #include "front/launcher_model.h"
+#include "front/shader_presets.h"
 #include "front/ui.h"
 #include "tesselui/file_dialog.h"
 
@@ -26,27 +29,48 @@ bool begin_panel(const LauncherTheme& theme, const char* id, const char* title, 
   return open;
 }
 
+// The shader row: "None", the presets of assets/shaders (refreshed each
+// time it is drawn), "Custom" for a path that is no preset; Browse, Folder
+// and Clear below.
 void shader_row(LauncherModel* m, const LauncherTheme& theme) {
+  refresh_shader_presets();
+  const std::string path = m->settings.shader_path;
+  const ShaderPresetEntry* current = nullptr;
+  for (const ShaderPresetEntry& e : g_shader_presets)
+    if (!current && shader_path_matches(e.path, path)) current = &e;
+  const char* shown = path.empty() ? "None" : current ? current->label.c_str() : "Custom";
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted("Shader");
   ImGui::SameLine(kLabel);
-  const char* path = m->settings.shader_path;
-  const char* name = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '/' || *p == '\\') name = p + 1;
-  ImGui::PushStyleColor(ImGuiCol_Text, colour(path[0] ? theme.text : theme.text_dim));
-  ImGui::TextUnformatted(path[0] ? name : "None");
-  ImGui::PopStyleColor();
-  ImGui::SetCursorPosX(kLabel);
+  ImGui::SetNextItemWidth(-FLT_MIN);
+  if (ImGui::BeginCombo("##shader", shown)) {
+    refresh_shader_presets();
+    if (ImGui::Selectable("None", path.empty())) launcher_model_clear_shader_path(m);
+    for (size_t i = 0; i < g_shader_presets.size(); ++i) {
+      const ShaderPresetEntry e = g_shader_presets[i];  // a copy: choosing may refresh the list
+      ImGui::PushID(static_cast<int>(i));
+      if (ImGui::Selectable(e.label.c_str(), current && current->path == e.path)) choose_shader_preset(m, e.path);
+      ImGui::PopID();
+    }
+    if (!path.empty() && !current) ImGui::Selectable("Custom", true);
+    ImGui::EndCombo();
+  }
   if (ImGui::Button("Browse##shader")) {
     const char* chosen =
         tesselui_open_file_dialog("Select GLSL shader", nullptr, 2, kShaderPatterns, "GLSL shader (.glsl .glslp)");
     if (chosen) launcher_model_set_shader_path(m, chosen);
   }
   ImGui::SameLine();
-  ImGui::BeginDisabled(path[0] == '\0');
+  if (ImGui::Button("Folder##shader")) {
+    const std::string url = "file://" + shader_folder();
+    SDL_OpenURL(url.c_str());
+  }
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Open assets/shaders to add presets.");
+  ImGui::SameLine();
+  ImGui::BeginDisabled(path.empty());
   if (ImGui::Button("Clear##shader")) launcher_model_clear_shader_path(m);
   ImGui::EndDisabled();
+  (void)theme;
 }
 
 void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h) {
