@@ -37,8 +37,8 @@ void table_row(const LauncherTheme& theme, const char* label, const char* value)
   ImGui::TextUnformatted(value);
 }
 
-void nav_button(LauncherModel* m, const char* label, int view) {
-  if (ImGui::Button(label, ImVec2(150, 0))) launcher_model_set_view(m, view);
+void nav_button(LauncherModel* m, const char* label, int view, float width) {
+  if (ImGui::Button(label, ImVec2(width, 0))) launcher_model_set_view(m, view);
   ImGui::SameLine();
 }
 
@@ -115,12 +115,18 @@ void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::Spacing();
   ImGui::Spacing();
   section_title(theme, "MORE");
-  nav_button(m, "Settings", LAUNCHER_VIEW_SETTINGS);
-  nav_button(m, "Controls", LAUNCHER_VIEW_CONTROLLERS);
-  if (m->game && m->game->mods) nav_button(m, "Mods", LAUNCHER_VIEW_MODS);
-  if (m->game && m->game->assist_tool_count > 0 && m->game->assist_tool_names)
-    nav_button(m, "Assist Tools", LAUNCHER_VIEW_ASSIST);
-  if (m->game && m->game->credits) nav_button(m, "Credits", LAUNCHER_VIEW_CREDITS);
+  const bool mods = m->game && m->game->mods;
+  const bool assist = m->game && m->game->assist_tool_count > 0 && m->game->assist_tool_names;
+  const bool credits = m->game && m->game->credits;
+  const int buttons = 2 + mods + assist + credits;
+  const float gap = ImGui::GetStyle().ItemSpacing.x;
+  float width = (ImGui::GetContentRegionAvail().x - gap * static_cast<float>(buttons - 1)) / static_cast<float>(buttons);
+  if (width > 150.0f) width = 150.0f;
+  nav_button(m, "Settings", LAUNCHER_VIEW_SETTINGS, width);
+  nav_button(m, "Controls", LAUNCHER_VIEW_CONTROLLERS, width);
+  if (mods) nav_button(m, "Mods", LAUNCHER_VIEW_MODS, width);
+  if (assist) nav_button(m, "Assist Tools", LAUNCHER_VIEW_ASSIST, width);
+  if (credits) nav_button(m, "Credits", LAUNCHER_VIEW_CREDITS, width);
   ImGui::NewLine();
   ImGui::EndGroup();
 }
