@@ -306,7 +306,12 @@ TEST_F(SetupWindow, NoDisplay) {
 // no other test's window can cover it.
 class XClient {
  public:
-  explicit XClient(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
+  explicit XClient(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
+    // Windows come and go while the tree is walked or a picture taken: a
+    // request on a window that just went fails, and the caller sees the
+    // failure, instead of Xlib ending the whole test program.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ~XClient() {
     if (d_) XCloseDisplay(d_);
   }
