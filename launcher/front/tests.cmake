@@ -17,3 +17,7 @@ endif()
 thv_add_test(launcher_netplay_lobby_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/netplay_lobby_test.cc
   LIBS tesselui_internal)
+thv_add_test(launcher_setup_jobs_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/setup_jobs_test.cc
+  LIBS tesselui_internal
+  LABELS threads)
