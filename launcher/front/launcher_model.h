@@ -153,6 +153,7 @@ typedef struct LauncherModel {
   char direct_port[16];
   int32_t max_players;             // 2..8
   int32_t room_players;            // the joined room's size, 0 = forgotten
+  int32_t lobby_host;              // this machine created the current lobby
   int32_t spectators;              // allow spectators when hosting
   char lobby_endpoint[96];
   char dialog_message[160];

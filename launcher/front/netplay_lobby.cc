@@ -263,6 +263,7 @@ int launcher_model_np_create_lobby(LauncherModel* m) {
   copy_text(m->preferred_ip, sizeof m->preferred_ip, m->host_ip);
   m->max_players = players;
   m->room_players = players;
+  m->lobby_host = 1;
   launcher_model_np_write_network_settings(m);
   m->lan_mode = lan || !(cb && cb->server_connected && cb->server_connected(cb->user_data));
   launcher_model_np_close_dialog(m);
@@ -326,6 +327,7 @@ int launcher_model_np_join_lobby(LauncherModel* m) {
   copy_text(m->lobby_endpoint, sizeof m->lobby_endpoint, m->lan_mode ? lobby.endpoint : "");
   m->room_players = m->max_players =
       lobby.max_players > 1 ? lobby.max_players : launcher_model_netplay_room_max_players(m, m->lan_mode);
+  m->lobby_host = 0;
   launcher_model_np_close_dialog(m);
   m->lobby_message[0] = '\0';
   launcher_model_set_view(m, LAUNCHER_VIEW_LOBBY);
@@ -360,6 +362,7 @@ int launcher_model_np_join_direct(LauncherModel* m) {
   m->lan_mode = 1;
   copy_text(m->lobby_endpoint, sizeof m->lobby_endpoint, endpoint);
   m->room_players = m->max_players = launcher_model_netplay_room_max_players(m, 1);
+  m->lobby_host = 0;
   launcher_model_np_close_dialog(m);
   m->lobby_message[0] = '\0';
   launcher_model_set_view(m, LAUNCHER_VIEW_LOBBY);

@@ -155,6 +155,7 @@ void launcher_model_np_leave_lobby(LauncherModel* m) {
   if (cb && cb->leave_lobby) cb->leave_lobby(cb->user_data);
   m->lan_mode = 0;
   m->room_players = 0;
+  m->lobby_host = 0;
   launcher_model_set_view(m, LAUNCHER_VIEW_NETPLAY);
 }
 

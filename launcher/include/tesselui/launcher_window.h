@@ -95,6 +95,9 @@ typedef struct RecompLauncherCNetplayCallbacks {
   void (*set_rollback_window)(void* user_data, int frames);
   int (*start_lobby)(void* user_data, const RecompLauncherCSettings* settings); /* 0 on success */
   int (*match_ready)(void* user_data);
+  /* The server's lobby list as the game last fetched it. */
+  int (*lobby_count)(void* user_data);
+  int (*lobby_at)(void* user_data, int index, RecompLauncherCNetplayLobby* out); /* non-zero: filled */
 } RecompLauncherCNetplayCallbacks;
 
 /* The game's mods. Every callback takes user_data first. */
