@@ -13,7 +13,8 @@
  * preparation take N milliseconds (1000 by default);
  * LAUNCHER_HOST_RESUME=1 opens the launcher as over a running game;
  * LAUNCHER_HOST_ROM_CFG names the file that remembers the ROM (a path puts
- * it there instead of beside the program). */
+ * it there instead of beside the program); LAUNCHER_HOST_PLAYER names the
+ * netplay player (LAN / Direct IP lobbies over UDP). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,6 +23,8 @@
 
 #include <tesselui/launcher_settings.h>
 #include <tesselui/launcher_window.h>
+
+#include "lan_netplay.h"
 
 #ifndef THV_DEMO_ROM_SHA1
 #error "THV_DEMO_ROM_SHA1 must name the demo ROM's SHA-1"
@@ -182,6 +185,11 @@ int main(int argc, char** argv) {
   game.assist_tool_count = 2;
   game.assist_tool_run = assist_run;
 
+  LanNetplay* lan = lan_netplay_create(getenv("LAUNCHER_HOST_PLAYER") ? getenv("LAUNCHER_HOST_PLAYER") : "Player");
+  RecompLauncherCNetplayCallbacks netplay;
+  lan_netplay_callbacks(lan, &netplay);
+  game.netplay = &netplay;
+
   RecompLauncherCSettings settings = factory;
   /* A stale match from an earlier run: quitting must clear it. */
   settings.netplay_session.valid = 1;
@@ -194,6 +202,11 @@ int main(int argc, char** argv) {
   printf("rom: %s\n", chosen);
   printf("mods prepared: %d\n", mods.prepare_calls);
   printf("netplay session: %d\n", (int)settings.netplay_session.valid);
+  if (settings.netplay_session.valid)
+    printf("netplay match: session %u slot %d players %d delay %d\n", settings.netplay_session.session,
+           (int)settings.netplay_session.local_slot, (int)settings.netplay_session.player_count,
+           (int)settings.netplay_session.input_delay);
+  lan_netplay_destroy(lan);
   printf("volume: %d\n", (int)settings.volume);
   return result;
 }
