@@ -294,3 +294,16 @@ TEST_F(LauncherHost, TwoHostsMeetOnLoopbackAndStartOneMatch) {
     thv::testing::write_file(std::string(THV_PICTURE_DIR) + "/" + f, read_file(guest_dir / f));
   }
 }
+
+// A setup job's window: an endless bar before the first report, then the
+// progress bar with the game's text, then the result.
+TEST_F(LauncherHost, SetupJobWindowShowsProgressAndResult) {
+  const Run r = run(kSettle + "job:rebuild;wait:1;shot:" + shot("job_start.png") + ";wait:25;shot:" +
+                        shot("job_progress.png") + ";wait:300;shot:" + shot("job_done.png") + ";quit",
+                    {{"LAUNCHER_HOST_JOB_MS", "400"}});
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  for (const char* f : {"job_start.png", "job_progress.png", "job_done.png"}) {
+    EXPECT_GT(picture(shot(f)).colours, 20u) << f;
+    keep(f);
+  }
+}

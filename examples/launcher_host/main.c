@@ -81,6 +81,25 @@ static const char* mods_last_error(void* user_data) {
   return m->fail ? "The demo mod pack could not be unpacked." : NULL;
 }
 
+/* A rebuild that reports ten steps of LAUNCHER_HOST_JOB_MS each (200 by
+ * default); the launcher runs it on its setup job worker. */
+static int32_t rebuild(void* user_data, const char* rom, char* out, int32_t out_size, char* err, int32_t err_size,
+                       RecompLauncherCProgressFn progress, void* job) {
+  (void)user_data;
+  (void)rom;
+  (void)err;
+  (void)err_size;
+  const long ms = getenv("LAUNCHER_HOST_JOB_MS") ? atol(getenv("LAUNCHER_HOST_JOB_MS")) : 200;
+  for (int i = 0; i < 10; ++i) {
+    char text[64];
+    sleep_ms(ms);
+    snprintf(text, sizeof text, "Compiling part %d of 10", i + 1);
+    if (progress) progress(job, (float)(i + 1) / 10.0f, text);
+  }
+  snprintf(out, (size_t)out_size, "%s", "launcher_host");
+  return 1;
+}
+
 static void quality_apply(void* user_data, int32_t preset, RecompLauncherCSettings* s) {
   (void)user_data;
   s->internal_resolution = preset;
@@ -184,6 +203,7 @@ int main(int argc, char** argv) {
   game.assist_tool_names = kAssistTools;
   game.assist_tool_count = 2;
   game.assist_tool_run = assist_run;
+  game.rebuild = rebuild;
 
   LanNetplay* lan = lan_netplay_create(getenv("LAUNCHER_HOST_PLAYER") ? getenv("LAUNCHER_HOST_PLAYER") : "Player");
   RecompLauncherCNetplayCallbacks netplay;

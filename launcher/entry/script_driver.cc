@@ -11,6 +11,7 @@
 #include "front/front_model.h"
 #include "front/launcher_model.h"
 #include "front/netplay_lobby.h"
+#include "front/setup_jobs.h"
 #include "tesselui/capture.h"
 #include "tesselui/launcher_platform.h"
 
@@ -179,6 +180,8 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model) 
   } else if (has_prefix(cmd, "shot:")) {
     if (platform && platform->drawable_width > 0 && platform->drawable_height > 0)
       launcher_capture_png(cmd + 5, platform->drawable_width, platform->drawable_height);
+  } else if (std::strcmp(cmd, "job:rebuild") == 0) {
+    launcher_model_start_rebuild(model);
   } else if (has_prefix(cmd, "np:")) {
     netplay_command(model, cmd + 3);
   } else if (std::strcmp(cmd, "quit") == 0) {

@@ -102,30 +102,32 @@ void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::SameLine();
     dim(theme, "up to 4, on top of the players");
   }
-  if (ImGui::BeginTable("##host_addr", 2, ImGuiTableFlags_SizingStretchProp)) {
-    ImGui::TableNextColumn();
-    ImGui::TextUnformatted("Host IP");
-    ImGui::SetNextItemWidth(-1);
-    if (m->local_address_count >= 2) {
-      if (ImGui::BeginCombo("##host_ip", m->host_ip)) {
-        for (int i = 0; i < m->local_address_count; ++i) {
-          char label[160];
-          std::snprintf(label, sizeof label, "%s (%s)", m->local_adapter[i], m->local_address[i]);
-          if (ImGui::Selectable(label, std::strcmp(m->host_ip, m->local_address[i]) == 0))
-            launcher_model_np_pick_host_ip(m, i);
-        }
-        ImGui::EndCombo();
+  // Host IP and port side by side.
+  const float gap = ImGui::GetStyle().ItemSpacing.x;
+  const float port_w = 140.0f;
+  const float ip_w = ImGui::GetContentRegionAvail().x - port_w - gap;
+  const float row_x = ImGui::GetCursorPosX();
+  ImGui::TextUnformatted("Host IP");
+  ImGui::SameLine(row_x + ip_w + gap);
+  ImGui::TextUnformatted("Port");
+  ImGui::SetNextItemWidth(ip_w);
+  if (m->local_address_count >= 2) {
+    if (ImGui::BeginCombo("##host_ip", m->host_ip)) {
+      for (int i = 0; i < m->local_address_count; ++i) {
+        char label[160];
+        std::snprintf(label, sizeof label, "%s (%s)", m->local_adapter[i], m->local_address[i]);
+        if (ImGui::Selectable(label, std::strcmp(m->host_ip, m->local_address[i]) == 0))
+          launcher_model_np_pick_host_ip(m, i);
       }
-    } else {
-      ImGui::InputText("##host_ip", m->host_ip, sizeof m->host_ip);
+      ImGui::EndCombo();
     }
-    ImGui::TableNextColumn();
-    ImGui::TextUnformatted("Port");
-    ImGui::SetNextItemWidth(-1);
-    ImGui::InputText("##host_port", m->host_port, sizeof m->host_port, ImGuiInputTextFlags_CharsDecimal);
-    if (ImGui::IsItemDeactivatedAfterEdit()) launcher_model_np_host_port_edited(m);
-    ImGui::EndTable();
+  } else {
+    ImGui::InputText("##host_ip", m->host_ip, sizeof m->host_ip);
   }
+  ImGui::SameLine(row_x + ip_w + gap);
+  ImGui::SetNextItemWidth(port_w);
+  ImGui::InputText("##host_port", m->host_port, sizeof m->host_port, ImGuiInputTextFlags_CharsDecimal);
+  if (ImGui::IsItemDeactivatedAfterEdit()) launcher_model_np_host_port_edited(m);
   ImGui::SetNextItemWidth(-1);
   ImGui::InputTextWithHint("##host_password", "Password (optional)", m->host_password, sizeof m->host_password,
                            ImGuiInputTextFlags_Password);
@@ -282,6 +284,7 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
       if (ImGui::Button(launcher_model_np_guest_label(m))) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
       hover_text("The match cannot start until you select your copy of the game.");
     } else {
+      ImGui::AlignTextToFramePadding();
       dim(theme, launcher_model_np_guest_label(m));
     }
   }
