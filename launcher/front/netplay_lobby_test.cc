@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,20 @@ TEST_F(Lobby, JoinDirectBuildsTheLanEndpointAndMapsResults) {
   EXPECT_EQ(m_->lan_mode, 1);
   EXPECT_STREQ(m_->lobby_endpoint, "lan:192.168.1.20:7777");
   EXPECT_EQ(m_->max_players, 2);
+}
+
+TEST_F(Lobby, JoinWithEveryGuestPortTakenSaysSo) {
+  std::vector<std::unique_ptr<HeldPort>> held;
+  for (int p = 7778; p <= 7809; ++p) held.push_back(std::make_unique<HeldPort>(p));
+  for (int p = 7778; p <= 7809; ++p) ASSERT_FALSE(launcher_udp_port_available(p)) << p;
+  std::strcpy(m_->direct_host_ip, "127.0.0.1");
+  std::strcpy(m_->direct_port, "7777");
+  EXPECT_FALSE(launcher_model_np_join_direct(m_));
+  EXPECT_STREQ(m_->dialog_message, "No free UDP port near 7778. Try again.");
+  launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_JOIN_LOBBY, "L1");
+  EXPECT_FALSE(launcher_model_np_join_lobby(m_));
+  EXPECT_STREQ(m_->dialog_message, "No free UDP port near 7778. Try again.");
+  EXPECT_EQ(net_.joined_endpoint, "");
 }
 
 TEST_F(Lobby, JoinListedLobby) {
