@@ -212,7 +212,10 @@ void lobby_list(LauncherModel* m, const LauncherTheme& theme) {
     dim(theme, "No lobbies listed. Host one, or join a LAN / Direct IP lobby by its address.");
     return;
   }
-  if (!ImGui::BeginTable("##lobbies", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) return;
+  if (!ImGui::BeginTable("##lobbies", 3, ImGuiTableFlags_RowBg)) return;
+  ImGui::TableSetupColumn("name", ImGuiTableColumnFlags_WidthStretch, 4.0f);
+  ImGui::TableSetupColumn("players", ImGuiTableColumnFlags_WidthStretch, 1.0f);
+  ImGui::TableSetupColumn("join", ImGuiTableColumnFlags_WidthStretch, 1.0f);
   for (int i = 0; i < count; ++i) {
     RecompLauncherCNetplayLobby lobby;
     std::memset(&lobby, 0, sizeof lobby);
@@ -249,7 +252,18 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
   section_title(theme, m->lobby_host ? "YOUR LOBBY" : "LOBBY");
   if (m->lobby_endpoint[0]) dim(theme, m->lobby_endpoint);
   const int count = cb && cb->member_count && cb->member ? cb->member_count(cb->user_data) : 0;
-  if (ImGui::BeginTable("##members", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) {
+  if (count <= 0 && !m->lobby_host && !m->lobby_endpoint[0]) {
+    dim(theme, "You are not in a lobby. Host one or join one from the netplay page.");
+    if (ImGui::Button("Netplay")) launcher_model_set_view(m, LAUNCHER_VIEW_NETPLAY);
+    red_line(theme, m->lobby_message);
+    return;
+  }
+  if (ImGui::BeginTable("##members", 3, ImGuiTableFlags_RowBg)) {
+    // Fixed weights: right from the first frame (fitting to content would
+    // squeeze the columns in the frame the room appears).
+    ImGui::TableSetupColumn("player", ImGuiTableColumnFlags_WidthStretch, 3.0f);
+    ImGui::TableSetupColumn("state", ImGuiTableColumnFlags_WidthStretch, 2.0f);
+    ImGui::TableSetupColumn("ping", ImGuiTableColumnFlags_WidthStretch, 1.0f);
     for (int i = 0; i < count; ++i) {
       RecompLauncherCNetplayMember mem;
       std::memset(&mem, 0, sizeof mem);
