@@ -5,9 +5,15 @@
 #include <stb_image.h>
 #include <sys/stat.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "testing/test_util.h"
 #include "testing/x_display.h"
@@ -58,20 +64,24 @@ class LauncherHost : public ::testing::Test {
   // Runs the host in the temporary folder with a hidden window.
   Run run(const std::string& script, std::map<std::string, std::optional<std::string>> env = {},
           bool with_rom = true) {
+    return run_in(dir_, script, std::move(env), with_rom);
+  }
+  Run run_in(const TempDir& dir, const std::string& script,
+             std::map<std::string, std::optional<std::string>> env = {}, bool with_rom = true) {
     ProcOptions o;
-    o.cwd = dir_.path();
+    o.cwd = dir.path();
     o.timeout_seconds = 90;
     o.env = {{"DISPLAY", thv::testing::x_display()},
              {"LIBGL_ALWAYS_SOFTWARE", "1"},
-             {"HOME", dir_.path()},
-             {"XDG_CONFIG_HOME", dir_ / "config"},
-             {"XDG_DATA_HOME", dir_ / "data"},
-             {"XDG_CACHE_HOME", dir_ / "cache"},
+             {"HOME", dir.path()},
+             {"XDG_CONFIG_HOME", dir / "config"},
+             {"XDG_DATA_HOME", dir / "data"},
+             {"XDG_CACHE_HOME", dir / "cache"},
              {"XDG_RUNTIME_DIR", std::nullopt},
              {"WAYLAND_DISPLAY", std::nullopt},
              {"SDL_VIDEODRIVER", "x11"},
              // No file dialog program: a stray click on a picker returns at once.
-             {"PATH", dir_ / "no-programs"},
+             {"PATH", dir / "no-programs"},
              {"LNG_SCRIPT", script},
              {"LNG_TEST_HIDDEN", "1"},
              {"LNG_SMOKE_FRAMES", std::nullopt},
@@ -82,7 +92,7 @@ class LauncherHost : public ::testing::Test {
              {"LAUNCHER_HOST_MOD_PASSES", std::nullopt},
              {"LAUNCHER_HOST_MOD_MS", "150"},
              // Remembered here, not beside the shared program.
-             {"LAUNCHER_HOST_ROM_CFG", dir_ / "launcher_host_rom.cfg"},
+             {"LAUNCHER_HOST_ROM_CFG", dir / "launcher_host_rom.cfg"},
              {"LAUNCHER_HOST_RESUME", std::nullopt}};
     for (auto& [k, v] : env) o.env[k] = v;
     std::vector<std::string> argv = {THV_LAUNCHER_HOST};
@@ -226,3 +236,76 @@ TEST_F(LauncherHost, ResumeModeClosesIntoTheGame) {
 }
 
 }  // namespace
+
+// Two hosts on loopback: one hosts a LAN lobby, the other joins it directly;
+// both see each other in the waiting room and start the same match.
+TEST_F(LauncherHost, TwoHostsMeetOnLoopbackAndStartOneMatch) {
+  // A port that is free now for the lobby.
+  int port = 0;
+  {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    port = ntohs(a.sin_port);
+    ::close(fd);
+  }
+  const std::string p = std::to_string(port);
+  TempDir guest_dir;
+  std::string play_tries;
+  // Each try first takes the room's picture, so the last one shows the room
+  // the moment PLAY became usable.
+  for (int i = 0; i < 15; ++i) play_tries += "wait:40;shot:" + shot("np_host_lobby.png") + ";np:press:play;";
+  std::string join_tries;
+  for (int i = 0; i < 10; ++i)
+    join_tries += "np:press:join_direct;shot:" + guest_dir / "np_guest_lobby.png" + ";wait:30;";
+  const std::string host_script = kSettle + "view:netplay;np:open:host;np:set:lan_only=1;np:set:host_ip=127.0.0.1;" +
+                                  "np:set:host_port=" + p + ";np:set:lobby_name=Loopback;wait:3;shot:" +
+                                  shot("np_host_dialog.png") + ";np:press:create;" + play_tries;
+  // The guest tries to join until the host's lobby answers; its waiting
+  // room picture is taken after those tries.
+  const std::string guest_full = kSettle + "view:netplay;np:open:join_direct;np:set:direct_ip=127.0.0.1;" +
+                                 "np:set:direct_port=" + p + ";wait:3;shot:" + guest_dir / "np_join_dialog.png" +
+                                 ";wait:30;" + join_tries + "wait:900";
+  Run host, guest;
+  std::thread guest_thread([&] { guest = run_in(guest_dir, guest_full, {{"LAUNCHER_HOST_PLAYER", "Guest"}}); });
+  host = run(host_script + "wait:600", {{"LAUNCHER_HOST_PLAYER", "Host"}});
+  guest_thread.join();
+  ASSERT_EQ(host.proc.status, 0) << host.proc.err;
+  ASSERT_EQ(guest.proc.status, 0) << guest.proc.err;
+  const auto session = [](const std::string& out) {
+    const size_t at = out.find("netplay match: session ");
+    return at == std::string::npos ? std::string() : out.substr(at + 23, out.find(' ', at + 23) - at - 23);
+  };
+  EXPECT_NE(session(host.proc.out), "") << host.proc.out;
+  EXPECT_EQ(session(host.proc.out), session(guest.proc.out)) << host.proc.out << guest.proc.out;
+  EXPECT_NE(host.proc.out.find(" slot 0 players 2"), std::string::npos) << host.proc.out;
+  EXPECT_NE(guest.proc.out.find(" slot 1 players 2"), std::string::npos) << guest.proc.out;
+  EXPECT_NE(read_file(dir_ / "saves/netplay/network settings").find("preferred_port=" + p + "\n"), std::string::npos);
+  for (const char* f : {"np_host_dialog.png", "np_host_lobby.png"}) {
+    EXPECT_GT(picture(shot(f)).colours, 20u) << f;
+    keep(f);
+  }
+  EXPECT_GT(picture(guest_dir / "np_join_dialog.png").colours, 20u);
+  // The guest's room is pictured the frame after its join; a host that
+  // starts within that frame leaves no picture, which is no fault.
+  for (const char* f : {"np_join_dialog.png", "np_guest_lobby.png"})
+    if (exists(guest_dir / f))
+      thv::testing::write_file(std::string(THV_PICTURE_DIR) + "/" + f, read_file(guest_dir / f));
+}
+
+// A setup job's window: an endless bar before the first report, then the
+// progress bar with the game's text, then the result.
+TEST_F(LauncherHost, SetupJobWindowShowsProgressAndResult) {
+  const Run r = run(kSettle + "job:rebuild;wait:1;shot:" + shot("job_start.png") + ";wait:25;shot:" +
+                        shot("job_progress.png") + ";wait:300;shot:" + shot("job_done.png") + ";quit",
+                    {{"LAUNCHER_HOST_JOB_MS", "400"}});
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  for (const char* f : {"job_start.png", "job_progress.png", "job_done.png"}) {
+    EXPECT_GT(picture(shot(f)).colours, 20u) << f;
+    keep(f);
+  }
+}

@@ -13,7 +13,8 @@
  * preparation take N milliseconds (1000 by default);
  * LAUNCHER_HOST_RESUME=1 opens the launcher as over a running game;
  * LAUNCHER_HOST_ROM_CFG names the file that remembers the ROM (a path puts
- * it there instead of beside the program). */
+ * it there instead of beside the program); LAUNCHER_HOST_PLAYER names the
+ * netplay player (LAN / Direct IP lobbies over UDP). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,6 +23,8 @@
 
 #include <tesselui/launcher_settings.h>
 #include <tesselui/launcher_window.h>
+
+#include "lan_netplay.h"
 
 #ifndef THV_DEMO_ROM_SHA1
 #error "THV_DEMO_ROM_SHA1 must name the demo ROM's SHA-1"
@@ -76,6 +79,25 @@ static int mods_prepare(void* user_data, const char* rom_path) {
 static const char* mods_last_error(void* user_data) {
   const Mods* m = (const Mods*)user_data;
   return m->fail ? "The demo mod pack could not be unpacked." : NULL;
+}
+
+/* A rebuild that reports ten steps of LAUNCHER_HOST_JOB_MS each (200 by
+ * default); the launcher runs it on its setup job worker. */
+static int32_t rebuild(void* user_data, const char* rom, char* out, int32_t out_size, char* err, int32_t err_size,
+                       RecompLauncherCProgressFn progress, void* job) {
+  (void)user_data;
+  (void)rom;
+  (void)err;
+  (void)err_size;
+  const long ms = getenv("LAUNCHER_HOST_JOB_MS") ? atol(getenv("LAUNCHER_HOST_JOB_MS")) : 200;
+  for (int i = 0; i < 10; ++i) {
+    char text[64];
+    sleep_ms(ms);
+    snprintf(text, sizeof text, "Compiling part %d of 10", i + 1);
+    if (progress) progress(job, (float)(i + 1) / 10.0f, text);
+  }
+  snprintf(out, (size_t)out_size, "%s", "launcher_host");
+  return 1;
 }
 
 static void quality_apply(void* user_data, int32_t preset, RecompLauncherCSettings* s) {
@@ -181,6 +203,12 @@ int main(int argc, char** argv) {
   game.assist_tool_names = kAssistTools;
   game.assist_tool_count = 2;
   game.assist_tool_run = assist_run;
+  game.rebuild = rebuild;
+
+  LanNetplay* lan = lan_netplay_create(getenv("LAUNCHER_HOST_PLAYER") ? getenv("LAUNCHER_HOST_PLAYER") : "Player");
+  RecompLauncherCNetplayCallbacks netplay;
+  lan_netplay_callbacks(lan, &netplay);
+  game.netplay = &netplay;
 
   RecompLauncherCSettings settings = factory;
   /* A stale match from an earlier run: quitting must clear it. */
@@ -194,6 +222,11 @@ int main(int argc, char** argv) {
   printf("rom: %s\n", chosen);
   printf("mods prepared: %d\n", mods.prepare_calls);
   printf("netplay session: %d\n", (int)settings.netplay_session.valid);
+  if (settings.netplay_session.valid)
+    printf("netplay match: session %u slot %d players %d delay %d\n", settings.netplay_session.session,
+           (int)settings.netplay_session.local_slot, (int)settings.netplay_session.player_count,
+           (int)settings.netplay_session.input_delay);
+  lan_netplay_destroy(lan);
   printf("volume: %d\n", (int)settings.volume);
   return result;
 }

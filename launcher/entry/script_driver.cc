@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "entry/script_internal.h"
 #include "front/front_model.h"
+#include "front/launcher_model.h"
+#include "front/netplay_lobby.h"
+#include "front/setup_jobs.h"
 #include "tesselui/capture.h"
 #include "tesselui/launcher_platform.h"
 
@@ -99,6 +103,47 @@ void push_text(const char* text) {
   SDL_PushEvent(&e);
 }
 
+// "np:open:DIALOG", "np:set:FIELD=VALUE", "np:press:BUTTON": the netplay
+// dialogs' fields and buttons, through the same model calls as the pages.
+void netplay_command(LauncherModel* m, const char* cmd) {
+  static const struct {
+    const char* name;
+    int dialog;
+  } kDialogs[] = {{"host", LAUNCHER_NP_DIALOG_HOST},
+                  {"join_direct", LAUNCHER_NP_DIALOG_JOIN_DIRECT},
+                  {"network", LAUNCHER_NP_DIALOG_NETWORK}};
+  if (has_prefix(cmd, "open:")) {
+    for (const auto& d : kDialogs)
+      if (std::strcmp(cmd + 5, d.name) == 0) launcher_model_np_open_dialog(m, d.dialog, nullptr);
+  } else if (has_prefix(cmd, "set:")) {
+    const char* field = cmd + 4;
+    const char* eq = std::strchr(field, '=');
+    if (!eq) return;
+    const std::string_view name(field, static_cast<size_t>(eq - field));
+    const char* value = eq + 1;
+    auto put = [&](char* dst, size_t size) { std::snprintf(dst, size, "%s", value); };
+    if (name == "host_ip") put(m->host_ip, sizeof m->host_ip);
+    else if (name == "host_port") put(m->host_port, sizeof m->host_port);
+    else if (name == "direct_ip") put(m->direct_host_ip, sizeof m->direct_host_ip);
+    else if (name == "direct_port") put(m->direct_port, sizeof m->direct_port);
+    else if (name == "lobby_name") put(m->lobby_name, sizeof m->lobby_name);
+    else if (name == "lan_only") m->lan_only = std::atoi(value) != 0;
+  } else if (std::strcmp(cmd, "press:create") == 0) {
+    // A button exists only while its dialog is open and is pressed only when usable.
+    if (m->netplay_dialog == LAUNCHER_NP_DIALOG_HOST && launcher_model_np_create_usable(m, nullptr, 0))
+      launcher_model_np_create_lobby(m);
+  } else if (std::strcmp(cmd, "press:join_direct") == 0) {
+    if (m->netplay_dialog == LAUNCHER_NP_DIALOG_JOIN_DIRECT && launcher_model_np_join_direct_usable(m))
+      launcher_model_np_join_direct(m);
+  } else if (std::strcmp(cmd, "press:play") == 0) {
+    if (m->view == LAUNCHER_VIEW_LOBBY && m->lobby_host && !launcher_model_np_play_blocked(m)) launcher_model_np_play(m);
+  } else if (std::strcmp(cmd, "press:leave") == 0) {
+    launcher_model_np_leave_lobby(m);
+  } else {
+    std::fprintf(stderr, "[dbg] unknown command: np:%s\n", cmd);
+  }
+}
+
 }  // namespace
 
 bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model) {
@@ -135,6 +180,10 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model) 
   } else if (has_prefix(cmd, "shot:")) {
     if (platform && platform->drawable_width > 0 && platform->drawable_height > 0)
       launcher_capture_png(cmd + 5, platform->drawable_width, platform->drawable_height);
+  } else if (std::strcmp(cmd, "job:rebuild") == 0) {
+    launcher_model_start_rebuild(model);
+  } else if (has_prefix(cmd, "np:")) {
+    netplay_command(model, cmd + 3);
   } else if (std::strcmp(cmd, "quit") == 0) {
     return true;
   } else {

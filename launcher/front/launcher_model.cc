@@ -7,6 +7,7 @@
 
 #include "entry/ini_text.h"
 #include "front/launcher_model_internal.h"
+#include "front/netplay_lobby.h"
 
 namespace tesselui {
 namespace {
@@ -71,6 +72,7 @@ void launcher_model_init(LauncherModel* model, const RecompLauncherCSettings* se
   model->mods_ready_to_check = game && game->mods;
   repair_settings(model);
   select_initial_rom(model, rom_path);
+  launcher_model_netplay_init(model);
 }
 
 void launcher_model_commit(LauncherModel* model, RecompLauncherCSettings* settings_out) {

@@ -116,6 +116,55 @@ typedef struct LauncherModel {
   int32_t capture_index;        // input or hotkey that a running capture binds
   int32_t netplay_connected;    // the netplay view made its first connection
   char assist_message[256];     // the last assist tool's message
+
+  // ---- Setup jobs ----
+  int32_t job_running;
+  float job_progress;              // -1 while unknown
+  float job_spinner;               // 0..1, moves each frame for an endless bar
+  char job_title[128];
+  char job_busy_text[256];
+  char job_result[256];            // shown under the busy text
+  int32_t relaunch_after_build;
+  int32_t auto_build_after_disc;
+  int32_t toolchain_done;          // the build-tools step is done
+  int32_t toolchain_auto_download; // the user allows downloading the tools
+  char toolchain_zip[512];         // the chosen toolchain zip, or ""
+  char bios_path[512];             // the chosen BIOS
+  int32_t bios_ready;              // the game's last answer
+  int32_t setup_media_confirmed;
+
+  // ---- Netplay lobby ----
+  int32_t netplay_dialog;          // LAUNCHER_NP_DIALOG_*
+  int32_t lan_only;
+  int32_t lan_mode;
+  char lobby_name[96];
+  int32_t lobby_name_message;      // show the rejected-name line
+  char lobby_url[256];
+  char host_password[64];
+  char host_port[16];
+  char host_ip[64];
+  char preferred_ip[64];
+  int32_t local_address_count;
+  char local_address[8][64];
+  char local_adapter[8][64];
+  char join_password[64];
+  char join_lobby_id[64];
+  char direct_host_ip[64];
+  char direct_port[16];
+  int32_t max_players;             // 2..8
+  int32_t room_players;            // the joined room's size, 0 = forgotten
+  int32_t lobby_host;              // this machine created the current lobby
+  int32_t spectators;              // allow spectators when hosting
+  char lobby_endpoint[96];
+  char dialog_message[160];
+  char lobby_message[256];         // room for the longest relay text
+  char player_name[64];
+  char player_name_message[160];
+  int32_t rollback;                // rollback chosen
+  int32_t input_delay_auto;
+  int32_t input_delay;
+  int32_t rollback_window_auto;
+  int32_t rollback_window;
 } LauncherModel;
 
 #ifdef __cplusplus

@@ -14,3 +14,10 @@ thv_add_test(launcher_front_job_test
 if(TARGET launcher_front_job_test)
   add_dependencies(launcher_front_job_test thv_launcher_assets)
 endif()
+thv_add_test(launcher_netplay_lobby_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/netplay_lobby_test.cc
+  LIBS tesselui_internal)
+thv_add_test(launcher_setup_jobs_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/setup_jobs_test.cc
+  LIBS tesselui_internal
+  LABELS threads)

@@ -48,7 +48,11 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui
 void draw_mods(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
 void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
 void draw_credits(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
-void draw_netplay_placeholder(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+void draw_netplay(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+// The setup job's window (title, busy text, progress or endless bar, result)
+// while a job runs or its result waits; polls the job first.
+bool setup_job_shown(const LauncherModel* m);
+void draw_setup_job(LauncherModel* m, const LauncherTheme& theme, float width, float height);
 
 // Shared widgets.
 ImVec4 colour(const LauncherThemeColor& c, float alpha_scale = 1.0f);

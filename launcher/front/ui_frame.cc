@@ -226,11 +226,12 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     case LAUNCHER_VIEW_MODS: draw_mods(m, theme, ui); break;
     case LAUNCHER_VIEW_ASSIST: draw_assist(m, theme, ui); break;
     case LAUNCHER_VIEW_CREDITS: draw_credits(m, theme, ui); break;
-    default: draw_netplay_placeholder(m, theme, ui); break;
+    default: draw_netplay(m, theme, ui); break;
   }
   ImGui::EndChild();
   draw_footer(m, theme, ui);
   ImGui::End();
+  draw_setup_job(m, theme, width, height);
 }
 
 }  // namespace tesselui

@@ -1,5 +1,5 @@
-// The home page (the game panel), the mods, assist tools and credits pages,
-// and the netplay placeholders.
+// The home page (the game panel), the mods, assist tools and credits pages.
+// The netplay pages are in ui_netplay.cc.
 #include <imgui.h>
 
 #include <cfloat>
@@ -190,13 +190,6 @@ void draw_credits(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   }
   dim_text(theme,
            "Built with SDL2, Dear ImGui and stb. Text is set in Lato and Noto Sans (SIL Open Font License).");
-}
-
-void draw_netplay_placeholder(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
-  section_title(theme, "NETPLAY");
-  dim_text(theme, "Online play is not available in this launcher yet.");
-  ImGui::Spacing();
-  if (ImGui::Button("Back to the game")) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
 }
 
 }  // namespace tesselui

@@ -19,6 +19,10 @@ struct RecompLauncherCNetplayCallbacks;
 struct RecompLauncherCModCallbacks;
 struct RecompLauncherCSettings;
 
+/* Progress of a setup job: fraction 0..1 or negative when unknown; text may
+ * be null or "". job is the value the launcher handed to the callback. */
+typedef void (*RecompLauncherCProgressFn)(void* job, float fraction, const char* text);
+
 /* Read by the launcher, never written. Texts are UTF-8 and may be null. */
 typedef struct RecompLauncherCGame {
   int32_t offer_msu1;           /* MSU-1 audio supported */
@@ -129,6 +133,45 @@ typedef struct RecompLauncherCGame {
   const char* const* assist_tool_names;
   int32_t assist_tool_count;
   int32_t (*assist_tool_run)(void* user_data, int32_t index, char* message, int32_t message_size);
+
+  /* ---- Setup jobs, run on a worker thread of the launcher. Each takes
+   * callback_user_data first and returns non-zero on success, leaving a
+   * reason in err on failure; progress(job, fraction, text) may be called
+   * from the worker with a fraction of 0..1 (negative: unknown). ---- */
+  int32_t (*prepare_disc)(void* user_data, const char* in, char* out, int32_t out_size, char* err,
+                          int32_t err_size, RecompLauncherCProgressFn progress, void* job);
+  int32_t (*prepare_disc_plain)(void* user_data, const char* in, char* out, int32_t out_size, char* err,
+                                int32_t err_size); /* the variant without progress */
+  int32_t (*rebuild)(void* user_data, const char* rom, char* out, int32_t out_size, char* err, int32_t err_size,
+                     RecompLauncherCProgressFn progress, void* job);
+  /* mode 1 install, 2 update; zip is the chosen toolchain zip or null. */
+  int32_t (*ensure_toolchain)(void* user_data, int32_t mode, const char* zip, char* err, int32_t err_size,
+                              RecompLauncherCProgressFn progress, void* job);
+  int32_t (*pgo_optimize)(void* user_data, const char* rom, char* out, int32_t out_size, char* err,
+                          int32_t err_size, RecompLauncherCProgressFn progress, void* job);
+  int32_t (*fmv_timing)(void* user_data, const char* rom, char* out, int32_t out_size, char* err,
+                        int32_t err_size, RecompLauncherCProgressFn progress, void* job);
+  int32_t (*prepare_bios)(void* user_data, const char* bios, char* err, int32_t err_size,
+                          RecompLauncherCProgressFn progress, void* job);
+  /* The game's wording per job kind (0..5), null for the default. */
+  const char* job_titles[6];
+  const char* job_busy_texts[6];
+  const char* job_success_texts[6];
+  const char* auto_build_text;  /* busy text when a rebuild follows a disc */
+  /* Portable build tools: used at all, present, update pending. */
+  int32_t uses_portable_toolchain;
+  int32_t (*toolchain_present)(void* user_data);
+  int32_t (*toolchain_update_pending)(void* user_data);
+  /* Keeps the setup's side files (chosen disc, BIOS, tools) after a change. */
+  void (*save_setup_files)(void* user_data);
+  /* 1 when the chosen BIOS is ready for this build. */
+  int32_t (*bios_ready)(void* user_data);
+
+  /* ---- Netplay lobby ---- */
+  int32_t netplay_room_size;    /* players a room seats, 0 = ask room_size */
+  /* Whether the selected media can be used for netplay (null: always);
+   * may write the reason into msg. */
+  int32_t (*netplay_disc_ok)(void* user_data, const char* rom_path, char* msg, int32_t msg_size);
 } RecompLauncherCGame;
 
 /* Values of the input source fields. */

@@ -25,6 +25,28 @@ enum {
   RECOMP_LAUNCHER_RELAUNCH = 3    /* start recomp_launcher_relaunch_exe() */
 };
 
+/* A lobby of the server's list. */
+typedef struct RecompLauncherCNetplayLobby {
+  char id[64];
+  char name[96];
+  char endpoint[96];   /* "lan:ip:port" for a LAN/Direct IP lobby */
+  int32_t players;
+  int32_t max_players;
+} RecompLauncherCNetplayLobby;
+
+/* One member of the joined lobby (424 bytes). */
+typedef struct RecompLauncherCNetplayMember {
+  char name[128];
+  char endpoint[96];
+  int32_t slot;
+  int32_t spectator;
+  int32_t ping_ms;
+  int32_t ready;          /* their copy of the game (and the lobby's mods) is selected */
+  int32_t missing_files;  /* they miss files that the lobby's mods need */
+  int32_t is_self;
+  char reserved[176];
+} RecompLauncherCNetplayMember;
+
 /* The game's netplay interface. Every callback takes user_data first; a
  * missing callback switches its feature off. */
 typedef struct RecompLauncherCNetplayCallbacks {
@@ -35,6 +57,47 @@ typedef struct RecompLauncherCNetplayCallbacks {
   /* 0 when the game accepts the launch record; otherwise the reason may be
    * written into err (err_size is 512). */
   int (*ingest_launch_record)(void* user_data, const char* record, char* err, size_t err_size);
+
+  /* ---- Lobby (appended; zero-initialise the table) ---- */
+  const char* (*lobby_url)(void* user_data);                 /* current server URL, or null */
+  void (*set_lobby_url)(void* user_data, const char* url);
+  void (*connect_server)(void* user_data);                   /* connect and refresh the lobby list */
+  int (*server_connected)(void* user_data);                  /* non-zero while signed in */
+  /* Players a room seats: configured is the game's own size (0 when none). */
+  int (*room_size)(void* user_data, int lan_only, int configured);
+  int (*lobby_types_supported)(void* user_data);
+  int (*lobby_type)(void* user_data);
+  void (*set_lobby_type)(void* user_data, int type);
+  int (*spectators_offered)(void* user_data);
+  int (*spectators_allowed)(void* user_data);
+  void (*set_spectators_allowed)(void* user_data, int allowed);
+  int (*lobby_name_rejected)(void* user_data, const char* name); /* non-zero: unusable */
+  void (*set_room_options)(void* user_data, int max_players, int spectators);
+  /* 0, -4 for a busy port, anything else for another failure. */
+  int (*create_lobby)(void* user_data, const char* name, const char* endpoint, const char* password,
+                      const RecompLauncherCSettings* settings, int max_players, int lan_only);
+  int (*find_lobby)(void* user_data, const char* lobby_id, RecompLauncherCNetplayLobby* out); /* non-zero: found */
+  /* Joins a listed lobby (lobby non-null) or the endpoint "lan:ip:port":
+   * 0, -2 wrong password, -3 no answer, anything else another failure. */
+  int (*join)(void* user_data, const char* endpoint, const RecompLauncherCNetplayLobby* lobby, const char* password,
+              const char* bind_endpoint);
+  void (*leave_lobby)(void* user_data);
+  void (*frame)(void* user_data);                            /* per-frame netplay work */
+  const char* (*last_error_code)(void* user_data);           /* or null / "" */
+  void (*clear_error)(void* user_data);
+  const char* (*cooldown_text)(void* user_data);
+  int (*relay_query)(void* user_data, int reserved);
+  int (*member_count)(void* user_data);
+  int (*member)(void* user_data, int index, RecompLauncherCNetplayMember* out); /* non-zero: filled */
+  int (*is_host)(void* user_data);
+  void (*set_rollback)(void* user_data, int enabled);
+  void (*set_input_delay)(void* user_data, int frames);
+  void (*set_rollback_window)(void* user_data, int frames);
+  int (*start_lobby)(void* user_data, const RecompLauncherCSettings* settings); /* 0 on success */
+  int (*match_ready)(void* user_data);
+  /* The server's lobby list as the game last fetched it. */
+  int (*lobby_count)(void* user_data);
+  int (*lobby_at)(void* user_data, int index, RecompLauncherCNetplayLobby* out); /* non-zero: filled */
 } RecompLauncherCNetplayCallbacks;
 
 /* The game's mods. Every callback takes user_data first. */
