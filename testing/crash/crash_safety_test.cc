@@ -41,9 +41,12 @@ const Case kCases[] = {
     {"stamp", "build.stamp", nullptr},
 };
 
-void write_once(const std::string& writer, const std::string& path, int variant) {
+// One write in a process of its own; returns how long the process took.
+std::chrono::microseconds write_once(const std::string& writer, const std::string& path, int variant) {
+  const auto start = std::chrono::steady_clock::now();
   auto r = run_process({CRASH_WRITER_EXE, writer, path, "once", std::to_string(variant)});
-  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 }
 
 // Starts the writer looping over its two contents; returns once it writes.
@@ -90,7 +93,9 @@ TEST_P(CrashSafety, KilledWriterLeavesOldOrNewFile) {
   TempDir dir;
   const std::string path = dir / c.file;
   write_once(c.writer, path, 0);
-  write_once(c.writer, path, 1);
+  // Kills land anywhere in about two writes (slow machines and sanitizer
+  // builds write slower).
+  const auto span = std::max<std::chrono::microseconds::rep>(20000, 2 * write_once(c.writer, path, 1).count());
   const std::string new_content = read_file(path);
   ASSERT_FALSE(new_content.empty());
   write_once(c.writer, path, 0);
@@ -103,7 +108,7 @@ TEST_P(CrashSafety, KilledWriterLeavesOldOrNewFile) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delay_us(0, 20000);
+  std::uniform_int_distribution<long> delay_us(0, static_cast<long>(span));
   int changed = 0;
   for (int i = 0; i < kKills; ++i) {
     const pid_t pid = start_loop(c.writer, path);
