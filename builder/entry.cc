@@ -94,6 +94,9 @@ int builder_main(int argc, char** argv) {
     return 0;
   }
   fill_from_stamp(paths, opt.assets);
+  // Relative ROM and BIOS paths are made absolute from the folder the
+  // builder started in, before they are checked, stamped or handed over.
+  opt.assets = {absolute_path(opt.assets.rom), absolute_path(opt.assets.bios)};
   if (opt.scan) return scan_report(opt.assets);
   if (opt.check) return check_report(paths, opt.assets);
   if (!opt.force && ready_to_play(paths, opt.assets)) {

@@ -1,7 +1,14 @@
 // The builder as a process: exit codes and exact output of each mode.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <thread>
 
 #include "testing/test_util.h"
 
@@ -132,6 +139,94 @@ TEST_F(BuilderProcess, AlreadyUpToDate) {
     ProcResult r = run({"--build"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "already up to date\n");
+  }
+}
+
+// The game runs in the data folder: the game, its ROM and its BIOS must be
+// found from there whatever folder the builder was started in.
+TEST_F(BuilderProcess, RelativePathsHoldInTheDataFolder) {
+  const auto& files = thv::testing::synthetic_files();
+  const std::string work = tmp_ / "work";
+  thv::testing::link_or_copy(files.rom, work + "/roms/Thornvale (USA).gba");
+  thv::testing::link_or_copy(files.bios, work + "/bios/gba_bios.bin");
+  struct Case {
+    const char* name;
+    std::map<std::string, std::optional<std::string>> env;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"relative THV_BUILDER_DATA", {{"THV_BUILDER_DATA", "data"}}, work + "/data"},
+      {"no HOME: the fallback ./Thornvale", {{"THV_BUILDER_DATA", std::nullopt}, {"HOME", std::nullopt}},
+       work + "/Thornvale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(c.data + "/build.stamp", "version=7\nrom=" THV_ROM_SHA1 "\nbios=" THV_BIOS_SHA1 "\n");
+    const std::string game = c.data + "/src/build/ThornvaleRecomp";
+    write_file(game,
+               "#!/bin/sh\n"
+               "[ -f \"$2\" ] && [ -f \"$4\" ] || { echo \"missing: $2 $4\" >&2; exit 9; }\n"
+               "printf '%s\\n' \"$(pwd -P)\" \"$2\" \"$4\"\n");
+    fs::permissions(game, fs::perms::owner_all);
+    ProcOptions opts = env_;
+    for (const auto& [k, v] : c.env) opts.env[k] = v;
+    opts.cwd = work;
+    ProcResult r = run_process({THV_BUILDER_EXE, "--rom", "roms/Thornvale (USA).gba", "--bios", "bios/gba_bios.bin"},
+                               opts);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string cwd = fs::canonical(work).string();  // what the builder's getcwd gives
+    EXPECT_EQ(r.out, fs::canonical(c.data).string() + "\n" + cwd + "/bios/gba_bios.bin\n" + cwd +
+                         "/roms/Thornvale (USA).gba\n");
+  }
+}
+
+// Ctrl+C in a terminal reaches the builder and the game alike; the builder
+// waits on and ends with the game's status, and the game keeps its own say
+// over the signal.
+TEST_F(BuilderProcess, InterruptsWhileTheGameRunsLeaveTheGameInCharge) {
+  const auto& files = thv::testing::synthetic_files();
+  struct Case {
+    const char* name;
+    const char* trap;  // the game's handler, or ""
+    int signal;
+    bool to_game;      // also sent to the game, as a terminal does
+    int status;
+  };
+  const Case cases[] = {
+      {"Ctrl+C, the game handles it", "trap 'exit 7' INT", SIGINT, true, 7},
+      {"Ctrl+\\, the game handles it", "trap 'exit 8' QUIT", SIGQUIT, true, 8},
+      {"Ctrl+C, the game dies of it", "", SIGINT, true, 128 + SIGINT},
+      {"SIGINT to the builder alone", "", SIGINT, false, 128 + SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_built(files.rom, files.bios);
+    const std::string ready = data() + "/ready";
+    fs::remove(ready);
+    write_file(data() + "/src/build/ThornvaleRecomp",
+               std::string("#!/bin/sh\n") + c.trap + "\necho $$ $PPID > ready.tmp && mv ready.tmp ready\n" +
+                   "while :; do sleep 0.02; done\n");
+    ProcResult r;
+    std::thread builder([&] { r = run_process({THV_BUILDER_EXE}, env_); });
+    int game = 0, parent = 0;
+    for (int i = 0; i < 1000 && !(game && parent); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::istringstream(thv::testing::read_file(ready)) >> game >> parent;
+    }
+    ASSERT_TRUE(game && parent) << "the game did not start";
+    ::kill(parent, c.signal);
+    if (c.to_game) {
+      ::kill(game, c.signal);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ::kill(game, SIGTERM);
+    }
+    builder.join();
+    // Never left running, whatever happened (and only while the pid is still our game's).
+    if (thv::testing::read_file("/proc/" + std::to_string(game) + "/cmdline").find("ThornvaleRecomp") !=
+        std::string::npos)
+      ::kill(game, SIGKILL);
+    EXPECT_EQ(r.status, c.status) << r.err;
   }
 }
 

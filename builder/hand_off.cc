@@ -14,13 +14,18 @@ namespace fs = std::filesystem;
 
 // The argument vector goes to the system as it is.
 void exec_game(const Paths& paths, const Assets& assets, const std::vector<std::string>& passthrough) {
-  const std::string game = paths.game_binary();
-  std::vector<std::string> args = game_args(paths, assets, passthrough);
+  // The game runs in the data folder: every path it is given must hold
+  // from there, so relative ones are resolved before the change of folder.
+  Paths run_paths = paths;
+  run_paths.data = absolute_path(paths.data);
+  const Assets run_assets{absolute_path(assets.rom), absolute_path(assets.bios)};
+  const std::string game = run_paths.game_binary();
+  std::vector<std::string> args = game_args(run_paths, run_assets, passthrough);
   args.insert(args.begin(), game);
   std::error_code ec;
-  fs::create_directories(paths.saves_dir(), ec);
-  fs::current_path(paths.data, ec);
-  if (ec) std::fprintf(stderr, "chdir %s: %s\n", paths.data.c_str(), std::strerror(ec.value()));
+  fs::create_directories(run_paths.saves_dir(), ec);
+  fs::current_path(run_paths.data, ec);
+  if (ec) std::fprintf(stderr, "chdir %s: %s\n", run_paths.data.c_str(), std::strerror(ec.value()));
   std::fflush(nullptr);
   std::string why;
   const int code = process::spawn_and_wait(args, why);

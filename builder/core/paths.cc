@@ -31,6 +31,17 @@ bool path_exists(const fs::path& p) {
   return !ec && st.type() != fs::file_type::not_found && st.type() != fs::file_type::none;
 }
 
+std::string absolute_path(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const fs::path abs = fs::absolute(path, ec);
+  if (ec) return path;
+  fs::path out;
+  for (const fs::path& part : abs)
+    if (part != ".") out /= part;
+  return out.string();
+}
+
 fs::path program_folder(const std::string& exe_path, const char* argv0) {
   if (!exe_path.empty()) return fs::path(exe_path).parent_path();
   std::error_code ec;
@@ -71,6 +82,9 @@ Paths paths_for_program_folder(const fs::path& dir) {
   }
   p.data = join(base, game_spec().data_dir_name);
   if (std::string env = non_empty_env("THV_BUILDER_DATA"); !env.empty()) p.data = env;
+  // The game runs with the data folder as its working folder; a relative
+  // data folder would not name itself from there.
+  p.data = absolute_path(p.data);
   return p;
 }
 

@@ -23,6 +23,10 @@ struct Paths {
 // an error in the query counts as absent.
 bool path_exists(const std::filesystem::path& p);
 
+// path made absolute from the current folder, lexically: "." parts go,
+// ".." parts stay (through a link they are not the parent). "" stays "".
+std::string absolute_path(const std::string& path);
+
 // Resolves the folders from the program's location and the environment.
 // argv0 may be null. Never fails; creates nothing.
 Paths default_paths(const char* argv0);

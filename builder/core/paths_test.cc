@@ -60,6 +60,7 @@ TEST_F(PathsTest, SourcesFromEnvironmentAreUsedUnchanged) {
 }
 
 TEST_F(PathsTest, DataFolderAndDerivedLocations) {
+  const std::string cwd = std::filesystem::current_path().string();
   struct Case {
     std::optional<std::string> xdg, home, override_;
     std::string data;
@@ -68,10 +69,16 @@ TEST_F(PathsTest, DataFolderAndDerivedLocations) {
       {"/x/share", "/home/ada", std::nullopt, "/x/share/Thornvale"},
       {"", "/home/ada", std::nullopt, "/home/ada/.local/share/Thornvale"},
       {std::nullopt, "/home/a b", std::nullopt, "/home/a b/.local/share/Thornvale"},
-      {std::nullopt, "", std::nullopt, "./Thornvale"},
-      {std::nullopt, std::nullopt, std::nullopt, "./Thornvale"},
+      // Relative folders are made absolute from the working folder: the
+      // game runs in the data folder, where a relative path would not hold.
+      {std::nullopt, "", std::nullopt, cwd + "/Thornvale"},
+      {std::nullopt, std::nullopt, std::nullopt, cwd + "/Thornvale"},
       {"/x/share", "/home/ada", "/d/x", "/d/x"},
-      {std::nullopt, std::nullopt, "", "./Thornvale"},
+      {std::nullopt, std::nullopt, "", cwd + "/Thornvale"},
+      {std::nullopt, std::nullopt, "data", cwd + "/data"},
+      {std::nullopt, std::nullopt, "./a/./b/", cwd + "/a/b/"},
+      {"rel/share", "/home/ada", std::nullopt, cwd + "/rel/share/Thornvale"},
+      {std::nullopt, "home", std::nullopt, cwd + "/home/.local/share/Thornvale"},
   };
   for (const Case& c : cases) {
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home), data("THV_BUILDER_DATA", c.override_);
@@ -86,6 +93,21 @@ TEST_F(PathsTest, DataFolderAndDerivedLocations) {
   EXPECT_EQ(p.stamp_file(), "/d/x/build.stamp");
   EXPECT_EQ(p.log_file(), "/d/x/build.log");
   EXPECT_EQ(p.game_binary(), "/d/x/src/build/ThornvaleRecomp");
+}
+
+TEST_F(PathsTest, AbsolutePathIsLexical) {
+  const std::string cwd = std::filesystem::current_path().string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"/abs/x.gba", "/abs/x.gba"},
+      {"Emulation/roms/gba/Thornvale (USA).gba", cwd + "/Emulation/roms/gba/Thornvale (USA).gba"},
+      {"./x/./y", cwd + "/x/y"},
+      {".", cwd},
+      // ".." stays: through a symbolic link it is not the lexical parent.
+      {"link/../rom.gba", cwd + "/link/../rom.gba"},
+      {"/a/./b/", "/a/b/"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(absolute_path(in), out) << in;
 }
 
 TEST_F(PathsTest, ToolchainNeedsItsBinFolder) {

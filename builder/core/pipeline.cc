@@ -1,8 +1,8 @@
 #include "core/pipeline.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "core/game_spec.h"
@@ -20,11 +20,17 @@ bool all_digits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Counts from tools are far below INT_MAX; a longer run of digits is no
-// status line.
+// Any run of digits is a count; one too large for an int is held at
+// INT_MAX rather than refused or wrapped.
 bool to_int(const std::string& s, int& out) {
-  if (!all_digits(s) || s.size() > 9) return false;
-  out = std::atoi(s.c_str());
+  if (!all_digits(s)) return false;
+  constexpr int kMax = std::numeric_limits<int>::max();
+  int v = 0;
+  for (char c : s) {
+    const int d = c - '0';
+    v = v > (kMax - d) / 10 ? kMax : v * 10 + d;
+  }
+  out = v;
   return true;
 }
 

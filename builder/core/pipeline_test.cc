@@ -27,7 +27,11 @@ TEST(ParseNinjaLine, Cases) {
       {"[1/2]", true, 1, 2, ""},
       {"[/]", false, 0, 0, ""},
       {"[9/3] past the total", true, 9, 3, ""},
-      {"[99999999999/3] too long", false, 0, 0, ""},
+      // Any run of digits is a count; one beyond the range is held at its top.
+      {"[99999999999/3] past int", true, 2147483647, 3, ""},
+      {"[1/99999999999999999999999] huge total", true, 1, 2147483647, ""},
+      {"[0000000000012/0000000000345] a/b.o", true, 12, 345, "b.o"},
+      {"[2147483647/2147483648]", true, 2147483647, 2147483647, ""},
       {"  [1/2] leading blank", false, 0, 0, ""},
   };
   for (const Case& c : cases) {

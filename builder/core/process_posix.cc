@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -91,14 +92,32 @@ int spawn_and_wait(const std::vector<std::string>& args, std::string& err_text) 
     err_text = ::strerror(ENOENT);
     return kCouldNotStart;
   }
+  // Like system(): Ctrl+C and Ctrl+\ in a terminal reach the game and the
+  // builder alike; the builder ignores them while it waits, so that it
+  // still ends with the game's status. The game gets the dispositions the
+  // builder was started with.
+  struct sigaction ignore {}, old_int{}, old_quit{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &old_int);
+  ::sigaction(SIGQUIT, &ignore, &old_quit);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  if (old_int.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
+  if (old_quit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   std::vector<char*> argv = to_argv(args);
   pid_t pid = -1;
-  const int err = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (err != 0) {
-    err_text = ::strerror(err);
-    return kCouldNotStart;
-  }
-  return wait_for(pid);
+  const int err = ::posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  const int code = err == 0 ? wait_for(pid) : kCouldNotStart;
+  ::sigaction(SIGINT, &old_int, nullptr);
+  ::sigaction(SIGQUIT, &old_quit, nullptr);
+  if (err != 0) err_text = ::strerror(err);
+  return code;
 }
 
 }  // namespace thv::builder::process

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace thv::builder {
 namespace fs = std::filesystem;
@@ -28,10 +29,15 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Calls visit(entry, rel) for every entry that is not excluded; excluded
-// folders are not entered. False when the walk cannot start.
+// folders and the folders in `own` (the data folder and the work copy, when
+// they lie inside the sources) are not entered. False when the walk cannot
+// start.
 template <typename Visit>
-bool walk_sources(const fs::path& src, Visit visit) {
+bool walk_sources(const fs::path& src, const std::vector<fs::path>& own, Visit visit) {
   std::error_code ec;
+  // Permission is only waived for folders inside: an unreadable root is no
+  // empty one.
+  if (fs::directory_iterator(src, ec); ec) return false;
   fs::recursive_directory_iterator it(src, fs::directory_options::skip_permission_denied, ec);
   if (ec) return false;
   for (fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
@@ -40,7 +46,13 @@ bool walk_sources(const fs::path& src, Visit visit) {
     if (rel.empty()) continue;
     std::error_code type_ec;
     const bool is_dir = it->is_directory(type_ec);
-    if (excluded(rel)) {
+    const auto is_own = [&] {
+      return std::any_of(own.begin(), own.end(), [&](const fs::path& p) {
+        std::error_code eq_ec;
+        return fs::equivalent(it->path(), p, eq_ec);
+      });
+    };
+    if (excluded(rel) || (is_dir && is_own())) {
       if (is_dir) it.disable_recursion_pending();
       continue;
     }
@@ -87,13 +99,16 @@ bool copy_sources(const Paths& paths, Reporter& reporter, Log& log, std::string&
   std::error_code ec;
   fs::create_directories(dst, ec);
 
+  // A data folder inside the sources (the ./Thornvale fallback started from
+  // the sources folder) would otherwise copy the work copy into itself.
+  const std::vector<fs::path> own = {paths.data, dst};
   size_t total = 0;
-  if (!walk_sources(src, [&](const fs::directory_entry&, const fs::path&) { ++total; })) {
+  if (!walk_sources(src, own, [&](const fs::directory_entry&, const fs::path&) { ++total; })) {
     err = "Cannot read the bundled sources.";
     return false;
   }
   size_t done = 0;
-  const bool listed = walk_sources(src, [&](const fs::directory_entry& entry, const fs::path& rel) {
+  const bool listed = walk_sources(src, own, [&](const fs::directory_entry& entry, const fs::path& rel) {
     const fs::path target = dst / rel;
     std::error_code cec;
     fs::create_directories(target.parent_path(), cec);

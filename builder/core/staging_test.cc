@@ -6,6 +6,7 @@
 #include <set>
 
 #include "testing/test_util.h"
+#include "testing/unprivileged.h"
 
 namespace thv::builder {
 namespace {
@@ -136,6 +137,52 @@ TEST_F(CopySources, FailuresAreLoggedAndTheCopyGoesOn) {
 TEST_F(CopySources, MissingSources) {
   EXPECT_FALSE(copy());
   EXPECT_EQ(err_, "Cannot read the bundled sources.");
+}
+
+TEST_F(CopySources, UnreadableSourcesRootIsReported) {
+  EXPECT_TRUE(thv::testing::run_unprivileged([&] {
+    TempDir t;
+    paths_.sources = t / "src";
+    paths_.data = t / "data";
+    write_file(paths_.sources + "/CMakeLists.txt", "");
+    write_file(paths_.sources + "/locked/x", "");
+    // An unreadable folder inside is skipped; the copy goes on.
+    fs::permissions(paths_.sources + "/locked", fs::perms::none);
+    EXPECT_TRUE(copy()) << err_;
+    EXPECT_EQ(work_files(), std::set<std::string>{"CMakeLists.txt"});
+    // An unreadable root is no empty folder.
+    fs::permissions(paths_.sources, fs::perms::none);
+    EXPECT_FALSE(copy());
+    EXPECT_EQ(err_, "Cannot read the bundled sources.");
+    fs::permissions(paths_.sources, fs::perms::owner_all);
+    fs::permissions(paths_.sources + "/locked", fs::perms::owner_all);
+  }));
+}
+
+TEST_F(CopySources, DataFolderInsideTheSourcesIsLeftOut) {
+  write_file(tmp_ / "src/CMakeLists.txt", "c");
+  write_file(tmp_ / "src/a/main.cc", "m");
+  fs::create_directory_symlink(tmp_ / "src", tmp_ / "link");
+  struct Case {
+    const char* name;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"the fallback ./Thornvale beside the sources", tmp_ / "src/Thornvale"},
+      {"deeper down", tmp_ / "src/a/out/data"},
+      {"named through a link", tmp_ / "link/Thornvale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    paths_.data = c.data;
+    thv::testing::make_dirs(paths_.data);
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_TRUE(copy()) << err_;
+      EXPECT_EQ(work_files(), (std::set<std::string>{"CMakeLists.txt", "a/main.cc"}));
+      EXPECT_NE(read_file(paths_.log_file()).find("-- copied 2 source files"), std::string::npos);
+    }
+    fs::remove_all(c.data);
+  }
 }
 
 }  // namespace

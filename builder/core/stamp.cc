@@ -80,8 +80,9 @@ std::string stamp_expected(const Assets& assets) {
 void stamp_write(const Paths& paths, const Assets& assets) {
   std::error_code ec;
   fs::create_directories(paths.data, ec);
-  const std::string text =
-      stamp_expected(assets) + "rom_path=" + assets.rom + "\nbios_path=" + assets.bios + "\n";
+  // Recorded absolute: a later start may run from any folder.
+  const std::string text = stamp_expected(assets) + "rom_path=" + absolute_path(assets.rom) +
+                           "\nbios_path=" + absolute_path(assets.bios) + "\n";
   // Replaced whole through a temporary, so a crash never leaves a
   // half-written stamp behind.
   tesselui::write_file_atomic(paths.stamp_file().c_str(), text);

@@ -89,6 +89,17 @@ TEST_F(StampTest, WriteThenReadBack) {
   EXPECT_FALSE(stamp_ok(paths_, assets_));
 }
 
+TEST_F(StampTest, RecordsAbsolutePaths) {
+  // A relative path would name another file from the next start's folder.
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(tmp_.path());
+  stamp_write(paths_, {"rom.gba", "./bios.bin"});
+  std::filesystem::current_path(old);
+  const std::string cwd = std::filesystem::canonical(tmp_.path()).string();
+  EXPECT_EQ(read_file(paths_.stamp_file()),
+            expected_identity() + "rom_path=" + cwd + "/rom.gba\nbios_path=" + cwd + "/bios.bin\n");
+}
+
 TEST_F(StampTest, IdentityVariants) {
   const std::string id = expected_identity();
   struct Case {

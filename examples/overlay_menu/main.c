@@ -6,6 +6,8 @@
  * "game picture" with the menu over it into a PNG file.
  *
  *   overlay_menu OUTPUT_FOLDER [WIDTH HEIGHT]
+ *
+ * overlay_menu_imgui shows the same menu live, drawn with Dear ImGui.
  */
 #include <errno.h>
 #include <stddef.h>
@@ -16,82 +18,7 @@
 
 #include <stb_image_write.h>
 
-#include "tesselui/runtime_ui.h"
-
-/* The game's own settings; the menu only ever sees them through callbacks. */
-typedef struct Game {
-  RecompRuntimeUi* menu;
-  int fullscreen, window_scale, view_mode, menu_dim, menu_opacity;
-  int integer_scale, audio, volume, state_slot, show_fps;
-  int quit_requested;
-} Game;
-
-/* Maps an item's key to the game's field. */
-static int* setting(Game* game, const RecompRuntimeUiItem* item) {
-  static const struct {
-    const char* key;
-    size_t offset;
-  } fields[] = {
-      {"display.fullscreen", offsetof(Game, fullscreen)},
-      {"display.window_scale", offsetof(Game, window_scale)},
-      {"display.view_mode", offsetof(Game, view_mode)},
-      {"display.menu_dim", offsetof(Game, menu_dim)},
-      {"display.menu_opacity", offsetof(Game, menu_opacity)},
-      {"graphics.integer_scale", offsetof(Game, integer_scale)},
-      {"audio.enabled", offsetof(Game, audio)},
-      {"audio.volume", offsetof(Game, volume)},
-      {"system.state_slot", offsetof(Game, state_slot)},
-      {"debug.show_fps", offsetof(Game, show_fps)},
-  };
-  size_t i;
-  for (i = 0; item->key && i < sizeof fields / sizeof fields[0]; ++i)
-    if (strcmp(item->key, fields[i].key) == 0) return (int*)((char*)game + fields[i].offset);
-  return NULL;
-}
-
-static int get_value(void* user_data, const RecompRuntimeUiItem* item, int* value) {
-  int* field = setting(user_data, item);
-  if (!field) return 0;
-  *value = *field;
-  return 1;
-}
-
-static int set_value(void* user_data, const RecompRuntimeUiItem* item, int value) {
-  Game* game = user_data;
-  int* field = setting(game, item);
-  if (!field) return 0;
-  *field = value;
-  /* The two backdrop settings take effect on the menu itself at once. */
-  if (field == &game->menu_dim || field == &game->menu_opacity)
-    recomp_runtime_ui_set_backdrop(game->menu, game->menu_dim / 100.0f, game->menu_opacity / 100.0f);
-  return 1;
-}
-
-static int activate(void* user_data, const RecompRuntimeUiItem* item) {
-  Game* game = user_data;
-  if (strcmp(item->key, "system.resume") == 0) {
-    recomp_runtime_ui_close(game->menu);
-  } else if (strcmp(item->key, "system.save_state") == 0) {
-    char text[64];
-    snprintf(text, sizeof text, "Saved to slot %d", game->state_slot);
-    recomp_runtime_ui_set_toast(game->menu, "Save state", text);
-  } else if (strcmp(item->key, "system.quit") == 0) {
-    game->quit_requested = 1; /* only after the second press */
-  } else {
-    return 0;
-  }
-  return 1;
-}
-
-static void on_changed(void* user_data) {
-  (void)user_data;
-  printf("  (game writes its settings file)\n");
-}
-
-static void on_open_changed(void* user_data, int open) {
-  (void)user_data;
-  printf("  (game %s)\n", open ? "pauses" : "resumes");
-}
+#include "game.h"
 
 /* The game's picture: a few colour bands. */
 static void draw_game(uint32_t* pixels, int width, int height) {
@@ -134,6 +61,7 @@ int main(int argc, char** argv) {
       {RECOMP_RUNTIME_UI_INPUT_ACCEPT, "open the folder"},
       {RECOMP_RUNTIME_UI_INPUT_ACCEPT, "toggle Show FPS"},
       {RECOMP_RUNTIME_UI_INPUT_BACK, "leave the folder"},
+      {RECOMP_RUNTIME_UI_INPUT_UP, "select Player name"},
       {RECOMP_RUNTIME_UI_INPUT_UP, "select Quit game"},
       {RECOMP_RUNTIME_UI_INPUT_ACCEPT, "first press: the menu asks again"},
       {RECOMP_RUNTIME_UI_INPUT_UP, "select Save state"},
@@ -143,14 +71,9 @@ int main(int argc, char** argv) {
       {RECOMP_RUNTIME_UI_INPUT_ACCEPT, "save: the game shows a toast"},
       {RECOMP_RUNTIME_UI_INPUT_MENU, "close the menu; the toast stays"},
   };
-  static const RecompRuntimeUiItem extra[] = {
-      {"debug.show_fps", "System/Debug", "Show FPS", "Draw the frame rate in a corner.", RECOMP_RUNTIME_UI_TOGGLE,
-       0, 1, 1, NULL, 0, NULL},
-  };
   const char* out = argc > 1 ? argv[1] : "overlay_frames";
   const int width = argc > 3 ? atoi(argv[2]) : 256, height = argc > 3 ? atoi(argv[3]) : 224;
-  Game game = {NULL, 0, 2, 0, 60, 100, 1, 1, 80, 1, 0, 0};
-  RecompRuntimeUiStandardConfig config;
+  Game game;
   uint32_t* frame;
   unsigned char* rgba;
   size_t i;
@@ -165,41 +88,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  memset(&config, 0, sizeof config);
-  config.base.title = "Overlay demo";
-  config.base.subtitle = "Game Boy Advance";
-  config.base.theme = "GBA";
-  config.base.user_data = &game;
-  config.base.get_value = get_value;
-  config.base.set_value = set_value;
-  config.base.activate = activate;
-  config.base.on_changed = on_changed;
-  config.base.on_open_changed = on_open_changed;
-  config.standard_items =
-      RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_FULLSCREEN) |
-      RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_WINDOW_SCALE) |
-      RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_VIEW_MODE) |
-      RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_MENU_BACKDROP) |
-      RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_INTEGER_SCALE) |
-      RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_AUDIO_ENABLED) |
-      RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_VOLUME) | RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_RESUME) |
-      RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_STATE_SLOT) |
-      RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_SAVE_STATE) | RECOMP_RUNTIME_UI_STD_BIT(RECOMP_RUNTIME_UI_STD_QUIT);
-  config.view_modes = RECOMP_RUNTIME_UI_VIEW_WIDESCREEN;
-  config.max_window_scale = 6;
-  config.state_slots = 4;
-  config.extra_items = extra;
-  config.extra_item_count = 1;
-
-  game.menu = recomp_runtime_ui_create_standard(&config);
+  game.verbose = 1;
+  if (!game_init(&game, "GBA", 0)) {
+    fprintf(stderr, "overlay_menu: out of memory\n");
+    return 1;
+  }
   frame = malloc((size_t)width * height * sizeof *frame);
   rgba = malloc((size_t)width * height * 4);
-  if (!game.menu || !frame || !rgba) {
+  if (!frame || !rgba) {
     fprintf(stderr, "overlay_menu: out of memory\n");
     status = 1;
     goto done;
   }
-  recomp_runtime_ui_set_backdrop(game.menu, game.menu_dim / 100.0f, game.menu_opacity / 100.0f);
 
   for (i = 0; i < sizeof script / sizeof script[0]; ++i) {
     char path[4096];
@@ -222,7 +122,7 @@ int main(int argc, char** argv) {
          game.window_scale, game.show_fps, game.state_slot, game.quit_requested);
 
 done:
-  recomp_runtime_ui_destroy(game.menu);
+  game_destroy(&game);
   free(frame);
   free(rgba);
   return status;

@@ -1,5 +1,5 @@
 /* The public headers of the settings and bindings modules compile as C. */
-#include "input/launcher_model.h"
+#include "front/launcher_model.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/genesis_binds.h"
 #include "tesselui/keybinds.h"

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "input/console_binds_internal.h"
 #include "tesselui/nes_binds.h"
@@ -115,6 +117,67 @@ TEST_F(PsxBinds, SlotRules) {
   tui_psx_binds_set(p, 2, 23, SDL_SCANCODE_F5);
   tui_psx_binds_reset_for_testing();
   EXPECT_EQ(tui_psx_binds_get(p, 2, 23), SDL_SCANCODE_F5);
+}
+
+TEST_F(PsxBinds, WriteResultIsTheCloseResult) {
+  // 0 when written, as a close result is; -1 when the file cannot be written.
+  EXPECT_EQ(psx_kb_write_ini(path_.c_str()), 0);
+  EXPECT_EQ(read_file(path_), psx_default_file());
+  EXPECT_EQ(psx_kb_write_ini((dir_ / "no such folder/keybinds.ini").c_str()), -1);
+}
+
+// Every key SDL names comes back from the file as itself, in either slot,
+// the comma keys included (written "cross = ,, X" or "cross = X, Keypad ,").
+TEST_F(PsxBinds, EveryKeyNameRoundTrips) {
+  std::vector<int> codes;
+  for (int sc = 1; sc < SDL_NUM_SCANCODES; ++sc) {
+    const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+    // Names SDL itself cannot look up (none, or one shared with another key) are left out.
+    if (name && *name && SDL_GetScancodeFromName(name) == sc) codes.push_back(sc);
+  }
+  for (int mouse = 513; mouse <= 517; ++mouse) codes.push_back(mouse);
+  ASSERT_GT(codes.size(), 200u);
+  const char* p = path_.c_str();
+  const int commas[] = {SDL_SCANCODE_COMMA, SDL_SCANCODE_KP_COMMA};
+  for (size_t first = 0; first < codes.size(); first += TUI_PSX_PLAYERS * TUI_PSX_INPUTS) {
+    tui_psx_binds_reset_for_testing();
+    int expected[TUI_PSX_PLAYERS][TUI_PSX_INPUTS][2] = {};
+    for (int pl = 0; pl < TUI_PSX_PLAYERS; ++pl)
+      for (int in = 0; in < TUI_PSX_INPUTS; ++in) {
+        const size_t k = first + static_cast<size_t>(pl * TUI_PSX_INPUTS + in);
+        const int code = k < codes.size() ? codes[k] : SDL_SCANCODE_F1;
+        // Each key once as the primary beside a comma key, once as the second after one.
+        const int comma = commas[(pl + in) % 2];
+        const bool key_first = (pl + in) % 4 < 2;
+        const int primary = key_first ? code : comma, second = key_first ? comma : code;
+        tui_psx_binds_set_slot(p, pl, in, 0, primary);
+        tui_psx_binds_set_slot(p, pl, in, 1, second);
+        expected[pl][in][0] = primary == second ? 0 : primary;
+        expected[pl][in][1] = second;
+      }
+    tui_psx_binds_reset_for_testing();
+    for (int pl = 0; pl < TUI_PSX_PLAYERS; ++pl)
+      for (int in = 0; in < TUI_PSX_INPUTS; ++in)
+        for (int slot = 0; slot < 2; ++slot)
+          ASSERT_EQ(tui_psx_binds_get_slot(p, pl, in, slot), expected[pl][in][slot])
+              << "player " << pl << " input " << in << " slot " << slot << "\n" << read_file(path_);
+  }
+  // Files written before, and by hand, read as they did.
+  write_file(path_,
+             "[player1]\ncross = ,\ncircle = Keypad ,\nsquare = X,Y\ntriangle = ,, ,\nl1 = ,,X\nr1 = , Z\n"
+             "l2 = Florp, Q\n");
+  tui_psx_binds_reset_for_testing();
+  const std::pair<int, int> want[][2] = {
+      {{6, 0}, {SDL_SCANCODE_COMMA, 0}},           {{5, 0}, {SDL_SCANCODE_KP_COMMA, 0}},
+      {{7, 0}, {SDL_SCANCODE_X, SDL_SCANCODE_Y}},  {{4, 0}, {SDL_SCANCODE_COMMA, SDL_SCANCODE_COMMA}},
+      {{8, 0}, {SDL_SCANCODE_COMMA, SDL_SCANCODE_X}}, {{10, 0}, {0, SDL_SCANCODE_Z}},
+      {{9, 0}, {0, SDL_SCANCODE_Q}},
+  };
+  for (const auto& w : want) {
+    const int in = w[0].first;
+    EXPECT_EQ(tui_psx_binds_get_slot(p, 0, in, 0), w[1].first) << in;
+    EXPECT_EQ(tui_psx_binds_get_slot(p, 0, in, 1), w[1].second) << in;
+  }
 }
 
 TEST(KeyNameLookup, AliasTables) {

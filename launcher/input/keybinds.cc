@@ -114,8 +114,10 @@ void tesselui_keybinds_init(const char* path) {
   const char* b = path ? std::strrchr(path, '\\') : nullptr;
   const char* sep = (a && b) ? (a > b ? a : b) : (a ? a : b);
   std::string full = sep ? std::string(path, static_cast<size_t>(sep - path + 1)) + "keybinds.ini" : "";
+  // The path with its terminator takes at most 511 bytes of the buffer.
+  constexpr size_t kPathLimit = sizeof s_ini_path - 1;
   ini::copy_cut(s_ini_path, sizeof s_ini_path,
-                (sep && full.size() + 1 <= sizeof s_ini_path) ? full : std::string("keybinds.ini"));
+                (sep && full.size() + 1 <= kPathLimit) ? full : std::string("keybinds.ini"));
 
   std::string content;
   switch (read_whole_file(s_ini_path, &content)) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,20 @@ const char kDefaultSection[] =
     "a       = X\nb       = Z\nx       = S\ny       = A\nl       = C\nr       = V\nstart   = Return\n"
     "select  = Right Shift\nup      = Up\ndown    = Down\nleft    = Left\nright   = Right\nl2      = Q\n"
     "r2      = E\nl3      = None\nr3      = None\n\n";
+
+class ScopedCwdForTest {
+ public:
+  explicit ScopedCwdForTest(const std::string& dir) {
+    if (!getcwd(old_, sizeof old_)) old_[0] = '\0';
+    if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
+  }
+  ~ScopedCwdForTest() {
+    if (old_[0] && chdir(old_) != 0) ADD_FAILURE() << "chdir back";
+  }
+
+ private:
+  char old_[4096];
+};
 
 class Keybinds : public ::testing::Test {
  protected:
@@ -157,6 +174,29 @@ TEST_F(Keybinds, PathRules) {
   testing::internal::CaptureStdout();
   tesselui_keybinds_init("C:\\Games\\x/y\\game.exe");
   testing::internal::GetCapturedStdout();
+}
+
+// The folder, "keybinds.ini" and the terminator fit in 511 bytes; one byte
+// more and the file is the one in the current folder.
+TEST_F(Keybinds, PathLimitIs511BytesWithTheTerminator) {
+  ScopedCwdForTest cwd(dir_.path());
+  auto folder_of = [](size_t len) {  // a relative folder path of len bytes, ending in "/"
+    std::string f;
+    while (f.size() + 101 < len) f += std::string(100, 'f') + "/";
+    f += std::string(len - f.size() - 1, 'g') + "/";
+    return f;
+  };
+  for (const auto& [len, fits] : {std::pair<size_t, bool>{498, true}, {499, false}}) {
+    SCOPED_TRACE(len);
+    const std::string folder = folder_of(len);
+    ASSERT_EQ(folder.size() + std::strlen("keybinds.ini") + 1, len + 13);
+    thv::testing::make_dirs(dir_ / folder);
+    std::remove("keybinds.ini");
+    testing::internal::CaptureStdout();
+    tesselui_keybinds_init((folder + "game").c_str());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "[Keybinds] Wrote " + (fits ? folder + "keybinds.ini" : std::string("keybinds.ini")) + "\n");
+  }
 }
 
 }  // namespace

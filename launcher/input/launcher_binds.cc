@@ -112,6 +112,33 @@ void refresh_texts(LauncherModel* m) {
   }
 }
 
+// A hotkey text as the launcher writes it: modifiers, then a key SDL knows.
+bool is_hotkey_text(std::string_view text) {
+  for (bool more = true; more;) {
+    more = false;
+    for (std::string_view mod : {"Ctrl+", "Alt+", "Shift+"})
+      if (text.size() > mod.size() && ini::iequals(text.substr(0, mod.size()), mod)) {
+        text.remove_prefix(mod.size());
+        more = true;
+      }
+  }
+  if (text.empty() || text.find('\0') != std::string_view::npos) return false;
+  return SDL_GetKeyFromName(std::string(text).c_str()) != SDLK_UNKNOWN;
+}
+
+// The value without its comment. "#" is a key of its own ("#", "Keypad #",
+// "Ctrl+#"), so the longest text before some "#" (or the whole value) that
+// is a hotkey wins; failing that the value ends at the first "#", as it
+// always did.
+std::string_view strip_comment(std::string_view value) {
+  for (size_t end = value.size();; --end) {
+    const std::string_view head = ini::trim_blanks_right(value.substr(0, end));
+    if ((end == value.size() || value[end] == '#') && is_hotkey_text(head)) return head;
+    if (end == 0) break;
+  }
+  return ini::trim_blanks_right(value.substr(0, value.find('#')));
+}
+
 }  // namespace
 
 void keymap_apply(char (*texts)[LAUNCHER_HOTKEY_TEXT], std::string_view content) {
@@ -137,7 +164,7 @@ void keymap_apply(char (*texts)[LAUNCHER_HOTKEY_TEXT], std::string_view content)
     if (!in_keymap || eq == std::string_view::npos) continue;
     std::string_view key = ini::trim_blanks_right(line.substr(0, eq));
     std::string_view value = ini::skip_blanks(line.substr(eq + 1));
-    value = ini::trim_blanks_right(value.substr(0, value.find('#')));
+    value = strip_comment(value);
     for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
       if (!ini::iequals(key, kHotkeyKey[i])) continue;
       bool unbound = value.empty() || ini::iequals(value, "None") || ini::iequals(value, "(unbound)");

@@ -3,7 +3,16 @@
 
 #include <string_view>
 
-#include "input/launcher_model.h"
+#include "front/launcher_model.h"
+
+extern "C" {
+// Remembered by launcher_binds_load for the bindings layer's writers.
+extern char g_launcher_config_path[1024];    // settings file ("config.ini")
+extern char g_launcher_keybinds_path[1024];  // input configuration file, may be ""
+
+// Forgets the remembered paths (tests only).
+void launcher_binds_reset_for_testing(void);
+}
 
 namespace tesselui {
 

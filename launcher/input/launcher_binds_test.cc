@@ -6,11 +6,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "input/console_binds_internal.h"
 #include "input/keybinds_internal.h"
 #include "input/launcher_binds_internal.h"
-#include "input/launcher_model.h"
+#include "front/launcher_model.h"
 #include "input/pad_binds_internal.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/launcher_binds.h"
@@ -136,6 +137,39 @@ TEST_F(LauncherBinds, SetHotkeyWritesKeyMap) {
   EXPECT_STREQ(model_->hotkey_text[7], "Keypad +");
 }
 
+// Every hotkey the launcher writes reads back as itself, "#" and
+// "Keypad #" included, while a "#" after the value still starts a comment.
+TEST_F(LauncherBinds, EveryHotkeyRoundTrips) {
+  std::vector<SDL_Keycode> keys;
+  for (SDL_Keycode k = 32; k < 127; ++k) keys.push_back(k);
+  for (int sc = 1; sc < SDL_NUM_SCANCODES; ++sc) keys.push_back(SDL_SCANCODE_TO_KEYCODE(sc));
+  load("snes", nullptr);
+  int checked = 0;
+  for (SDL_Keycode k : keys) {
+    const char* name = SDL_GetKeyName(k);
+    if (!name || !*name) continue;
+    for (int mods : {0, KMOD_LCTRL | KMOD_LSHIFT}) {
+      launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_TURBO, k, mods);
+      const std::string written = model_->hotkey_text[LAUNCHER_HOTKEY_TURBO];
+      char texts[LAUNCHER_HOTKEY_COUNT][LAUNCHER_HOTKEY_TEXT] = {};
+      tesselui::keymap_apply(texts, read_file(settings_));
+      ASSERT_EQ(texts[LAUNCHER_HOTKEY_TURBO], written) << read_file(settings_);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 400);
+  write_file(settings_,
+             "[KeyMap]\nTurbo = #\nReset = Keypad #   # the keypad hash\nPause = Ctrl+#\n"
+             "Rewind = F8#note\nFullscreen = # nothing yet\nDisplayPerf = Shift+3 #three\n");
+  load("snes", nullptr);
+  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_TURBO], "#");
+  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_RESET], "Keypad #");
+  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_PAUSE], "Ctrl+#");
+  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_REWIND], "F8");
+  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_FULLSCREEN], "(unbound)");
+  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_DISPLAY_PERF], "Shift+3");
+}
+
 TEST_F(LauncherBinds, ConsoleChoosesFilesAndDefaultNames) {
   write_file(dir_ / "runtime_prefs.ini", "keyboard.up.0=key:12\n");
   load("gbc", nullptr);
@@ -179,7 +213,9 @@ TEST_F(LauncherBinds, PsxOpensBothFilesAndNamesPads) {
 
   // Other consoles get no names.
   LauncherModel other{};
-  LauncherConsole n64{"n64", "N64"};
+  LauncherConsole n64{};
+  n64.code = "n64";
+  n64.name = "N64";
   other.console = &n64;
   other.player_source[0] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
   std::strcpy(other.player_guid[0], "0300aaaabbbbcccc");

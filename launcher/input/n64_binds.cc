@@ -107,25 +107,42 @@ void parse_line(std::string_view line) {
   if (slot == 0) s_binds[dev][input][1] = kNone;
 }
 
+// Results as a close result gives them: 0 for success, -1 for a failure.
+constexpr int kOk = 0;
+constexpr int kFailed = -1;
+
+// 0 when the file was read or does not exist (the defaults stand); -1 when
+// it exists but cannot be read.
 int load_file(const char* path) {
   for (int d = 0; d < kDevices; ++d) set_device_defaults(d);
   std::string content;
-  if (read_whole_file(path, &content) != ReadStatus::kOk) return 0;
+  switch (read_whole_file(path, &content)) {
+    case ReadStatus::kMissing: return kOk;
+    case ReadStatus::kUnreadable: return kFailed;
+    case ReadStatus::kOk: break;
+  }
   for (std::string_view piece : ini::fgets_pieces(content, 256)) {
     while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.remove_suffix(1);
     if (piece.empty() || piece[0] == '#') continue;
     parse_line(piece);
   }
-  return 1;
+  return kOk;
 }
 
 int save_file(const char* path) {
+  // The tables of a file we could not read hold defaults, not the user's
+  // bindings; replacing that file would lose them.
+  std::string old;
+  if (read_whole_file(path, &old) == ReadStatus::kUnreadable) return kFailed;
   std::string out = kHeader;
   for (int d = 0; d < kDevices; ++d)
     for (int i = 0; i < kInputs; ++i)
       for (int s = 0; s < kSlots; ++s) {
         const Source& src = s_binds[d][i][s];
-        if (src.type == 0) continue;
+        // An unbound first slot is written "none": without a line it would
+        // read back as its default. A second slot needs no line, since the
+        // first slot's line clears it.
+        if (src.type == 0 && s != 0) continue;
         char line[96];
         if (src.type >= 1 && src.type <= 7)
           std::snprintf(line, sizeof line, "%s.%s.%d=%s:%d\n", kDeviceName[d], kN64InputKey[i], s,
@@ -134,7 +151,7 @@ int save_file(const char* path) {
           std::snprintf(line, sizeof line, "%s.%s.%d=none\n", kDeviceName[d], kN64InputKey[i], s);
         out += line;
       }
-  return write_file_atomic(path, out) ? 1 : 0;
+  return write_file_atomic(path, out) ? kOk : kFailed;
 }
 
 void ensure(const char* path) {
@@ -170,7 +187,8 @@ void tui_n64_binds_get(const char* path, int device, int input, int slot, int* t
 
 int tui_n64_binds_set(const char* path, int device, int input, int slot, int type, int value) {
   ensure(path);
-  if (device < 0 || device >= kDevices || input < 0 || input >= kInputs || slot < 0 || slot >= kSlots) return 0;
+  if (device < 0 || device >= kDevices || input < 0 || input >= kInputs || slot < 0 || slot >= kSlots)
+    return kFailed;
   s_binds[device][input][slot] = {type, value};
   return save_file(path_or_default(path));
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL.h>
 
@@ -9,6 +10,7 @@
 #include "tesselui/genesis_binds.h"
 #include "tesselui/n64_binds.h"
 #include "testing/test_util.h"
+#include "testing/unprivileged.h"
 
 namespace {
 
@@ -52,8 +54,30 @@ class N64Binds : public ::testing::Test {
 TEST_F(N64Binds, DefaultsWrittenOnFirstChange) {
   EXPECT_EQ(tui_n64_binds_init(path_.c_str()), 0);
   EXPECT_EQ(get(0, 2, 1), std::make_pair(1, 44));
-  ASSERT_EQ(tui_n64_binds_set(path_.c_str(), 0, 0, 0, 1, 27), 1);
+  ASSERT_EQ(tui_n64_binds_set(path_.c_str(), 0, 0, 0, 1, 27), 0);
   EXPECT_EQ(read_file(path_), std::string(kN64Header) + kN64Defaults);
+}
+
+TEST_F(N64Binds, ResultsAreCloseResults) {
+  // 0 for success, as the close result is; -1 for a file that cannot be
+  // read or written, and for an argument out of range.
+  EXPECT_EQ(tui_n64_binds_init(path_.c_str()), 0);  // no file
+  write_file(path_, "kb.A.0=key:4\n");
+  EXPECT_EQ(tui_n64_binds_init(path_.c_str()), 0);
+  EXPECT_EQ(tui_n64_binds_set(path_.c_str(), 0, 0, 0, 1, 5), 0);
+  EXPECT_EQ(tui_n64_binds_set(path_.c_str(), 2, 0, 0, 1, 5), -1);
+  EXPECT_EQ(tui_n64_binds_set(path_.c_str(), 0, 18, 0, 1, 5), -1);
+  EXPECT_EQ(tui_n64_binds_set(path_.c_str(), 0, 0, 2, 1, 5), -1);
+  const std::string nowhere = dir_ / "no such folder/input.cfg";
+  EXPECT_EQ(tui_n64_binds_set(nowhere.c_str(), 0, 0, 0, 1, 6), -1);
+  EXPECT_TRUE(thv::testing::run_unprivileged([&] {
+    TempDir d;
+    const std::string locked = d / "input.cfg";
+    write_file(locked, "kb.A.0=key:4\n");
+    chmod(locked.c_str(), 0200);
+    EXPECT_EQ(tui_n64_binds_init(locked.c_str()), -1);
+    chmod(locked.c_str(), 0600);
+  }));
 }
 
 TEST_F(N64Binds, ReadRules) {
@@ -75,7 +99,7 @@ TEST_F(N64Binds, ReadRules) {
              "pad..0=key:1\n"
              "pad.A=key:1\n"
              "pad.A.0.0=key:1\n");
-  EXPECT_EQ(tui_n64_binds_init(path_.c_str()), 1);
+  EXPECT_EQ(tui_n64_binds_init(path_.c_str()), 0);
   EXPECT_EQ(get(1, 2, 1), std::make_pair(3, 5));
   EXPECT_EQ(get(0, 0, 0), std::make_pair(1, 27));
   EXPECT_EQ(get(0, 1, 0), std::make_pair(1, 5));
@@ -99,19 +123,23 @@ TEST_F(N64Binds, ReadRules) {
   EXPECT_EQ(get(0, 0, 2), std::make_pair(0, -1));
 }
 
-TEST_F(N64Binds, UnboundSlotZeroComesBackAsDefault) {
-  tui_n64_binds_set(path_.c_str(), 0, 3, 0, 0, -1);
-  tui_n64_binds_set(path_.c_str(), 1, 4, 0, 42, 1);
+TEST_F(N64Binds, UnboundSlotsStayUnboundAfterARestart) {
+  tui_n64_binds_set(path_.c_str(), 0, 3, 0, 0, -1);   // START slot 0 unbound
+  tui_n64_binds_set(path_.c_str(), 0, 2, 1, 0, -1);   // Z slot 1 unbound
+  tui_n64_binds_set(path_.c_str(), 1, 4, 0, 42, 1);   // an unknown type
   std::string f = read_file(path_);
-  EXPECT_EQ(f.find("kb.START.0="), std::string::npos);
-  EXPECT_NE(f.find("kb.START.1=key:88\n"), std::string::npos);
+  EXPECT_NE(f.find("kb.START.0=none\nkb.START.1=key:88\n"), std::string::npos) << f;
+  EXPECT_EQ(f.find("kb.Z.1="), std::string::npos) << f;  // a bound slot 0 line clears slot 1
   EXPECT_NE(f.find("pad.DPAD_UP.0=none\n"), std::string::npos);
   tui_n64_binds_reset_for_testing();
-  EXPECT_EQ(get(0, 3, 0), std::make_pair(1, 40));
+  EXPECT_EQ(get(0, 3, 0), std::make_pair(0, -1));
   EXPECT_EQ(get(0, 3, 1), std::make_pair(1, 88));
-  EXPECT_EQ(tui_n64_binds_set(path_.c_str(), 2, 0, 0, 1, 1), 0);
+  EXPECT_EQ(get(0, 2, 0), std::make_pair(1, 225));
+  EXPECT_EQ(get(0, 2, 1), std::make_pair(0, -1));
+  EXPECT_EQ(get(1, 4, 0), std::make_pair(0, -1));
+  tui_n64_binds_reset_device(path_.c_str(), 0);
   tui_n64_binds_reset_device(path_.c_str(), 1);
-  EXPECT_EQ(read_file(path_).find("=none"), std::string::npos);
+  EXPECT_EQ(read_file(path_), std::string(kN64Header) + kN64Defaults);
 }
 
 TEST(N64Label, Names) {

@@ -77,10 +77,12 @@ bool guid_ok(const char* guid) {
 
 PadProfile* find_profile(PadStore* st, const char* guid) {
   if (!guid || !*guid) return nullptr;
-  // Stored GUIDs are cut to the field; compare the same way.
+  // Stored GUIDs are cut to the field; compare the same way. Case is
+  // ignored: the file gives GUIDs back lower-cased, while a caller may
+  // spell the same pad in upper case.
   std::string_view want = ini::cut(guid, kGuidLen - 1);
   for (PadProfile& p : st->profiles)
-    if (p.in_use && want == p.guid) return &p;
+    if (p.in_use && ini::iequals(want, p.guid)) return &p;
   return nullptr;
 }
 

@@ -252,6 +252,25 @@ TEST_F(PadBinds, NamesAndRemember) {
   tui_psx_pad_binds_label(path_.c_str(), nullptr, 0, nullptr, 10);
 }
 
+// The file gives GUIDs back lower-cased; a pad that SDL reports in upper
+// case is still the same pad after a restart.
+TEST_F(PadBinds, GuidsMatchIgnoringCase) {
+  const char* p = path_.c_str();
+  tui_snes_pad_binds_remember(p, "03000000DEADBEEF", "Pad One", 20);
+  tui_snes_pad_binds_set(p, "03000000DEADBEEF", 6, 1, SDL_CONTROLLER_BUTTON_X, 0);
+  tui_pad_binds_reset_for_testing();
+  tui_snes_pad_binds_remember(p, "03000000DEADBEEF", "Pad One", 20);
+  tui_snes_pad_binds_rename(p, "03000000deadBEEF", "Mine");
+  EXPECT_EQ(tui_snes_pad_binds_known_count(p), 1);
+  EXPECT_EQ(label(&kSnesPadSpec, "03000000DEADBEEF", 6), "x");
+  char name[64];
+  tui_snes_pad_binds_name(p, "03000000DEADBEEF", name, sizeof name);
+  EXPECT_STREQ(name, "Mine");
+  EXPECT_EQ(tui_snes_pad_binds_deadzone(p, "03000000DEADBEEF"), 20);
+  tui_snes_pad_binds_delete(p, "03000000DEADBEEF");
+  EXPECT_EQ(tui_snes_pad_binds_known_count(p), 0);
+}
+
 TEST_F(PadBinds, SeventeenthPadIsNotRemembered) {
   for (int i = 0; i < 17; ++i)
     tui_snes_pad_binds_remember(path_.c_str(), ("guid" + std::to_string(i)).c_str(), "Pad", -1);

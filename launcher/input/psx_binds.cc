@@ -78,6 +78,33 @@ std::string file_text() {
 
 int lookup(std::string_view text) { return key_code_from_name(text, KeyAliases::kPsx); }
 
+// A text that stands for a key or for none: empty, "none", or a name the
+// lookup knows.
+bool names_a_key(std::string_view text) { return text.empty() || ini::iequals(text, "none") || lookup(text) != 0; }
+
+// Splits "primary, second" where either key may itself be "," or
+// "Keypad ,": a value that is one key name as a whole is the primary
+// alone; otherwise the first comma with a known name on both sides
+// separates them, and failing that the first comma (as the format always
+// had it). Returns false when there is no second key.
+bool split_pair(std::string_view value, std::string_view& primary, std::string_view& second) {
+  primary = value;
+  second = {};
+  const size_t first = value.find(',');
+  if (first == std::string_view::npos || (lookup(value) != 0)) return false;
+  for (size_t c = first; c != std::string_view::npos; c = value.find(',', c + 1)) {
+    const std::string_view a = ini::trim(value.substr(0, c)), b = ini::trim(value.substr(c + 1));
+    if (names_a_key(a) && names_a_key(b)) {
+      primary = a;
+      second = b;
+      return true;
+    }
+  }
+  primary = ini::trim(value.substr(0, first));
+  second = ini::trim(value.substr(first + 1));
+  return true;
+}
+
 // Reads the file's player sections; returns how many lines bound one of the
 // inputs of the current layout.
 int parse(std::string_view content) {
@@ -103,11 +130,10 @@ int parse(std::string_view content) {
     std::string_view value = ini::trim(line.substr(eq + 1));
     for (int i = 0; i < kInputs; ++i) {
       if (key != kPsxKbKeyName[i]) continue;
-      size_t comma = value.find(',');
-      std::string_view primary = ini::trim(value.substr(0, comma));
-      std::string_view second = comma == std::string_view::npos ? std::string_view() : ini::trim(value.substr(comma + 1));
+      std::string_view primary, second;
+      const bool pair = split_pair(value, primary, second);
       s_psx_binds[player][i] = lookup(primary);
-      s_psx_binds_alt[player][i] = comma == std::string_view::npos ? 0 : lookup(second);
+      s_psx_binds_alt[player][i] = pair ? lookup(second) : 0;
       if (counted_input(i)) ++counted;
       break;
     }
@@ -205,8 +231,9 @@ int psx_kb_write_ini(const char* path) {
   // The tables of a file we could not read hold defaults, not the user's
   // bindings; replacing that file would lose them.
   std::string old;
-  if (read_whole_file(path, &old) == ReadStatus::kUnreadable) return 0;
-  return write_file_atomic(path, file_text()) ? 1 : 0;
+  if (read_whole_file(path, &old) == ReadStatus::kUnreadable) return -1;
+  // 0 for success, as the close result of the write is.
+  return write_file_atomic(path, file_text()) ? 0 : -1;
 }
 
 }  // extern "C"

@@ -42,6 +42,8 @@ TEST(UnreadableFile, WritersKeepIt) {
         {"nes", "keybinds.ini", [](const char* p) { tui_nes_binds_set(p, 0, 0, SDL_SCANCODE_Q); }},
         {"genesis", "settings.ini", [](const char* p) { tui_genesis_binds_set_key(p, 0, 0, 5); }},
         {"gb", "runtime_prefs.ini", [](const char* p) { tui_gb_binds_set(p, 0, SDL_SCANCODE_Q); }},
+        {"n64", "input.cfg", [](const char* p) { tui_n64_binds_set(p, 0, 0, 0, 1, SDL_SCANCODE_Q); }},
+        {"n64 reset", "input.cfg", [](const char* p) { tui_n64_binds_reset_device(p, 1); }},
     };
     for (const Case& c : cases) {
       tui_pad_binds_reset_for_testing();
@@ -50,6 +52,7 @@ TEST(UnreadableFile, WritersKeepIt) {
       tui_nes_binds_reset_for_testing();
       tui_genesis_binds_reset_for_testing();
       tui_gb_binds_reset_for_testing();
+      tui_n64_binds_reset_for_testing();
       thv::testing::TempDir dir;
       std::string path = dir / c.file;
       thv::testing::write_file(path, "[game]\nprecious = 1\n");

@@ -20,6 +20,7 @@ struct ModerationEntry {
   char id[kIdMax + 1];
   char label[kLabelMax + 1];
   int32_t level;
+  bool session_only;  // an id the file cannot hold: kept until the process ends, never written
 };
 
 ModerationEntry g_entries[kMaxEntries];
@@ -57,9 +58,11 @@ void copy_cut(char* dst, size_t cap, const char* src, size_t n) {
   dst[n] = '\0';
 }
 
+// Ids are kept cut to 39 characters; a longer one is looked up the same
+// way, so that it can be found, changed and removed again.
 int find(const char* id) {
   for (int i = 0; i < g_count; ++i)
-    if (std::strcmp(g_entries[i].id, id) == 0) return i;
+    if (std::strncmp(g_entries[i].id, id, kIdMax) == 0) return i;
   return -1;
 }
 
@@ -131,6 +134,7 @@ bool ModerationReader::line(const char* text, size_t length) {
   copy_cut(e.id, kIdMax, id, id_len);
   store_label(e, label, label_len);
   e.level = section_;
+  e.session_only = false;
   return true;
 }
 
@@ -180,7 +184,7 @@ int recomp_moderation_save(void) {
     bool any = false;
     for (int i = 0; i < g_count; ++i) {
       const ModerationEntry& e = g_entries[i];
-      if (e.level != level) continue;
+      if (e.level != level || e.session_only) continue;
       if (!any) {
         out += level == 1 ? "\n[ignored]\n" : "\n[blocked]\n";
         any = true;
@@ -221,11 +225,12 @@ void recomp_moderation_set(const char* account_id, const char* label, int level)
   if (level == 0 || g_count >= kMaxEntries) return;
   size_t id_len = std::strlen(account_id);
   if (id_len > kIdMax) id_len = kIdMax;
-  if (!id_round_trips(account_id, id_len)) return;
   ModerationEntry& e = g_entries[g_count++];
   copy_cut(e.id, kIdMax, account_id, id_len);
   set_label(e, label ? label : "");
   e.level = level;
+  // An id the file cannot hold still takes effect for this session.
+  e.session_only = !id_round_trips(account_id, id_len);
   recomp_moderation_save();
 }
 

@@ -202,6 +202,20 @@ TEST_F(Moderation, LongIdsAreCutAndLabelsCut) {
   recomp_moderation_set(id40.c_str(), std::string(80, 'n').c_str(), 1);
   EXPECT_EQ(entries(), (std::vector<Entry>{{std::string(39, 'a'), std::string(63, 'n'), 1}}));
   EXPECT_EQ(recomp_moderation_level(std::string(39, 'a').c_str()), 1);
+  // The long id is looked up as it is stored: it can be found, changed and
+  // removed, and setting it again adds no second entry.
+  EXPECT_EQ(recomp_moderation_level(id40.c_str()), 1);
+  const std::string sha1 = "356a192b7913b04c54574d18c28d46e6395428ab";
+  ASSERT_EQ(sha1.size(), 40u);
+  for (int i = 0; i < 2; ++i) recomp_moderation_set(sha1.c_str(), "S", 2);
+  EXPECT_EQ(recomp_moderation_count(), 2);
+  EXPECT_EQ(recomp_moderation_is_blocked(sha1.c_str()), 1);
+  load();
+  EXPECT_EQ(recomp_moderation_is_blocked(sha1.c_str()), 1);
+  recomp_moderation_set(sha1.c_str(), "", 0);
+  recomp_moderation_set(id40.c_str(), "", 0);
+  EXPECT_EQ(recomp_moderation_count(), 0);
+  EXPECT_EQ(recomp_moderation_is_blocked(sha1.c_str()), 0);
 }
 
 TEST_F(Moderation, RemoteTextCannotForgeLines) {
@@ -209,15 +223,22 @@ TEST_F(Moderation, RemoteTextCannotForgeLines) {
   // A label with line breaks would otherwise write an entry of its own.
   recomp_moderation_set("good", "Evil\n[blocked]\nvictim = x", 1);
   recomp_moderation_set("padded-label", "  Bob\t\n", 1);
-  recomp_moderation_set("bad\nid", "L", 2);
-  recomp_moderation_set("a=b", "L", 2);
-  recomp_moderation_set("[blocked]", "L", 2);
-  recomp_moderation_set(" padded", "L", 2);
-  recomp_moderation_set("#c", "L", 2);
-  const std::vector<Entry> want = {{"good", "Evil [blocked] victim = x", 1}, {"padded-label", "Bob", 1}};
-  EXPECT_EQ(entries(), want);
+  // Ids the file cannot hold are kept for this session only: the block
+  // holds until the launcher closes, and no line of the file is forged.
+  const char* const unwritable[] = {"bad\nid", "a=b", "[blocked]", " padded", "#c", ";c"};
+  for (const char* id : unwritable) recomp_moderation_set(id, "L", 2);
+  std::vector<Entry> session = {{"good", "Evil [blocked] victim = x", 1}, {"padded-label", "Bob", 1}};
+  for (const char* id : unwritable) session.push_back({id, "L", 2});
+  EXPECT_EQ(entries(), session);
+  for (const char* id : unwritable) EXPECT_EQ(recomp_moderation_is_blocked(id), 1) << id;
+  char list[128];
+  EXPECT_STREQ((recomp_moderation_blocked_list(list, sizeof list), list), "bad\nid;a=b;[blocked]; padded;#c;;c");
+  recomp_moderation_set("#c", "", 0);
+  EXPECT_EQ(recomp_moderation_level("#c"), 0);
+  EXPECT_EQ(read_file(file()),
+            kHeader + "\n[ignored]\ngood = Evil [blocked] victim = x\npadded-label = Bob\n");
   load();
-  EXPECT_EQ(entries(), want);
+  EXPECT_EQ(entries(), (std::vector<Entry>{{"good", "Evil [blocked] victim = x", 1}, {"padded-label", "Bob", 1}}));
 }
 
 TEST_F(Moderation, GetTruncatesAndChecksIndex) {

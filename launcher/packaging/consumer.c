@@ -7,8 +7,10 @@
 #include <tesselui/emoji.h>
 #include <tesselui/flash_guard.h>
 #include <tesselui/frame_blend.h>
+#include <tesselui/launcher_theme.h>
 #include <tesselui/moderation.h>
 #include <tesselui/patch.h>
+#include <tesselui/runtime_ui.h>
 #include <tesselui/udp_endpoint.h>
 
 int main(void) {
@@ -34,6 +36,12 @@ int main(void) {
   if (!recomp_emoji_scan(text, strlen(text), 0, &at, &len) || at != 3 || len != 4) return 2;
   if (launcher_endpoint_port("127.0.0.1:7790") != 7790) return 3;
   if (recomp_moderation_count() != 0) return 4;
+
+  /* The ImGui renderer links in Dear ImGui; without an ImGui context it
+   * draws nothing. */
+  LauncherTheme theme;
+  if (launcher_theme_by_name(&theme, "nes") != &theme || !theme.scanlines || theme.row_height != 44.0f) return 5;
+  recomp_runtime_ui_render_imgui(NULL);
   printf("tesselui ok %08x\n", (unsigned)tesselui_crc32_compute("123456789", 9));
   return 0;
 }

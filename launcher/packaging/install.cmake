@@ -50,7 +50,27 @@ while(_work)
     endif()
     string(APPEND _find_deps "find_dependency(PkgConfig)\n"
       "pkg_check_modules(${_prefix} REQUIRED IMPORTED_TARGET ${_module})\n")
-    list(APPEND _pc_requires ${_module})
+    # A module that is a static archive (Dear ImGui) names its own
+    # dependencies (libm) only for static links, and pkg-config moves a
+    # required module's libraries behind ours: its static link line goes into
+    # ours instead. The public headers are plain C, so its flags are not needed.
+    set(_static_archive FALSE)
+    foreach(_path IN LISTS ${_prefix}_LINK_LIBRARIES)
+      if(_path MATCHES "\\.a$")
+        set(_static_archive TRUE)
+      endif()
+    endforeach()
+    if(_static_archive)
+      list(APPEND _pc_libs ${${_prefix}_STATIC_LDFLAGS})
+      set(_more_libs ${${_prefix}_STATIC_LIBRARIES})
+      list(REMOVE_ITEM _more_libs ${_module})
+      if(_more_libs)
+        string(APPEND _find_deps
+          "set_property(TARGET PkgConfig::${_prefix} APPEND PROPERTY INTERFACE_LINK_LIBRARIES ${_more_libs})\n")
+      endif()
+    else()
+      list(APPEND _pc_requires ${_module})
+    endif()
   elseif(lib MATCHES "^\\$<")
     message(WARNING "tesselui.pc: generator expression ${lib} left out")
   elseif(TARGET "${lib}")
@@ -131,7 +151,10 @@ if(THV_BUILD_TESTS)
   add_test(NAME tesselui_headers_c COMMAND tesselui_headers_c)
 
   # Installs into a fresh prefix and builds a C program against it, once
-  # through pkg-config and once through find_package.
+  # through pkg-config and once through find_package. Not in sanitizer
+  # trees: the consumer is an ordinary program and cannot link an
+  # instrumented library.
+  if(NOT THV_SANITIZE AND NOT THV_BUILD_FUZZ)
   add_test(NAME tesselui_install_and_link
     COMMAND ${CMAKE_COMMAND}
       -DBUILD_DIR=${CMAKE_BINARY_DIR}
@@ -142,4 +165,5 @@ if(THV_BUILD_TESTS)
       -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
       -P ${CMAKE_CURRENT_LIST_DIR}/install_test.cmake)
   set_tests_properties(tesselui_install_and_link PROPERTIES TIMEOUT 120)
+  endif()
 endif()

@@ -6,6 +6,8 @@
 // 255 * 255 + 1, so it comes out 0xFF with no extra operation.
 #include "runtime_ui/blend.h"
 
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define TESSELUI_RUI_X86 1
@@ -23,11 +25,17 @@ inline uint32_t blend_pixel(uint32_t p, const Blend& b) {
   return 0xFF000000u | r << 16 | g << 8 | bl;
 }
 
+// p may be off a 4-byte boundary (a frame's stride need not be a multiple
+// of 4): pixels are loaded and stored bytewise, which compiles to plain
+// word moves. The vector paths use unaligned loads and stores throughout.
 void span_scalar(uint32_t* p, int n, const Blend& first, const Blend* second) {
+  unsigned char* b = reinterpret_cast<unsigned char*>(p);
   for (int i = 0; i < n; ++i) {
-    uint32_t v = blend_pixel(p[i], first);
+    uint32_t v;
+    std::memcpy(&v, b + 4 * static_cast<size_t>(i), 4);
+    v = blend_pixel(v, first);
     if (second) v = blend_pixel(v, *second);
-    p[i] = v;
+    std::memcpy(b + 4 * static_cast<size_t>(i), &v, 4);
   }
 }
 

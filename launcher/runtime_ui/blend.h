@@ -17,7 +17,7 @@ struct Blend {
 Blend make_blend(uint32_t colour, int alpha);
 
 // Blends n pixels through first, then through second when it is not null.
-// Uses the widest vector unit the CPU has.
+// Uses the widest vector unit the CPU has. p need not be 4-byte aligned.
 void blend_span(uint32_t* p, int n, const Blend& first, const Blend* second);
 
 // The individual paths, so that tests can hold each against the formula.

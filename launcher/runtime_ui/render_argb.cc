@@ -87,8 +87,11 @@ bool clip(const Frame& f, int& x, int& y, int& w, int& h) {
   return true;
 }
 
+// Rows need not be 4-byte aligned (any stride is allowed), so pixels are
+// stored bytewise; the compiler still emits plain word stores.
 void fill_span(uint32_t* p, int n, uint32_t value) {
-  for (int i = 0; i < n; ++i) p[i] = value;
+  unsigned char* b = reinterpret_cast<unsigned char*>(p);
+  for (int i = 0; i < n; ++i) std::memcpy(b + 4 * static_cast<size_t>(i), &value, 4);
 }
 
 void rect(const Frame& f, int x, int y, int w, int h, uint32_t colour, int alpha) {
@@ -245,10 +248,9 @@ using namespace tesselui::runtime_ui;
 
 extern "C" void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t* pixels, int width, int height,
                                                   int stride) {
-  // Rows must hold whole, aligned pixels.
-  if (!ui || !pixels || width <= 0 || height <= 0 || stride < 0 || stride % 4 != 0 ||
-      static_cast<int64_t>(stride) < int64_t{width} * 4)
-    return;
+  // Any stride that holds a row is taken, as the frame filters take it;
+  // rows off a 4-byte boundary are written bytewise.
+  if (!ui || !pixels || width <= 0 || height <= 0 || static_cast<int64_t>(stride) < int64_t{width} * 4) return;
   const Frame f{pixels, width, height, static_cast<size_t>(stride)};
   const int s = height / 224 > 0 ? height / 224 : 1;
   const bool toast = recomp_runtime_ui_toast_visible(ui);

@@ -483,7 +483,7 @@ TEST(RenderArgb, ClosedMenuTouchesOnlyTheToast) {
   }
 }
 
-TEST(RenderArgb, BadFramesAreLeftAlone) {
+TEST(RenderArgb, BadFramesAreLeftAloneAndAnyStrideWorks) {
   RecompRuntimeUiItem item = make_item("x", "S", RECOMP_RUNTIME_UI_ACTION);
   RecompRuntimeUiConfig config{};
   config.items = &item;
@@ -493,7 +493,7 @@ TEST(RenderArgb, BadFramesAreLeftAlone) {
   Picture pic(64, 64);
   const std::vector<uint32_t> before = pic.px;
   recomp_runtime_ui_render_argb8888(ui.get(), pic.px.data(), 64, 64, 64 * 4 - 4);
-  recomp_runtime_ui_render_argb8888(ui.get(), pic.px.data(), 64, 64, 64 * 4 + 2);
+  recomp_runtime_ui_render_argb8888(ui.get(), pic.px.data(), 64, 64, 64 * 4 - 1);
   recomp_runtime_ui_render_argb8888(ui.get(), pic.px.data(), 0, 64, 64 * 4);
   recomp_runtime_ui_render_argb8888(ui.get(), pic.px.data(), 64, -1, 64 * 4);
   recomp_runtime_ui_render_argb8888(ui.get(), nullptr, 64, 64, 64 * 4);
@@ -510,6 +510,23 @@ TEST(RenderArgb, BadFramesAreLeftAlone) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) ASSERT_EQ(padded[static_cast<size_t>(y) * (w + pad) + x], plain.at(x, y));
     for (int x = w; x < w + pad; ++x) ASSERT_EQ(padded[static_cast<size_t>(y) * (w + pad) + x], 0x12345678u);
+  }
+
+  // Any stride of at least width x 4 bytes is a frame, as the frame filters
+  // take it, also one that leaves rows off a 4-byte boundary.
+  for (int extra : {1, 2, 3, 7}) {
+    SCOPED_TRACE(extra);
+    const size_t stride = static_cast<size_t>(w) * 4 + static_cast<size_t>(extra);
+    std::vector<uint32_t> store((stride * h + 3) / 4 + 1, 0);
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(store.data());
+    std::memset(bytes, 0x5A, stride * h);
+    Picture start(w, h);
+    for (int y = 0; y < h; ++y) std::memcpy(bytes + stride * y, &start.px[static_cast<size_t>(y) * w], w * 4u);
+    recomp_runtime_ui_render_argb8888(ui.get(), store.data(), w, h, static_cast<int>(stride));
+    for (int y = 0; y < h; ++y) {
+      ASSERT_EQ(std::memcmp(bytes + stride * y, &plain.px[static_cast<size_t>(y) * w], w * 4u), 0) << "row " << y;
+      for (int k = 0; k < extra; ++k) ASSERT_EQ(bytes[stride * y + w * 4u + k], 0x5A) << "row " << y;
+    }
   }
 }
 

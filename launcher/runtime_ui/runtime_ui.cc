@@ -105,7 +105,9 @@ bool confirm_press(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, const c
   copy_cut(ui->status, sizeof ui->status, prompt);
   ui->status_fraction = 0;
   ui->pending_confirm = item;
-  ui->status_frames = ui->status[0] ? kStatusFrames : 0;
+  // The countdown is the window for the second press, so it runs even when
+  // the prompt is empty and shows nothing; without it no press could confirm.
+  ui->status_frames = kStatusFrames;
   return false;
 }
 

@@ -564,12 +564,14 @@ TEST(RuntimeUiModel, TwoPressConfirmation) {
   EXPECT_EQ(recomp_runtime_ui_confirm(ui.get(), &other, "Other?"), 0);
   EXPECT_EQ(recomp_runtime_ui_confirm(ui.get(), &other, "Other?"), 1);
 
-  // Two null keys are equal; an empty prompt never shows, so never confirms.
+  // Two null keys are equal. An empty prompt shows nothing but still gives
+  // the second press the usual time to arrive.
   recomp_runtime_ui_confirm(ui.get(), &unnamed, "?");
   EXPECT_EQ(recomp_runtime_ui_confirm(ui.get(), &unnamed2, "?"), 1);
   EXPECT_EQ(recomp_runtime_ui_confirm(ui.get(), &quit, ""), 0);
-  EXPECT_EQ(ui->status_frames, 0u);
-  EXPECT_EQ(recomp_runtime_ui_confirm(ui.get(), &quit, ""), 0);
+  EXPECT_STREQ(ui->status, "");
+  EXPECT_EQ(ui->status_frames, 180u);
+  EXPECT_EQ(recomp_runtime_ui_confirm(ui.get(), &quit, ""), 1);
 
   // A new status and a close both end a pending confirmation.
   recomp_runtime_ui_confirm(ui.get(), &quit, "Q");

@@ -2,7 +2,7 @@
  * the game's console, names PlayStation pads, and reads and rebinds the
  * game's eighteen hotkeys (section "KeyMap" of the settings file).
  *
- * LauncherModel is the launcher's own record (input/launcher_model.h).
+ * LauncherModel is the launcher's own record (front/launcher_model.h).
  * Tests: launcher_binds_reset_for_testing() there forgets the remembered
  * paths; each binding module has its own reset. */
 #ifndef TESSELUI_LAUNCHER_BINDS_H

@@ -17,6 +17,7 @@ extern "C" {
 
 struct RecompLauncherCNetplayCallbacks;
 struct RecompLauncherCModCallbacks;
+struct RecompLauncherCSettings;
 
 /* Read by the launcher, never written. Texts are UTF-8 and may be null. */
 typedef struct RecompLauncherCGame {
@@ -40,6 +41,80 @@ typedef struct RecompLauncherCGame {
    * (nes_zapper_mouse / nes_zapper_crosshair) instead of the NES bindings
    * file. */
   int32_t nes_zapper_in_settings;
+
+  /* ---- Launcher model: settings choices, shader presets, ROM identity.
+   * Every member below is 0 or null for "not offered" / "not given". ---- */
+  /* Offer flags of the video, audio and system panels. */
+  int32_t offer_scaling_filter;  /* sharp fractional scaling */
+  int32_t offer_affine_filter;   /* affine texture filter */
+  int32_t offer_widescreen;
+  int32_t offer_adaptive_view;
+  int32_t offer_fmv_filter;
+  int32_t offer_scanlines;
+  /* Display aspects the game accepts, as bits (bit k = aspect k); 0 with
+   * offer_display_aspect set means aspects 0 to 2. A list of aspect names
+   * (display_aspect_names, display_aspect_count) replaces the bits. */
+  int32_t display_aspect_bits;
+  const char* const* display_aspect_names;
+  int32_t display_aspect_count;
+  /* Renderers: identifiers (stored in the settings' renderer name) and
+   * their labels (either list may be null; labels win for display). */
+  const char* const* renderer_ids;
+  const char* const* renderer_labels;
+  int32_t renderer_count;
+  /* Texture filter values and their labels (texture_filter_count of each);
+   * without a list the filter is 0 "Nearest" or 1 "Bilinear". */
+  const int32_t* texture_filter_values;
+  const char* const* texture_filter_labels;
+  int32_t texture_filter_count;
+  /* Internal resolutions: values, labels and an explanatory note. */
+  const int32_t* internal_resolution_values;
+  const char* const* internal_resolution_labels;
+  int32_t internal_resolution_count;
+  const char* internal_resolution_note;
+  /* Languages and display layouts, by name. */
+  const char* const* language_names;
+  int32_t language_count;
+  const char* const* display_layout_names;
+  int32_t display_layout_count;
+  /* Quality presets: bit p (1 to 4: Low, Medium, High, Ultra) offers preset
+   * p. apply writes the preset's values into the settings; detect returns
+   * the preset that suits this machine (1 to 4, other values ignored). Both
+   * take callback_user_data first. */
+  int32_t quality_presets;
+  void (*quality_apply)(void* user_data, int32_t preset, struct RecompLauncherCSettings* settings);
+  int32_t (*quality_detect)(void* user_data);
+  void* callback_user_data;
+  /* Settings that "Restore defaults" copies in; null hides the choice. */
+  const struct RecompLauncherCSettings* default_settings;
+  /* ROM identity: the expected CRC-32 (when has_rom_crc32), accepted
+   * SHA-256 digests (rom_sha256_count * 32 bytes) and accepted SHA-1 texts
+   * (40 hexadecimal digits, either case). */
+  int32_t has_rom_crc32;
+  uint32_t rom_crc32;
+  const uint8_t* rom_sha256;
+  int32_t rom_sha256_count;
+  const char* const* rom_sha1;
+  int32_t rom_sha1_count;
+  /* ROM patch (IPS, IPS32, BPS) applied into patch_cache_dir at PLAY; when
+   * patched_rom_sha1 is given the patched image must have that SHA-1. */
+  int32_t offer_rom_patch;
+  const char* patch_cache_dir;
+  const char* patched_rom_sha1;
+  /* File that remembers the ROM between starts ("rom.cfg" when null). */
+  const char* rom_cache_name;
+  /* What the game panel calls the user's file ("ROM" when null). */
+  const char* media_noun;
+  /* One-time MSU-1 patch (an IPS file) offered for the recognised ROM; the
+   * prompt replaces the panel's default question. */
+  int32_t offer_msu1_patch;
+  const char* msu1_patch_path;
+  const char* msu1_patch_prompt;
+  /* Turns a disc image plus an SBI file into a playable image: writes its
+   * path into out (out_size bytes) and returns non-zero, or fills message.
+   * Takes callback_user_data first. */
+  int32_t (*sbi_convert)(void* user_data, const char* rom_path, const char* sbi_path, char* out, int32_t out_size,
+                         char* message, int32_t message_size);
 } RecompLauncherCGame;
 
 /* Values of the input source fields. */
@@ -81,6 +156,44 @@ typedef struct RecompLauncherCSettings {
    * a negative value switches the feature off. Not stored in the file. */
   int32_t nes_zapper_mouse;
   int32_t nes_zapper_crosshair;
+
+  /* ---- Launcher model: settings choices and ROM patch. Not stored in the
+   * settings file; the host keeps them as it likes. ---- */
+  int32_t renderer_index;        /* position in the renderer list */
+  int32_t sharp_scaling;         /* sharp fractional scaling, 0 or 1 */
+  int32_t affine_filter;         /* 0 or 1 */
+  int32_t widescreen;            /* 0 or 1 */
+  int32_t adaptive_view;         /* 0 or 1 */
+  int32_t ws_cells;              /* widescreen cells 1..16, 0 = 8 */
+  int32_t window_width;          /* 960, 1280, 1600 or 1920 */
+  int32_t supersampling;         /* 1..4 */
+  int32_t anti_aliasing;         /* 0, 2, 4 or 8 */
+  int32_t texture_filter;        /* a value of the game's list, or 0/1 */
+  int32_t internal_resolution;   /* a value of the game's list */
+  int32_t fmv_filter;            /* 1..4 */
+  int32_t screen_kind;           /* index into the console's screen kinds */
+  int32_t scanlines;             /* 0 or 1 */
+  int32_t scanline_strength;     /* percent 1..100 */
+  int32_t frame_interp;          /* 0 or 1 */
+  int32_t interp_fps;            /* 0 display refresh, else frames per second */
+  int32_t spu_hq;                /* high-quality sound processing */
+  int32_t skip_fmv;
+  int32_t turbo_loads;           /* fast loading */
+  int32_t geometry_correction;
+  int32_t perspective_texturing;
+  int32_t language;              /* index into the game's language list */
+  int32_t display_layout;        /* index into the game's layout list */
+  float mouse_sensitivity;       /* 0.01..0.5; default 0.06 */
+  int32_t mouse_invert_y;
+  float gyro_sensitivity;        /* 0.25..4 */
+  int32_t preset_extra[5];       /* further fields a quality preset sets */
+  /* ROM patch: wanted (0/1), the patch file, and what the last prepared
+   * copy was made from and is (SHA-1 text, CRC-32 as 8 lowercase digits). */
+  int32_t rom_patch_enabled;
+  char rom_patch_path[512];
+  char rom_patch_source[512];
+  char patched_rom_sha1[41];
+  char patched_rom_crc32[9];
 } RecompLauncherCSettings;
 
 /* 1 when game is present and its system name is "SUPER NINTENDO" (any

@@ -33,7 +33,10 @@ int recomp_moderation_is_ignored(const char* account_id);
 int recomp_moderation_is_blocked(const char* account_id);
 
 /* Adds, changes or (level 0) removes the id's entry, then saves. A changed
- * entry keeps its label when the new label is null or empty. */
+ * entry keeps its label when the new label is null or empty. Ids are kept
+ * and compared cut to 39 characters. An id the file cannot hold (a control
+ * character or "=", blanks at either end, a leading "#", ";" or "[") is kept
+ * for this session only and never written. */
 void recomp_moderation_set(const char* account_id, const char* label, int level);
 
 int recomp_moderation_count(void);

@@ -27,10 +27,12 @@ enum {
   TUI_N64_SRC_JOYAXIS_NEG = 7
 };
 
-/* Loads the file (null or "" = "input.cfg"); 1 when a file was read. */
+/* Loads the file (null or "" = "input.cfg"). 0 when it was read or does not
+ * exist (defaults), -1 when it exists but cannot be read. */
 int tui_n64_binds_init(const char* path);
 void tui_n64_binds_get(const char* path, int device, int input, int slot, int* type, int* value);
-/* 1 when the file was written, 0 otherwise (also when out of range). */
+/* 0 when the file was written, -1 when it could not be (or an argument is
+ * out of range). An unbound first slot is written "none". */
 int tui_n64_binds_set(const char* path, int device, int input, int slot, int type, int value);
 void tui_n64_binds_reset_device(const char* path, int device);
 /* Short display name of a source ("LT", "D-Pad Up", "Btn 3", ...). */

@@ -24,7 +24,7 @@ int tui_psx_binds_get_slot(const char* path, int player, int input, int slot);
 void tui_psx_binds_set_slot(const char* path, int player, int input, int slot, int code);
 void tui_psx_binds_save(const char* path);
 void tui_psx_binds_reset(const char* path, int player);
-/* Writes the whole file; 1 when written, 0 when it could not be. */
+/* Writes the whole file; 0 when written, -1 when it could not be. */
 int psx_kb_write_ini(const char* path);
 /* SDL scancode (or mouse code) for a key name; 0 when unknown. */
 int psx_kb_name_to_scancode(const char* name);

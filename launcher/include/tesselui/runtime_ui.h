@@ -5,7 +5,8 @@
  * their values through callbacks; the menu object keeps only navigation
  * state, a status line, a pending two-press confirmation, a text buffer and
  * a toast. Feed input with recomp_runtime_ui_handle_input, draw with a
- * renderer (recomp_runtime_ui_render_argb8888 draws into a 32-bit frame).
+ * renderer (recomp_runtime_ui_render_argb8888 draws into a 32-bit frame,
+ * recomp_runtime_ui_render_imgui into a Dear ImGui frame).
  *
  * Every entry point accepts a null object and then does nothing or
  * returns 0. */
@@ -133,10 +134,20 @@ void recomp_runtime_ui_set_toast(RecompRuntimeUi* ui, const char* title, const c
 int recomp_runtime_ui_toast_visible(const RecompRuntimeUi* ui);
 
 /* Software renderer: draws the open menu and/or the toast into a frame of
- * 0xAARRGGBB pixels, rows stride bytes apart. Counts the status line down by
+ * 0xAARRGGBB pixels, rows stride bytes apart (at least width * 4; any such
+ * stride, also one that is no multiple of 4). Counts the status line down by
  * one frame per call while the menu is open. */
 void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t* pixels, int width, int height,
                                        int stride);
+
+/* Dear ImGui renderer: draws the open menu and the toast into the current
+ * ImGui frame; call it between the host's new-frame and render calls. The
+ * status line counts down by the frame time, so it lasts as long at any
+ * frame rate. While recomp_runtime_ui_wants_text_input is 1 the selected
+ * text row is edited in place (Enter commits, Escape keeps the old text):
+ * pass key events to ImGui instead of turning them into input codes. Does
+ * nothing without an ImGui context. */
+void recomp_runtime_ui_render_imgui(RecompRuntimeUi* ui);
 
 /* The standard menu: bits of standard_items select ready-made settings. */
 enum {

@@ -1,0 +1,308 @@
+// The release package as a player gets it: scripts/package.sh builds the
+// archive (around the already built synthetic-digest builder), it is
+// unpacked into folders whose names hold blanks, non-ASCII letters and
+// shell characters, built from, started, moved, and put into the desktop
+// menu through its own installer and GLib's launcher. One process: the
+// first build is made once and the later tests start from it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "testing/test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using thv::testing::ProcOptions;
+using thv::testing::ProcResult;
+using thv::testing::read_file;
+using thv::testing::run_process;
+using thv::testing::TempDir;
+
+// Where the archive is first unpacked, and where it is moved later.
+const char kUnpackPlace[] = "Spiele f\xc3\xbcr alle/\xc3\x9c" "ber \"q\" $(touch pwned) `x` b\\c\tTab";
+const char kMovedPlace[] = "anderswo \xc3\xb1/Mein Spiel";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+std::vector<std::string> split_nul(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t z; (z = text.find('\0', start)) != std::string::npos; start = z + 1) out.push_back(text.substr(start, z - start));
+  return out;
+}
+
+// Every path below root, relative to it.
+std::set<std::string> tree(const fs::path& root) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) out.insert(fs::relative(e.path(), root).string());
+  return out;
+}
+
+bool wait_for_file(const fs::path& p, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code ec;
+    if (fs::file_size(p, ec) > 0 && !ec) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// Runs package.sh for the synthetic builder into out; returns the archive.
+ProcResult package(const std::string& out, const std::string& umask) {
+  ProcOptions o;
+  o.timeout_seconds = 300;
+  return run_process({"sh", "-c", "umask " + umask + " && exec bash \"$0\" \"$@\"", THV_PACKAGE_SH, "--synthetic",
+                      "--builder", THV_BUILDER_EXE, "--version", THV_VERSION, "--out", out},
+                     o);
+}
+
+struct World {
+  TempDir tmp;
+  std::string home = tmp / "home \xc3\xb8";
+  std::string xdg = tmp / "xdg data \xc3\xa9";
+  std::string data = xdg + "/Thornvale";
+  std::string rom = home + "/Emulation/roms/gba/Thornvale (USA).gba";
+  std::string bios = home + "/Emulation/bios/gba_bios.bin";
+  std::string folder;  // the unpacked Thornvale/ folder, wherever it is now
+  ProcResult packaged, repackaged;
+
+  std::string builder() const { return folder + "/ThornvaleBuilder"; }
+  std::string sources() const { return folder + "/sources"; }
+  std::string archive() const { return lines_of(packaged.out).back(); }
+
+  ProcOptions env() const {
+    ProcOptions o;
+    o.env = {{"HOME", home}, {"XDG_DATA_HOME", xdg}, {"THV_BUILDER_DATA", std::nullopt},
+             {"THV_BUILDER_SOURCES", std::nullopt}, {"USER", std::nullopt}, {"CC", std::nullopt},
+             {"CXX", std::nullopt}, {"THV_GAME_ARGS_OUT", std::nullopt}};
+    o.cwd = tmp.path();
+    o.timeout_seconds = 600;
+    return o;
+  }
+  ProcResult run(std::vector<std::string> args, ProcOptions o) const {
+    args.insert(args.begin(), builder());
+    return run_process(args, o);
+  }
+  ProcResult run(std::vector<std::string> args) const { return run(std::move(args), env()); }
+
+  // Moves the unpacked folder to tmp/place (renamed as its last part).
+  void move_to(const std::string& place) {
+    const fs::path to = tmp / place;
+    fs::create_directories(to.parent_path());
+    fs::rename(folder, to);
+    folder = to.string();
+  }
+
+  World() {
+    packaged = package(tmp / "dist one", "022");
+    repackaged = package(tmp / "dist two", "077");
+    if (packaged.status != 0) return;
+    const fs::path place = tmp / kUnpackPlace;
+    fs::create_directories(place);
+    run_process({"tar", "-xzf", archive(), "-C", place.string()});
+    folder = (place / "Thornvale").string();
+    fs::create_directories(home + "/Emulation/roms/gba");
+    fs::create_directories(home + "/Emulation/bios");
+    run_process({THV_GEN_ASSETS, rom, bios});
+  }
+};
+
+class Package : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    world_ = new World;
+    // First start, headless: the search finds the EmuDeck-style files.
+    first_ = new ProcResult(world_->packaged.status == 0 ? world_->run({"--build"}) : ProcResult{});
+  }
+  static void TearDownTestSuite() {
+    delete first_;
+    delete world_;
+  }
+  void SetUp() override {
+    ASSERT_EQ(world_->packaged.status, 0) << world_->packaged.out << world_->packaged.err;
+    ASSERT_EQ(first_->status, 0) << first_->out << first_->err << read_file(world_->data + "/build.log");
+  }
+  static World* world_;
+  static ProcResult* first_;
+};
+World* Package::world_ = nullptr;
+ProcResult* Package::first_ = nullptr;
+
+TEST_F(Package, ArchiveIsReproducibleAndHoldsOneFolder) {
+  const World& w = *world_;
+  ASSERT_EQ(w.repackaged.status, 0) << w.repackaged.err;
+  const std::string name = fs::path(w.archive()).filename().string();
+  EXPECT_TRUE(name.starts_with("Thornvale-" THV_VERSION "-synthetic-linux-")) << name;
+  EXPECT_TRUE(name.ends_with(".tar.gz")) << name;
+  // Built twice, under different umasks: the same bytes.
+  const std::string bytes = read_file(w.archive());
+  EXPECT_TRUE(bytes == read_file(lines_of(w.repackaged.out).back())) << "the two archives differ";
+  // gzip header: no file name, no time.
+  ASSERT_GT(bytes.size(), 10u);
+  EXPECT_EQ(bytes[3] & 0x08, 0);
+  EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0'));
+
+  const ProcResult list = run_process({"tar", "-tvzf", w.archive(), "--numeric-owner", "--full-time"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  std::set<std::string> times, names;
+  for (const std::string& line : lines_of(list.out)) {
+    std::istringstream in(line);
+    std::string mode, owner, size, day, time, path;
+    in >> mode >> owner >> size >> day >> time >> path;
+    EXPECT_EQ(owner, "0/0") << line;
+    EXPECT_TRUE(path.starts_with("Thornvale/")) << line;
+    EXPECT_TRUE(mode == "-rw-r--r--" || mode == "-rwxr-xr-x" || mode == "drwxr-xr-x") << line;
+    if (path == "Thornvale/ThornvaleBuilder" || path == "Thornvale/install-desktop-entry.sh") {
+      EXPECT_EQ(mode, "-rwxr-xr-x") << line;
+    }
+    times.insert(day + " " + time);
+    names.insert(path);
+  }
+  EXPECT_EQ(times.size(), 1u) << list.out;
+  for (const char* expected : {"Thornvale/README.txt", "Thornvale/thornvale.svg", "Thornvale/sources/CMakeLists.txt",
+                               "Thornvale/sources/game.toml", "Thornvale/sources/README.md",
+                               "Thornvale/sources/agbxlate/bios/gba_bios.toml"})
+    EXPECT_EQ(names.count(expected), 1u) << expected;
+  for (const std::string& n : names) EXPECT_EQ(n.find("/build/"), std::string::npos) << n;
+
+  const std::string readme = read_file(w.folder + "/README.txt");
+  EXPECT_TRUE(readme.starts_with("TEST PACKAGE:")) << readme.substr(0, 200);
+  EXPECT_NE(readme.find("Thornvale " THV_VERSION " for Linux"), std::string::npos);
+  EXPECT_NE(readme.find("STAND-IN"), std::string::npos);
+}
+
+TEST_F(Package, UnpackedFolderFindsItsOwnSourcesAndWritesOnlyToTheDataFolder) {
+  const World& w = *world_;
+  const ProcResult r = w.run({"--paths"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 8u) << r.out;
+  EXPECT_EQ(out[0], "sources : " + w.sources());
+  EXPECT_EQ(out[1], "tools   : (host)");
+  EXPECT_EQ(out[2], "data    : " + w.data);
+  EXPECT_EQ(out[6], "stamp   : " + w.data + "/build.stamp");
+
+  // The first start built from those sources and wrote nothing beside them.
+  EXPECT_EQ(lines_of(first_->out).back(), "built: " + w.data + "/src/build/ThornvaleRecomp");
+  EXPECT_EQ(lines_of(read_file(w.data + "/build.log"))[1], "-- sources: " + w.sources());
+  const ProcResult list = run_process({"tar", "-tzf", w.archive()});
+  std::set<std::string> listed;
+  for (std::string n : lines_of(list.out)) {
+    n = n.substr(std::string("Thornvale/").size());
+    if (n.ends_with("/")) n.pop_back();
+    if (!n.empty()) listed.insert(n);
+  }
+  EXPECT_EQ(tree(w.folder), listed);
+  EXPECT_FALSE(fs::exists(w.tmp / "pwned"));
+}
+
+TEST_F(Package, LaterStartsGoStraightToTheGame) {
+  const World& w = *world_;
+  ProcResult r = w.run({"--build"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "already up to date\n");
+
+  ProcOptions o = w.env();
+  o.env["THV_GAME_ARGS_OUT"] = w.tmp / "args";
+  r = w.run({"--exit-code", "3"}, o);
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_TRUE(r.out.starts_with("ThornvaleRecomp (stand-in): ROM verified")) << r.out;
+  EXPECT_EQ(split_nul(read_file(w.tmp / "args")),
+            (std::vector<std::string>{"--bios", w.bios, "--rom", w.rom, "--save-path", w.data + "/saves/thornvale.sav",
+                                      "--state-dir", w.data + "/saves", "--exit-code", "3",
+                                      w.data + "/src/game.toml"}));
+  EXPECT_EQ(read_file(w.tmp / "args.cwd"), w.data + "\n");
+  EXPECT_EQ(read_file(w.data + "/build.stamp"),
+            "version=7\nrom=" THV_ROM_SHA1 "\nbios=" THV_BIOS_SHA1 "\nrom_path=" + w.rom + "\nbios_path=" + w.bios + "\n");
+}
+
+TEST_F(Package, MovedFolderStillFindsItsSources) {
+  World& w = *world_;
+  const std::string stamp = read_file(w.data + "/build.stamp");
+  w.move_to(kMovedPlace);
+  ProcResult r = w.run({"--paths"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(lines_of(r.out)[0], "sources : " + w.sources());
+  EXPECT_EQ(lines_of(r.out)[2], "data    : " + w.data);
+
+  // Still built: the stamp stays in the data folder and the game starts.
+  r = w.run({"--exit-code", "5"});
+  EXPECT_EQ(r.status, 5) << r.err;
+  r = w.run({"--check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "pre-flight ok\n");
+  // A rebuild stages from the folder's new place.
+  r = w.run({"--build", "--rebuild"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(lines_of(read_file(w.data + "/build.log"))[1], "-- sources: " + w.sources());
+  EXPECT_EQ(read_file(w.data + "/build.stamp"), stamp);
+}
+
+TEST_F(Package, DesktopEntryStartsTheBuilderWhereverTheFolderIs) {
+  World& w = *world_;
+  const std::string entry = w.xdg + "/applications/thornvale.desktop";
+  auto install = [&](std::vector<std::string> args = {}) {
+    args.insert(args.begin(), {"sh", w.folder + "/install-desktop-entry.sh"});
+    return run_process(args, w.env());
+  };
+  // GLib's launcher, as GNOME's menu starts an entry; it returns once the
+  // builder is started, so wait for the game's record of its arguments.
+  auto launch = [&](const std::string& record) {
+    ProcOptions o = w.env();
+    o.env["THV_GAME_ARGS_OUT"] = w.tmp / record;
+    return run_process({"gio", "launch", entry}, o);
+  };
+
+  ProcResult r = install();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Added Thornvale to the application menu: " + entry + "\n");
+  r = run_process({"desktop-file-validate", entry});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  r = launch("menu args");
+  ASSERT_EQ(r.status, 0) << r.err << read_file(entry);
+  ASSERT_TRUE(wait_for_file(w.tmp / "menu args.cwd", 60));
+  EXPECT_EQ(split_nul(read_file(w.tmp / "menu args")).back(), w.data + "/src/game.toml");
+  EXPECT_FALSE(fs::exists(w.tmp / "pwned"));
+
+  // Moved: the old entry names a program that is gone, so the menu drops
+  // it; installing again points it at the new place.
+  w.move_to("nach dem Umzug \xc3\xa5/Thornvale");
+  EXPECT_NE(launch("stale args").status, 0);
+  ASSERT_EQ(install().status, 0);
+  ASSERT_EQ(launch("moved args").status, 0) << read_file(entry);
+  EXPECT_TRUE(wait_for_file(w.tmp / "moved args.cwd", 60));
+
+  r = install({"--remove"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(entry));
+}
+
+TEST_F(Package, DesktopEntryRefusesFolderNamesAMenuCannotStart) {
+  const World& w = *world_;
+  for (const char* place : {"5% off", "two\nlines"}) {
+    SCOPED_TRACE(place);
+    const fs::path dir = w.tmp / ("refused/" + std::string(place));
+    fs::create_directories(dir);
+    fs::copy_file(w.folder + "/install-desktop-entry.sh", dir / "install-desktop-entry.sh");
+    ProcOptions o = w.env();
+    o.env["XDG_DATA_HOME"] = w.tmp / "refused xdg";
+    const ProcResult r = run_process({"sh", (dir / "install-desktop-entry.sh").string()}, o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(dir.string()), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(w.tmp / "refused xdg/applications/thornvale.desktop"));
+  }
+}
+
+}  // namespace
