@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string dir = fuzz::temp_dir() + "/";
   set_program_folder_for_testing(dir.c_str());
   if (chdir(fuzz::temp_dir().c_str()) != 0) std::abort();
-  if (!std::freopen("/dev/null", "w", stderr)) return 0;
   return 0;
 }
 
