@@ -30,8 +30,8 @@ using thv::testing::write_file;
 const char kOdd[] = "a b \"q\" $(touch pwned) ;x\\y \xc3\xa9t\xc3\xa9";
 // CMake reads a backslash in a source or build folder as a separator and a
 // semicolon as a list separator, so the work copy's folder cannot hold
-// either; everything else can.
-const char kOddData[] = "d a t a \"q\" $(touch pwned) \xc3\xa9t\xc3\xa9";
+// either (the pre-flight checks refuse them); everything else can.
+const char kOddData[] = "d a t a \"q\" $(touch pwned) & 'x' \xc3\xa9t\xc3\xa9";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;

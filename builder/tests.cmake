@@ -28,6 +28,7 @@ endif()
 thv_add_test(builder_workers_test
   SOURCES workers_test.cc
   LIBS builder_app builder_spec_synthetic
+  LABELS threads
   DEFINITIONS THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}")
 thv_add_test(builder_window_test
   SOURCES setup_window_test.cc

@@ -17,6 +17,11 @@ function(thv_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # Tests of code that runs threads also run under ThreadSanitizer
+  # (target thread_tests, label "threads").
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY THV_THREAD_TESTS ${name})
+  endif()
   if(T_SINGLE)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs. Groups: base (always),
-# bench, fuzz. Runs apt-get only when something is missing.
+# bench, fuzz, sanitize. Runs apt-get only when something is missing.
 set -euo pipefail
 
 base=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev
@@ -9,12 +9,14 @@ base=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev
       fonts-lato fonts-noto-core fonts-noto-cjk python3-fonttools)
 bench=(libbenchmark-dev libssl-dev openssl zlib1g-dev hyperfine)
 fuzz=(clang-14 libclang-rt-14-dev)
+sanitize=("${fuzz[@]}")
 
 want=("${base[@]}")
 for group in "$@"; do
   case "$group" in
     bench) want+=("${bench[@]}") ;;
     fuzz) want+=("${fuzz[@]}") ;;
+    sanitize) want+=("${sanitize[@]}") ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

@@ -23,6 +23,23 @@ PreflightResult fail(std::string message, std::string hint = {}) {
 
 bool file_present(const std::string& path) { return !path.empty() && path_exists(path); }
 
+// CMake reads a semicolon in a folder path as a list separator and a
+// backslash as an escape, so a build in such a folder fails minutes later
+// with nothing but "Could not build the recompiler.". Say it up front.
+PreflightResult check_data_folder(const std::string& data) {
+  struct Bad {
+    char c;
+    const char* name;
+  };
+  for (const Bad& b : {Bad{';', "a semicolon (;)"}, Bad{'\\', "a backslash (\\)"}}) {
+    if (data.find(b.c) != std::string::npos)
+      return fail("CMake cannot build in the data folder " + data + " because its path holds " + b.name +
+                      ". Set THV_BUILDER_DATA to another folder.",
+                  "THV_BUILDER_DATA=/path/to/another/folder");
+  }
+  return {true, {}, {}};
+}
+
 // CXX may name a program with options ("ccache g++"): split at blanks.
 Command compiler_command() {
   std::string cxx = "c++";
@@ -49,6 +66,7 @@ PreflightResult preflight(const Paths& paths, const Assets& assets, const FreeSp
   const GameSpec& spec = game_spec();
   if (!path_exists(fs::path(paths.sources) / "CMakeLists.txt"))
     return fail("No sources found at " + paths.sources + ".", "THV_BUILDER_SOURCES=/path/to/ThornvaleRecomp");
+  if (PreflightResult r = check_data_folder(paths.data); !r.ok) return r;
 
   std::string digest;
   if (!file_present(assets.rom)) return fail("Select your Thornvale (USA) ROM.");

@@ -133,6 +133,31 @@ TEST_F(Preflight, BrokenCompilerAndMissingCmake) {
   EXPECT_EQ(r.message, "CMake is not installed.");
 }
 
+// Folders CMake cannot build in are refused before any file is read, naming
+// the character, the folder and the way out.
+TEST_F(Preflight, DataFolderCMakeCannotBuildIn) {
+  const struct {
+    const char* folder;
+    const char* what;
+  } cases[] = {{"da;ta", "a semicolon (;)"}, {"da\\ta", "a backslash (\\)"}, {"a;b\\c", "a semicolon (;)"}};
+  const Assets files = assets_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    paths_.data = tmp_ / c.folder;
+    assets_ = {};  // refused before the ROM is even asked for
+    PreflightResult r = check();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "CMake cannot build in the data folder " + paths_.data + " because its path holds " +
+                             c.what + ". Set THV_BUILDER_DATA to another folder.");
+    EXPECT_EQ(r.hint, "THV_BUILDER_DATA=/path/to/another/folder");
+    EXPECT_FALSE(fs::exists(paths_.data));
+  }
+  // Everything else a user may name a folder with is fine.
+  paths_.data = tmp_ / "d a t a \"q\" $(x) & 'y' \xc3\xa9t\xc3\xa9";
+  assets_ = files;
+  EXPECT_TRUE(check().ok) << check().message;
+}
+
 TEST_F(Preflight, UnwritableDataFolder) {
   write_file(tmp_ / "file", "");
   paths_.data = tmp_ / "file";

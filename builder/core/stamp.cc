@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/digest_internal.h"
+#include "common/file_io.h"
 #include "core/game_spec.h"
 #include "tesselui/digest.h"
 
@@ -79,25 +80,12 @@ std::string stamp_expected(const Assets& assets) {
 void stamp_write(const Paths& paths, const Assets& assets) {
   std::error_code ec;
   fs::create_directories(paths.data, ec);
-  const std::string target = paths.stamp_file();
-  // Written beside the stamp and renamed over it, so a crash never leaves a
-  // half-written stamp behind.
-  const std::string tmp = target + ".tmp";
   // Recorded absolute: a later start may run from any folder.
   const std::string text = stamp_expected(assets) + "rom_path=" + absolute_path(assets.rom) +
                            "\nbios_path=" + absolute_path(assets.bios) + "\n";
-  {
-    File f(std::fopen(tmp.c_str(), "wb"));
-    if (!f) return;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
-    if (std::fflush(f.get()) != 0 || !ok) {
-      f.reset();
-      fs::remove(tmp, ec);
-      return;
-    }
-  }
-  fs::rename(tmp, target, ec);
-  if (ec) fs::remove(tmp, ec);
+  // Replaced whole through a temporary, so a crash never leaves a
+  // half-written stamp behind.
+  tesselui::write_file_atomic(paths.stamp_file().c_str(), text);
 }
 
 bool stamp_ok(const Paths& paths, const Assets& assets) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/game_spec.h"
 #include "testing/test_util.h"
@@ -197,11 +199,16 @@ TEST_F(StampTest, ReadyToPlayNeedsTheGame) {
 }
 
 TEST_F(StampTest, WriteIsAtomicAndSurvivesAnUnwritableFolder) {
-  // A leftover temporary file from an interrupted write is replaced.
-  write_file(paths_.stamp_file() + ".tmp", "version=7\nrom=half");
+  // A temporary left by a writer that was killed (its process is gone) is
+  // cleared by the next write.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string leftover = paths_.stamp_file() + ".tmp" + std::to_string(gone) + ".0";
+  write_file(leftover, "version=7\nrom=half");
   stamp_write(paths_, assets_);
   EXPECT_TRUE(stamp_ok(paths_, assets_));
-  EXPECT_FALSE(std::filesystem::exists(paths_.stamp_file() + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(leftover));
   // The data folder is a file: nothing is written, nothing breaks.
   Paths bad = paths_;
   bad.data = tmp_ / "rom.gba";

@@ -1,6 +1,8 @@
 #include "common/file_io.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -9,6 +11,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace tesselui {
 
@@ -52,6 +56,32 @@ bool write_all(int fd, std::string_view data) {
 
 std::atomic<unsigned> g_temp_counter{0};
 
+// Temporaries are named "<file>.tmp<pid>.<n>". One whose writer was killed
+// stays behind; the next successful write of the same file removes those
+// whose process is gone (a live writer's temporary is left alone).
+void remove_orphaned_temps(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const pid_t self = ::getpid();
+  while (const dirent* e = ::readdir(dir)) {
+    const char* name = e->d_name;
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+    const char* p = name + prefix.size();
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '.' || errno != 0 || pid <= 0 || pid == self) continue;
+    const char* n = end + 1;
+    if (!*n || std::strspn(n, "0123456789") != std::strlen(n)) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(dir), name, 0);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 bool write_file_atomic(const char* path, std::string_view data) {
@@ -83,8 +113,12 @@ bool write_file_atomic(const char* path, std::string_view data) {
   if (ok) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  remove_orphaned_temps(target);
+  return true;
 }
 
 }  // namespace tesselui

@@ -106,7 +106,7 @@ inline std::string join_lines(const std::vector<std::string>& lines) {
 inline void copy_cut(char* dst, size_t size, std::string_view s) {
   if (!dst || size == 0) return;
   size_t n = s.size() < size - 1 ? s.size() : size - 1;
-  std::memcpy(dst, s.data(), n);
+  if (n > 0) std::memcpy(dst, s.data(), n);  // an empty view may hold no pointer at all
   dst[n] = '\0';
 }
 

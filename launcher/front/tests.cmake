@@ -10,6 +10,7 @@ thv_add_test(launcher_front_job_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/mod_job_test.cc ${CMAKE_CURRENT_LIST_DIR}/front_model_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/textures_test.cc
   LIBS tesselui_internal
+  LABELS threads
   DEFINITIONS THV_LAUNCHER_ASSETS="${THV_LAUNCHER_ASSETS}")
 if(TARGET launcher_front_job_test)
   add_dependencies(launcher_front_job_test thv_launcher_assets)

@@ -151,15 +151,19 @@ if(THV_BUILD_TESTS)
   add_test(NAME tesselui_headers_c COMMAND tesselui_headers_c)
 
   # Installs into a fresh prefix and builds a C program against it, once
-  # through pkg-config and once through find_package.
-  add_test(NAME tesselui_install_and_link
-    COMMAND ${CMAKE_COMMAND}
-      -DBUILD_DIR=${CMAKE_BINARY_DIR}
-      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_test
-      -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/consumer.c
-      -DC_COMPILER=${CMAKE_C_COMPILER}
-      -DGENERATOR=${CMAKE_GENERATOR}
-      -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
-      -P ${CMAKE_CURRENT_LIST_DIR}/install_test.cmake)
-  set_tests_properties(tesselui_install_and_link PROPERTIES TIMEOUT 120)
+  # through pkg-config and once through find_package. Not in sanitizer
+  # trees: the consumer is an ordinary program and cannot link an
+  # instrumented library.
+  if(NOT THV_SANITIZE AND NOT THV_BUILD_FUZZ)
+    add_test(NAME tesselui_install_and_link
+      COMMAND ${CMAKE_COMMAND}
+        -DBUILD_DIR=${CMAKE_BINARY_DIR}
+        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_test
+        -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/consumer.c
+        -DC_COMPILER=${CMAKE_C_COMPILER}
+        -DGENERATOR=${CMAKE_GENERATOR}
+        -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
+        -P ${CMAKE_CURRENT_LIST_DIR}/install_test.cmake)
+    set_tests_properties(tesselui_install_and_link PROPERTIES TIMEOUT 120)
+  endif()
 endif()

@@ -129,8 +129,18 @@ class ImguiWindow {
 
   // Moves the pointer to (x, y) in the window and lets SDL see it.
   void point_at(float x, float y) {
-    SDL_WarpMouseInWindow(window_, static_cast<int>(x), static_cast<int>(y));
-    SDL_PumpEvents();
+    const int tx = static_cast<int>(x), ty = static_cast<int>(y);
+    SDL_WarpMouseInWindow(window_, tx, ty);
+    // The X server moves the pointer in its own time (slowly on a loaded
+    // machine or in a sanitizer build): wait, bounded, until SDL has seen
+    // it arrive; the motion stays queued for the next frame.
+    for (int i = 0; i < 300; ++i) {
+      SDL_PumpEvents();
+      int mx = -1, my = -1;
+      SDL_GetMouseState(&mx, &my);
+      if (mx == tx && my == ty) break;
+      SDL_Delay(10);
+    }
   }
 
   static void push_key(SDL_Scancode code, bool down) {
