@@ -1,6 +1,6 @@
 // libFuzzer targets for what the launcher model reads from files: the ROM a
 // user picks (header skipping and identity), the remembered-ROM file, and
-// the shader preset folder's file names. One source, one target per FUZZ_*
+// the shader preset folder's file names, and the network settings file. One source, one target per FUZZ_*
 // definition.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "front/launcher_model_internal.h"
+#include "front/netplay_lobby.h"
 #include "front/program_folder.h"
 #include "front/shader_presets.h"
 #include "input/fuzz_file.h"
@@ -20,6 +21,15 @@
 
 using namespace tesselui;
 namespace fs = std::filesystem;
+
+namespace {
+std::string ini_trim(const char* s) {
+  std::string t = s;
+  const size_t a = t.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  return t.substr(a, t.find_last_not_of(" \t\r") - a + 1);
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The program folder and the current folder are both the private folder:
@@ -93,6 +103,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (e.label.empty() && e.path.empty()) std::abort();
     if (!shader_path_matches(e.path, e.path)) std::abort();
   }
+#elif defined(FUZZ_NETWORK_SETTINGS)
+  // What the file gives survives a save and a second read unchanged (as
+  // the model holds it: trimmed and cut to its fields).
+  const NetworkSettings first = parse_network_settings(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const std::string* v : {&first.lobby_url, &first.preferred_ip, &first.preferred_port})
+    if (v->find('\n') != std::string::npos) std::abort();
+  LauncherModel* m = launcher_model_create();
+  if (!m) return 0;
+  copy_text(m->lobby_url, sizeof m->lobby_url, first.lobby_url.c_str());
+  copy_text(m->preferred_ip, sizeof m->preferred_ip, first.preferred_ip.c_str());
+  copy_text(m->host_port, sizeof m->host_port, first.preferred_port.c_str());
+  const NetworkSettings again = parse_network_settings(format_network_settings(m));
+  const bool kept = again.lobby_url == ini_trim(m->lobby_url) && again.preferred_ip == ini_trim(m->preferred_ip) &&
+                    again.preferred_port == ini_trim(m->host_port);
+  launcher_model_destroy(m);
+  if (!kept) std::abort();
 #endif
   return 0;
 }
