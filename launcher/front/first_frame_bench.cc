@@ -83,6 +83,11 @@ int launcher(const char* rom) {
   // Each form remembers its ROM apart: the run without one must not find
   // the other's.
   game.rom_cache_name = rom ? "first_frame_bench_rom.cfg" : "first_frame_bench_no_rom.cfg";
+  // Identified as the example host game does: by the demo ROM's SHA-1, so
+  // the ROM run shows the launcher verifying it.
+  static const char* const kRomSha1[] = {THV_DEMO_ROM_SHA1};
+  game.rom_sha1 = kRomSha1;
+  game.rom_sha1_count = 1;
   RecompLauncherCSettings settings;
   std::memset(&settings, 0, sizeof settings);
   settings.window_scale = 3;

@@ -87,27 +87,30 @@ size_t header_skip(const uint8_t* d, size_t size) {
   return ines ? 16 : 0;
 }
 
-// CRC-32, SHA-256 and (when wanted) SHA-1 in one pass over cache-sized
-// pieces, so a large ROM is pulled through memory once.
+// The digests the game gives identities for, in one pass over cache-sized
+// pieces, so a large ROM is pulled through memory once. A digest the game
+// lists nothing for could never match, so it is not computed: a game that
+// names its ROM by SHA-1 alone starts without hashing the ROM three times.
 void identify(LauncherModel* m, const uint8_t* data, size_t size) {
   const RecompLauncherCGame* g = m->game;
-  const bool want_sha1 = gives_sha1(g);
+  const bool want_crc = gives_crc(g), want_sha256 = gives_sha256(g), want_sha1 = gives_sha1(g);
   uint32_t crc = 0;
   Sha256 sha256;
   Sha1 sha1;
   constexpr size_t kPiece = 64 * 1024;
   for (size_t off = 0; off < size; off += kPiece) {
     const size_t n = size - off < kPiece ? size - off : kPiece;
-    crc = crc32_update(crc, data + off, n);
-    sha256.update(data + off, n);
+    if (want_crc) crc = crc32_update(crc, data + off, n);
+    if (want_sha256) sha256.update(data + off, n);
     if (want_sha1) sha1.update(data + off, n);
   }
   m->crc_match = gives_crc(g) && crc == g->rom_crc32;
-  uint8_t d256[32];
-  sha256.finish(d256);
-  if (gives_sha256(g))
+  if (want_sha256) {
+    uint8_t d256[32];
+    sha256.finish(d256);
     for (int32_t i = 0; i < g->rom_sha256_count && !m->sha256_match; ++i)
       m->sha256_match = std::memcmp(g->rom_sha256 + 32 * static_cast<size_t>(i), d256, 32) == 0;
+  }
   if (!want_sha1) return;
   uint8_t d1[20];
   sha1.finish(d1);
