@@ -144,7 +144,9 @@ TEST_F(LauncherHost, PlayReturnsZeroWithTheRom) {
 }
 
 TEST_F(LauncherHost, PlayPreparesTheModsBehindAPreparingWindow) {
-  const Run r = run("wait:150;key:Return;wait:2;shot:" + shot("preparing.png") + ";wait:300",
+  // Frames are not paced under Xvfb, so the last wait only bounds a failure:
+  // the game starts, and the run ends, as soon as the mods are ready.
+  const Run r = run("wait:150;key:Return;wait:2;shot:" + shot("preparing.png") + ";wait:20000",
                     {{"LAUNCHER_HOST_MOD_PASSES", "2"}, {"LAUNCHER_HOST_MOD_MS", "700"}});
   ASSERT_EQ(r.proc.status, 0) << r.proc.err;
   EXPECT_NE(r.proc.out.find("mods prepared: 2\n"), std::string::npos) << r.proc.out;
