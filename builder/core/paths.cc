@@ -42,6 +42,16 @@ std::string absolute_path(const std::string& path) {
   return out.string();
 }
 
+// The compilers' folder inside the toolchain folder: a w64devkit
+// distribution on Windows, a plain bin folder elsewhere.
+static fs::path toolchain_bin(const fs::path& toolchain) {
+#ifdef _WIN32
+  return toolchain / "w64devkit" / "bin";
+#else
+  return toolchain / "bin";
+#endif
+}
+
 fs::path program_folder(const std::string& exe_path, const char* argv0) {
   if (!exe_path.empty()) return fs::path(exe_path).parent_path();
   std::error_code ec;
@@ -56,7 +66,7 @@ fs::path program_folder(const std::string& exe_path, const char* argv0) {
 Paths paths_for_program_folder(const fs::path& dir) {
   Paths p;
   p.sources = dir.string();
-  if (path_exists(dir / "toolchain" / "bin")) p.toolchain = (dir / "toolchain").string();
+  if (path_exists(toolchain_bin(dir / "toolchain"))) p.toolchain = (dir / "toolchain").string();
 
   if (std::string env = non_empty_env("THV_BUILDER_SOURCES"); !env.empty()) {
     p.sources = env;
@@ -75,11 +85,19 @@ Paths paths_for_program_folder(const fs::path& dir) {
     }
   }
 
+#ifdef _WIN32
+  std::string base = non_empty_env("LOCALAPPDATA");
+  if (base.empty()) {
+    const std::string home = non_empty_env("USERPROFILE");
+    base = home.empty() ? "." : home + "\\AppData\\Local";
+  }
+#else
   std::string base = non_empty_env("XDG_DATA_HOME");
   if (base.empty()) {
     const std::string home = non_empty_env("HOME");
     base = home.empty() ? "." : join(join(home, ".local"), "share");
   }
+#endif
   p.data = join(base, game_spec().data_dir_name);
   if (std::string env = non_empty_env("THV_BUILDER_DATA"); !env.empty()) p.data = env;
   // The game runs with the data folder as its working folder; a relative
@@ -92,11 +110,15 @@ Paths default_paths(const char* argv0) {
   return paths_for_program_folder(program_folder(platform::executable_path(), argv0));
 }
 
+#ifdef _WIN32
+fs::path sdl2_prefix(const Paths& paths) { return fs::path(paths.toolchain) / "SDL2" / "x86_64-w64-mingw32"; }
+#else
 fs::path sdl2_prefix(const Paths& paths) { return fs::path(paths.toolchain) / "SDL2"; }
+#endif
 
 void use_bundled_toolchain(const Paths& paths) {
   if (paths.toolchain.empty()) return;
-  std::string path = (fs::path(paths.toolchain) / "bin").string();
+  std::string path = toolchain_bin(paths.toolchain).string();
   path += platform::kPathListSeparator;
   path += (sdl2_prefix(paths) / "bin").string();
   if (std::string old = non_empty_env("PATH"); !old.empty()) {

@@ -94,10 +94,27 @@ std::vector<std::string> search_roots_for(const std::string& home, const std::ve
   return roots;
 }
 
+#ifdef _WIN32
+// The home folder's emulation folders, those of every drive from C to Z (A
+// and B are never probed), then the home folder's usual places and itself.
+std::vector<std::string> default_search_roots() {
+  const auto env = platform::get_env("USERPROFILE");
+  const std::string home = env ? *env : std::string();
+  std::vector<std::string> roots;
+  if (!home.empty()) add_emulation_folders(roots, home);
+  for (char letter = 'C'; letter <= 'Z'; ++letter) add_emulation_folders(roots, std::string(1, letter) + ":\\");
+  if (!home.empty()) {
+    for (const char* sub : {"Downloads", "Documents", "Desktop"}) add_if_dir(roots, join(home, sub));
+    add_if_dir(roots, home);
+  }
+  return roots;
+}
+#else
 std::vector<std::string> default_search_roots() {
   const auto home = platform::get_env("HOME");
   return search_roots_for(home ? *home : std::string(), default_media_bases());
 }
+#endif
 
 void scan_for_assets(const std::vector<std::string>& roots, Assets& assets) {
   scan_for_assets(roots, assets, kScanEntryBudget);
