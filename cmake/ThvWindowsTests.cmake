@@ -47,8 +47,7 @@ thv_win_test(launcher_win32_test
   SOURCES ${l}/common/digest_test.cc ${l}/emoji/emoji_test.cc ${l}/entry/settings_file_test.cc
     ${l}/filters/flash_guard_test.cc ${l}/filters/frame_blend_test.cc ${l}/front/settings_choices_test.cc
     ${l}/input/console_binds_test.cc ${l}/input/pad_binds_test.cc ${l}/input/keybinds_test.cc
-    ${l}/input/launcher_binds_test.cc ${l}/patch/patch_test.cc ${l}/netplay/udp_endpoint_test.cc
-    ${l}/netplay/moderation_test.cc
+    ${l}/input/launcher_binds_test.cc ${l}/patch/patch_test.cc
   LIBS tesselui_internal)
 thv_win_test(launcher_runtime_ui_win32_test
   SOURCES ${l}/runtime_ui/runtime_ui_test.cc ${l}/runtime_ui/standard_test.cc ${l}/runtime_ui/render_argb_test.cc

@@ -52,16 +52,20 @@ if [ ! -f "$prefix/lib/libSDL2.a" ]; then
 fi
 
 # Dear ImGui core (the back ends are compiled by the project itself).
-if [ ! -f "$prefix/lib/libimgui.a" ]; then
+if [ ! -f "$prefix/include/imgui/imgui_stdlib.h" ]; then
   imgui_src=$(fetch_source imgui 'imgui-*')
   mkdir -p "$deps/imgui-build" "$prefix/include/imgui/backends" "$prefix/share/imgui/backends"
   objs=()
-  for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo; do
-    "${triple}-g++-posix" -O2 -std=c++17 -c "$imgui_src/$f.cpp" -o "$deps/imgui-build/$f.o"
-    objs+=("$deps/imgui-build/$f.o")
+  # The same parts as Debian's libimgui.a: the core and the std::string
+  # helpers.
+  for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo misc/cpp/imgui_stdlib; do
+    o="$deps/imgui-build/$(basename "$f").o"
+    "${triple}-g++-posix" -O2 -std=c++17 -I"$imgui_src" -c "$imgui_src/$f.cpp" -o "$o"
+    objs+=("$o")
   done
+  rm -f "$prefix/lib/libimgui.a"
   "${triple}-ar" rcs "$prefix/lib/libimgui.a" "${objs[@]}"
-  cp "$imgui_src"/im*.h "$prefix/include/imgui/"
+  cp "$imgui_src"/im*.h "$imgui_src"/misc/cpp/imgui_stdlib.h "$prefix/include/imgui/"
   for b in imgui_impl_sdl imgui_impl_opengl3; do
     cp "$imgui_src/backends/$b.cpp" "$prefix/share/imgui/backends/"
     cp "$imgui_src/backends/$b.h" "$prefix/include/imgui/backends/"

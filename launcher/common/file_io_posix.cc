@@ -87,4 +87,9 @@ bool write_file_atomic(const char* path, std::string_view data) {
   return ok;
 }
 
+std::string absolute_file_path(const char* path) {
+  char full[PATH_MAX];
+  return ::realpath(path, full) ? std::string(full) : std::string(path);
+}
+
 }  // namespace tesselui

@@ -93,4 +93,15 @@ bool write_file_atomic(const char* path, std::string_view data) {
   return ok;
 }
 
+std::string absolute_file_path(const char* path) {
+  const std::wstring w = widen(path);
+  const DWORD n = ::GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  const DWORD got = ::GetFullPathNameW(w.c_str(), n, full.data(), nullptr);
+  if (got == 0 || got >= n) return path;
+  full.resize(got);
+  return narrow(full);
+}
+
 }  // namespace tesselui
