@@ -19,5 +19,8 @@ fi
 # in well under a second.
 wineserver -p
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# Wine's own services start with the first program; started here, they do
+# not hold ctest's output pipes open after the tests end.
+wine64 "$build/thv_win_child.exe" </dev/null >/dev/null 2>&1 || true
 cd "$build"
 ctest -L windows --output-on-failure --timeout 300 -j2

@@ -3,6 +3,8 @@
 // THV_CHILD_RECORD set, into that file), "to stderr" on standard error,
 // "stdin N" with the number of bytes its standard input held, the value of
 // THV_CHILD_SHOW when set, and exits with THV_CHILD_EXIT (default 0).
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +14,9 @@
 #include "common/wide.h"
 
 int wmain(int argc, wchar_t** argv) {
+  // Bytes as they are: no CR added before LF.
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
   std::string out;
   for (int i = 1; i < argc; ++i) out += "[" + tesselui::narrow(argv[i]) + "]\n";
   char buf[256];

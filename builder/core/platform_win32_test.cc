@@ -122,13 +122,13 @@ TEST(PathsWin32, DataBaseToolchainAndSdlPrefixFollowTheWindowsLayout) {
   ScopedEnv no_src("THV_BUILDER_SOURCES", std::nullopt);
   {
     ScopedEnv local("LOCALAPPDATA", dir / "Lòcal");
-    EXPECT_EQ(paths_for_program_folder(fs::path(tesselui::widen(dir.path()))).data, dir / "Lòcal\\Thornvale");
+    EXPECT_EQ(paths_for_program_folder(fs::path(tesselui::widen(dir.path()))).data, dir.path() + "\\Lòcal\\Thornvale");
   }
   {
     ScopedEnv local("LOCALAPPDATA", std::nullopt);
     ScopedEnv profile("USERPROFILE", dir / "Usér");
     EXPECT_EQ(paths_for_program_folder(fs::path(tesselui::widen(dir.path()))).data,
-              dir / "Usér\\AppData\\Local\\Thornvale");
+              dir.path() + "\\Usér\\AppData\\Local\\Thornvale");
   }
   const fs::path program(tesselui::widen(dir / "prog"));
   testing::make_dirs(dir / "prog\\toolchain\\bin");

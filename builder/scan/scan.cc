@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/game_spec.h"
+#include "core/paths.h"
 #include "core/platform.h"
 #include "scan/dir_walk.h"
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string join(const std::string& a, const char* b) { return (fs::path(a) / b).string(); }
+std::string join(const std::string& a, const char* b) { return (u8_path(a) / b).string(); }
 
 void add_emulation_folders(std::vector<std::string>& roots, const std::string& base) {
   add_if_dir(roots, join(join(join(base, "Emulation"), "roms"), "gba"));
@@ -59,7 +60,7 @@ class AssetFinder : public WalkVisitor {
 
 void add_if_dir(std::vector<std::string>& list, const std::string& folder) {
   std::error_code ec;
-  if (fs::is_directory(folder, ec) && !ec) list.push_back(folder);
+  if (fs::is_directory(u8_path(folder), ec) && !ec) list.push_back(folder);
 }
 
 std::vector<std::string> default_media_bases() {
