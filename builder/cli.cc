@@ -37,6 +37,10 @@ Options parse_args(int argc, const char* const* argv) {
       }
     } else if (a == "--shot-building") {
       o.shot_building = true;
+    } else if (a == "--diagnose") {
+      if (has_value) o.diagnose = argv[++i];
+    } else if (a == "--json") {
+      o.json = true;
     } else if (a == "--builder-help" || a == "-h" || a == "--help") {
       o.help = true;
       return o;
@@ -57,6 +61,8 @@ void print_help(std::FILE* out) {
       "  --scan           search for the ROM and BIOS and print what was found\n"
       "  --rebuild        build even if it is already up to date\n"
       "  --paths          print the resolved locations\n"
+      "  --diagnose FILE  say why FILE is not the ROM or BIOS this game needs\n"
+      "  --json           --build, --scan, --check: one JSON object per line\n"
       "  --rom PATH       ROM (skips the search)\n"
       "  --bios PATH      GBA BIOS (skips the search)\n"
       "  --shot PATH      render the window to a PNG and exit (self-test)\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Options {
   bool force = false;                    // --rebuild, --shot
   bool headless = false;                 // any of --build --check --scan --paths
   bool help = false;                     // -h, --help, --builder-help: nothing after it is read
+  std::optional<std::string> diagnose;   // --diagnose FILE: say why FILE is not accepted
+  bool json = false;                     // --json: --build, --scan and --check report JSON lines
 };
 
 // Options are whole arguments, matched exactly; a value option takes the

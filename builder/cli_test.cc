@@ -97,5 +97,17 @@ TEST(ParseArgs, HelpStopsReading) {
   EXPECT_FALSE(parse({"--rom", "-h"}).help);
 }
 
+TEST(ParseArgs, DiagnoseAndJson) {
+  EXPECT_EQ(parse({"--diagnose", "--json"}).diagnose, std::optional<std::string>("--json"));
+  EXPECT_FALSE(parse({"--diagnose", "--json"}).json);
+  EXPECT_EQ(parse({"--diagnose"}).diagnose, std::nullopt) << "a value option last takes nothing";
+  EXPECT_EQ(parse({"--diagnose", ""}).diagnose, std::optional<std::string>(""));
+  const Options o = parse({"--json", "--build", "--diagnose=x"});
+  EXPECT_TRUE(o.json);
+  EXPECT_TRUE(o.build);
+  EXPECT_FALSE(o.diagnose);
+  EXPECT_EQ(o.passthrough, Strings{"--diagnose=x"});
+}
+
 }  // namespace
 }  // namespace thv::builder

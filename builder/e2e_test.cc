@@ -11,6 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "testing/test_util.h"
 #include "testing/x_display.h"
 
@@ -266,6 +269,66 @@ TEST_F(EndToEnd, WindowBuildsThenPlayStartsTheGame) {
   ASSERT_EQ(args.size(), 11u);
   EXPECT_EQ(args[3], w.rom());
   EXPECT_EQ(args[8], "--exit-code");
+}
+
+// "--json": the stream of a real build, read line by line with a JSON
+// parser. Without the game's build folder, the compile stage reports
+// ninja's steps. Another build's stream says what its text lines say.
+TEST_F(EndToEnd, JsonProgressOfARealBuild) {
+  const World& w = *world_;
+  ASSERT_EQ(first_->status, 0);
+  fs::remove_all(w.data() + "/src/build");
+  ProcResult r = w.builder({"--build", "--rebuild", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::vector<nlohmann::json> objects;
+  for (const std::string& line : lines_of(r.out)) objects.push_back(nlohmann::json::parse(line));
+  ASSERT_GE(objects.size(), 10u);
+  EXPECT_EQ(objects.back(), nlohmann::json({{"outcome", "built"}, {"built", w.game()}}));
+  objects.pop_back();
+  EXPECT_EQ(objects.front(),
+            nlohmann::json({{"percent", 0}, {"stage", 0}, {"headline", "Preparing a build directory"}, {"detail", ""}}));
+  EXPECT_EQ(objects.back(),
+            nlohmann::json({{"percent", 100}, {"stage", 5}, {"headline", "Ready to play"}, {"detail", ""}}));
+  int last_percent = 0, last_stage = 0, compile_steps = 0;
+  std::set<std::string> headlines;
+  const std::regex step(R"(\d+/\d+(   \S+)?)");
+  for (const nlohmann::json& o : objects) {
+    ASSERT_EQ(o.size(), 4u) << o.dump();
+    const int percent = o.at("percent").get<int>(), stage = o.at("stage").get<int>();
+    EXPECT_GE(percent, last_percent) << o.dump();
+    EXPECT_GE(stage, last_stage) << o.dump();
+    last_percent = percent;
+    last_stage = stage;
+    headlines.insert(o.at("headline").get<std::string>());
+    if (o.at("headline") == "Compiling the game" && std::regex_match(o.at("detail").get<std::string>(), step))
+      ++compile_steps;
+  }
+  EXPECT_EQ(headlines, (std::set<std::string>{"Preparing a build directory", "Recompiling the BIOS",
+                                              "Recompiling the game", "Configuring the build", "Compiling the game",
+                                              "Ready to play"}));
+  EXPECT_GE(compile_steps, 10) << r.out;
+  EXPECT_TRUE(fs::exists(w.game()));
+
+  const ProcResult text = w.builder({"--build", "--rebuild"});
+  const ProcResult json = w.builder({"--build", "--rebuild", "--json"});
+  ASSERT_EQ(text.status, 0);
+  ASSERT_EQ(json.status, 0);
+  std::string rendered;
+  for (const std::string& line : lines_of(json.out)) {
+    const nlohmann::json o = nlohmann::json::parse(line);
+    if (o.contains("outcome")) {
+      rendered += "built: " + o.at("built").get<std::string>() + "\n";
+      continue;
+    }
+    const std::string detail = o.at("detail").get<std::string>();
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "[%3d%%] ", o.at("percent").get<int>());
+    rendered += percent + o.at("headline").get<std::string>() + (detail.empty() ? "" : " - " + detail) + "\n";
+  }
+  // Parallel compiles finish in any order: file names aside, line by line.
+  const std::regex file_name(R"((\d+/\d+)   \S+)");
+  EXPECT_EQ(std::regex_replace(rendered, file_name, "$1"), std::regex_replace(text.out, file_name, "$1"));
 }
 
 // Failures that need no finished build, each in a world of its own.

@@ -11,7 +11,9 @@
 #include "core/pipeline.h"
 #include "core/preflight.h"
 #include "core/stamp.h"
+#include "diagnosis.h"
 #include "hand_off.h"
+#include "json_report.h"
 #include "progress_line.h"
 #include "scan/scan.h"
 #include "setup_window.h"
@@ -93,20 +95,22 @@ int builder_main(int argc, char** argv) {
     print_paths(paths);
     return 0;
   }
+  if (opt.diagnose) return diagnose_report(*opt.diagnose);
   fill_from_stamp(paths, opt.assets);
   // Relative ROM and BIOS paths are made absolute from the folder the
   // builder started in, before they are checked, stamped or handed over.
   opt.assets = {absolute_path(opt.assets.rom), absolute_path(opt.assets.bios)};
-  if (opt.scan) return scan_report(opt.assets);
-  if (opt.check) return check_report(paths, opt.assets);
+  if (opt.scan) return opt.json ? json_scan_report(opt.assets) : scan_report(opt.assets);
+  if (opt.check) return opt.json ? json_check_report(paths, opt.assets) : check_report(paths, opt.assets);
   if (!opt.force && ready_to_play(paths, opt.assets)) {
+    if (opt.headless && opt.json) return json_already_up_to_date(paths);
     if (opt.headless) {
       std::printf("already up to date\n");
       return 0;
     }
     exec_game(paths, opt.assets, opt.passthrough);
   }
-  if (opt.build) return headless_build(paths, opt.assets);
+  if (opt.build) return opt.json ? json_headless_build(paths, opt.assets) : headless_build(paths, opt.assets);
   return run_setup_window(paths, opt.assets, opt.shot_path, opt.shot_frames, opt.shot_building, opt.passthrough);
 }
 

@@ -30,6 +30,8 @@ const char* const kHelp =
     "  --scan           search for the ROM and BIOS and print what was found\n"
     "  --rebuild        build even if it is already up to date\n"
     "  --paths          print the resolved locations\n"
+    "  --diagnose FILE  say why FILE is not the ROM or BIOS this game needs\n"
+    "  --json           --build, --scan, --check: one JSON object per line\n"
     "  --rom PATH       ROM (skips the search)\n"
     "  --bios PATH      GBA BIOS (skips the search)\n"
     "  --shot PATH      render the window to a PNG and exit (self-test)\n"

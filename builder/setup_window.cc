@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/file_dialog.h"
 #include "core/game_spec.h"
+#include "diagnosis.h"
+#include "file_browser.h"
+#include "file_browser_view.h"
 #include "hand_off.h"
 #include "tesselui/capture.h"
-#include "tesselui/file_dialog.h"
 #include "workers.h"
 
 namespace thv::builder {
@@ -31,12 +34,16 @@ struct Picker {
   int pattern_count;
   const char* const* patterns;
   const char* description;
+  // The in-window browser's filter and the folders it prefers to start in.
+  BrowserFilter filter;
+  const char* emulation_folder;
 };
 const char* const kRomPatterns[] = {"*.gba", "*.agb", "*.bin"};
 const char* const kBiosPatterns[] = {"*.bin", "*.rom"};
-const Picker kRomPicker = {"Select Thornvale (USA)", 3, kRomPatterns, "Game Boy Advance ROM"};
+const Picker kRomPicker = {"Select Thornvale (USA)", 3, kRomPatterns, "Game Boy Advance ROM",
+                           BrowserFilter::kGbaFiles, "Emulation/roms/gba"};
 const Picker kBiosPicker = {"Select your Game Boy Advance BIOS (gba_bios.bin)", 2, kBiosPatterns,
-                            "Game Boy Advance BIOS"};
+                            "Game Boy Advance BIOS", BrowserFilter::kBiosFiles, "Emulation/bios"};
 
 enum class Screen { kChoose, kSearching, kBuilding, kBuilt };
 
@@ -59,10 +66,25 @@ struct Window {
   // Which button should hold the keyboard and gamepad focus by default; a
   // change asks Dear ImGui to place the focus again.
   int focus_target = -1;
+  // Why a wrong file is wrong, shown as the verdict's tooltip.
+  std::string rom_why, bios_why;
+  // The in-window file browser while it is open, and for which row.
+  std::unique_ptr<FileBrowser> browser;
+  bool browsing_bios = false;
 
   void check_both() {
     rom_check = check_asset(assets.rom, game_spec().rom_sha1, "ROM");
     bios_check = check_asset(assets.bios, game_spec().bios_sha1, "BIOS");
+    explain_both();
+  }
+  void explain_both() {
+    rom_why = explain(assets.rom, rom_check, FileRole::kRom);
+    bios_why = explain(assets.bios, bios_check, FileRole::kBios);
+  }
+  // Only a file that was read and is wrong has a diagnosis.
+  static std::string explain(const std::string& path, const AssetCheck& check, FileRole role) {
+    if (check.ok || path.empty() || check.verdict.rfind("Wrong file", 0) != 0) return "";
+    return diagnose_file(path, role).message;
   }
   bool both_ok() const { return rom_check.ok && bios_check.ok; }
   // Paths whose check is right are known; the search looks for the others.
@@ -115,23 +137,75 @@ void draw_built(Window& w) {
   ImGui::SetItemDefaultFocus();
 }
 
-// One "ROM:" or "BIOS:" row: verdict, path and the file picker.
-void draw_asset_row(const char* label, std::string& path, AssetCheck& check, const Picker& picker,
-                    const char* expected_sha1, const char* check_label) {
+void why_tooltip(const std::string& why) {
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 32.0f);
+  ImGui::TextUnformatted(why.c_str());
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
+}
+
+// One "ROM:" or "BIOS:" row: verdict, path and the file picker. True when
+// the in-window browser should open: asked for, a modifier key held, or no
+// system dialog could be shown.
+bool draw_asset_row(const char* label, std::string& path, AssetCheck& check, const Picker& picker,
+                    const char* expected_sha1, const char* check_label, const std::string& why) {
   text(label);
   ImGui::SameLine();
   ImGui::TextColored(check.ok ? kRightColour : kWrongColour, "%s", check.verdict.c_str());
+  bool show_why = !why.empty() && ImGui::IsItemHovered();
   if (!path.empty()) dimmed(path);
+  bool browse = false;
   const std::string button = std::string("Choose file...##") + label;
   if (ImGui::Button(button.c_str())) {
-    // Blocks this frame until the dialog closes; a cancel changes nothing.
-    const char* chosen =
-        tesselui_open_file_dialog(picker.title, nullptr, picker.pattern_count, picker.patterns, picker.description);
-    if (chosen) {
-      path = chosen;
-      check = check_asset(path, expected_sha1, check_label);
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.KeyShift || io.KeyCtrl || io.KeyAlt || io.KeySuper) {
+      browse = true;
+    } else {
+      // Blocks this frame until the dialog closes; a cancel changes nothing.
+      tesselui::FileDialogRequest request;
+      request.title = picker.title;
+      request.patterns.assign(picker.patterns, picker.patterns + picker.pattern_count);
+      request.description = picker.description;
+      const tesselui::FileDialogAnswer answer = tesselui::run_file_dialog(request);
+      if (answer.outcome == tesselui::FileDialogAnswer::kChosen) {
+        path = answer.path;
+        check = check_asset(path, expected_sha1, check_label);
+      }
+      browse = answer.outcome == tesselui::FileDialogAnswer::kUnavailable;
     }
   }
+  // Keyboard and gamepad users cannot hover: the focused row explains too.
+  show_why = show_why || (!why.empty() && ImGui::IsItemFocused() && !GImGui->NavDisableHighlight);
+  ImGui::SameLine();
+  if (ImGui::Button((std::string("Browse here instead##") + label).c_str())) browse = true;
+  show_why = show_why || (!why.empty() && ImGui::IsItemFocused() && !GImGui->NavDisableHighlight);
+  if (show_why) why_tooltip(why);
+  return browse;
+}
+
+void open_browser(Window& w, bool bios) {
+  const Picker& picker = bios ? kBiosPicker : kRomPicker;
+  std::vector<BrowserPlace> places = default_browser_places();
+  const std::string start = browser_start_among(bios ? w.assets.bios : w.assets.rom, places, picker.emulation_folder);
+  w.browser = std::make_unique<FileBrowser>(start, picker.filter, std::move(places));
+  w.browsing_bios = bios;
+}
+
+// The browser in place of choose-and-build; a picked file is checked at once,
+// as one from the system dialog.
+void draw_browsing(Window& w) {
+  const bool bios = w.browsing_bios;
+  const BrowserResult r = draw_file_browser(*w.browser, (bios ? kBiosPicker : kRomPicker).title);
+  if (r.kind == BrowserResult::kNone) return;
+  if (r.kind == BrowserResult::kPicked) {
+    std::string& path = bios ? w.assets.bios : w.assets.rom;
+    AssetCheck& check = bios ? w.bios_check : w.rom_check;
+    path = r.path;
+    check = check_asset(path, bios ? game_spec().bios_sha1 : game_spec().rom_sha1, bios ? "BIOS" : "ROM");
+    w.explain_both();
+  }
+  w.browser.reset();
 }
 
 void draw_choose(Window& w, const Snapshot& snap) {
@@ -144,9 +218,13 @@ void draw_choose(Window& w, const Snapshot& snap) {
       "are, and never copies them.");
   ImGui::Separator();
   ImGui::Spacing();
-  draw_asset_row("ROM:", w.assets.rom, w.rom_check, kRomPicker, game_spec().rom_sha1, "ROM");
+  const std::string rom_before = w.assets.rom, bios_before = w.assets.bios;
+  if (draw_asset_row("ROM:", w.assets.rom, w.rom_check, kRomPicker, game_spec().rom_sha1, "ROM", w.rom_why))
+    open_browser(w, false);
   ImGui::Spacing();
-  draw_asset_row("BIOS:", w.assets.bios, w.bios_check, kBiosPicker, game_spec().bios_sha1, "BIOS");
+  if (draw_asset_row("BIOS:", w.assets.bios, w.bios_check, kBiosPicker, game_spec().bios_sha1, "BIOS", w.bios_why))
+    open_browser(w, true);
+  if (w.assets.rom != rom_before || w.assets.bios != bios_before) w.explain_both();
   ImGui::Spacing();
   if (!w.rom_check.ok || !w.bios_check.ok) {
     wrapped(
@@ -307,6 +385,9 @@ int run_setup_window(const Paths& paths, const Assets& assets, const std::string
     } else if (shared.searching.load()) {
       w.focus_target = -1;
       draw_searching();
+    } else if (w.browser) {
+      w.focus_target = -1;
+      draw_browsing(w);
     } else {
       draw_choose(w, snap);
     }

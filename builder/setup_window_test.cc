@@ -15,6 +15,7 @@
 #include <map>
 #include <thread>
 
+#include "synthetic_assets.h"
 #include "testing/test_util.h"
 #include "testing/x_display.h"
 
@@ -305,7 +306,12 @@ TEST_F(SetupWindow, NoDisplay) {
 // no other test's window can cover it.
 class XClient {
  public:
-  explicit XClient(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
+  explicit XClient(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
+    // Windows come and go while the tree is walked or a picture taken: a
+    // request on a window that just went fails, and the caller sees the
+    // failure, instead of Xlib ending the whole test program.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ~XClient() {
     if (d_) XCloseDisplay(d_);
   }
@@ -368,13 +374,20 @@ bool xdotool(const std::string& display, std::vector<std::string> args) {
   return run_process(args, o).status == 0;
 }
 
-// The centre of the topmost button in a picture (y of -1 when none).
+// The centre of the topmost, leftmost button in a picture (y of -1 when
+// none): the middle of the first run of button colour in the first row
+// that holds one.
 std::pair<int, int> first_button(const Image& img) {
   for (int y = 0; y < img.h; ++y) {
     int n = 0, sum = 0;
     for (int x = 0; x < img.w; ++x)
       if (near(img.at(x, y), kButton, 1)) ++n, sum += x;
-    if (n > 50) return {sum / n, y + 20};  // buttons are over 40 pixels high
+    if (n <= 50) continue;
+    int x0 = 0;
+    while (!near(img.at(x0, y), kButton, 1)) ++x0;
+    int x1 = x0;
+    while (x1 + 1 < img.w && !near(img.at(x1 + 1, y), kBackground, 3)) ++x1;
+    return {(x0 + x1) / 2, y + 20};  // buttons are over 40 pixels high
   }
   return {-1, -1};
 }
@@ -549,6 +562,118 @@ TEST_F(SetupWindow, SearchingScreenAndCloseDuringSearch) {
     for (const Rgb& p : img.px) ppm += {char(p.r), char(p.g), char(p.b)};
     write_file(std::string(keep) + "/searching.ppm", ppm);
   }
+}
+
+// Keys only, with no dialog program on the search path: "Choose file..."
+// opens the in-window browser; it walks to a trimmed dump and picks it (the
+// ROM row turns wrong, and the focused row shows why as a tooltip), then to
+// the right ROM (verified, "Build and play" enabled).
+TEST_F(SetupWindow, FileBrowserByKeysAlone) {
+  const std::string bin = tmp_ / "bin";
+  thv::testing::link_usr_bin_except(bin, {"zenity", "kdialog"});
+  env_.env["PATH"] = bin;
+  const std::vector<uint8_t> rom = thv::tools::synthetic_rom();
+  write_file(tmp_ / "stash/Thornvale (USA).gba", std::string(rom.begin(), rom.end()));
+  write_file(tmp_ / "stash/Thornvale (trimmed).gba",
+             std::string(rom.begin(), rom.begin() + thv::tools::kSyntheticRomDataEnd));
+  write_file(tmp_ / "stash/readme.txt", "not listed");
+  thv::testing::make_dirs(tmp_ / "data");
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  const std::string display = server.display();
+  env_.env["DISPLAY"] = display;
+  ProcResult r;
+  std::thread builder([&] { r = run({"--bios", files_.bios}); });
+  XClient x(display);
+  Window w = 0;
+  // However the test ends: close the window and wait for the process.
+  struct Ending {
+    XClient& x;
+    Window& w;
+    std::thread& t;
+    ~Ending() {
+      if (w) x.close(w);
+      t.join();
+    }
+  } ending{x, w, builder};
+  ASSERT_TRUE(x.ok());
+  Image img;
+  auto wait_picture = [&](auto pred) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!w) w = x.find("Thornvale - setup");
+      if (!w) continue;
+      img = x.grab(w);
+      if (img.w > 0 && pred(survey(img))) return true;
+    }
+    return false;
+  };
+  // Held for a few frames, as a hand presses a key: Dear ImGui 1.86 never
+  // sees a key that goes down and up within one frame.
+  auto keys = [&](std::vector<std::string> names) {
+    for (const std::string& k : names) {
+      EXPECT_TRUE(xdotool(display, {"keydown", k}));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_TRUE(xdotool(display, {"keyup", k}));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  };
+  auto keep = [&](const char* name) {
+    if (const char* dir = std::getenv("THV_KEEP_SHOTS")) {
+      std::string ppm = "P6\n" + std::to_string(img.w) + " " + std::to_string(img.h) + "\n255\n";
+      for (const Rgb& p : img.px) ppm += {char(p.r), char(p.g), char(p.b)};
+      write_file(std::string(dir) + "/" + name + ".ppm", ppm);
+    }
+  };
+  // The BIOS verified, no ROM found.
+  bool ok = wait_picture([](const Survey& s) { return text_lines(s.right_rows) == 1 && s.wrong > 50; });
+  ASSERT_TRUE(ok) << "no window with the BIOS verified";
+  ASSERT_TRUE(xdotool(display, {"windowfocus", "--sync", std::to_string(w)}));
+  // From "Search again", up to the ROM row's "Browse here instead", left to
+  // its "Choose file...", and press it.
+  keys({"Up", "Up", "Left", "space"});
+  // The browser: a list, no verdicts.
+  ok = wait_picture([](const Survey& s) { return s.right == 0 && s.wrong == 0 && s.white > 1000; });
+  keep("browser-home");
+  ASSERT_TRUE(ok) << "the browser did not open";
+  // Home is empty: up to the test's folder (selection on "home"), down to
+  // "stash", in, and down to the trimmed dump, listed first.
+  keys({"BackSpace", "Down", "Return"});
+  img = x.grab(w);
+  keep("browser-stash");
+  keys({"Down", "Return"});
+  ok = wait_picture([](const Survey& s) { return s.wrong > 50 && text_lines(s.right_rows) == 1; });
+  EXPECT_TRUE(ok) << "the trimmed dump was not checked";
+  // The focus is back on the ROM row's "Choose file...", so its tooltip
+  // says why the file is wrong: white text right of the row's buttons.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  img = x.grab(w);
+  keep("why-tooltip");
+  auto white_right_of_buttons = [&] {
+    int n = 0;
+    for (int y = 140; y < 420 && y < img.h; ++y)
+      for (int x0 = 500; x0 < img.w; ++x0) n += img.at(x0, y).r > 200 && img.at(x0, y).g > 200;
+    return n;
+  };
+  EXPECT_GT(white_right_of_buttons(), 1000) << "no tooltip";
+  // Into the browser again, which starts in the picked file's folder.
+  keys({"space"});
+  ok = wait_picture([](const Survey& s) { return s.right == 0 && s.wrong == 0 && s.white > 1000; });
+  EXPECT_TRUE(ok);
+  keys({"Down", "Down", "Return"});
+  ok = wait_picture([](const Survey& s) { return text_lines(s.right_rows) == 2 && s.wrong == 0; });
+  keep("picked-right");
+  EXPECT_TRUE(ok) << "the right ROM was not verified";
+  EXPECT_LT(white_right_of_buttons(), 100) << "no tooltip once the file is right";
+  const Survey s = survey(img);
+  EXPECT_LT(s.disabled_button, kStray) << "Build and play is enabled";
+  x.close(w);
+  w = 0;
+  builder.join();
+  builder = std::thread([] {});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("launcher: no file dialog program found"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ thv_add_test(builder_scan_test
   SOURCES scan/scan_test.cc
   LIBS builder_scan builder_spec_synthetic)
 thv_add_test(builder_entry_test
-  SOURCES cli_test.cc entry_test.cc progress_line_test.cc
+  SOURCES cli_test.cc entry_test.cc progress_line_test.cc diagnosis_cli_test.cc json_cli_test.cc
   LIBS builder_app builder_spec_synthetic
   DEFINITIONS THV_BUILDER_EXE="$<TARGET_FILE:ThornvaleBuilder-synthetic>"
               THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}")
@@ -36,3 +36,6 @@ thv_add_test(builder_window_test
 if(TARGET builder_window_test)
   add_dependencies(builder_window_test ThornvaleBuilder-synthetic)
 endif()
+thv_add_test(builder_extras_test
+  SOURCES diagnosis_test.cc file_browser_test.cc json_report_test.cc
+  LIBS builder_app builder_extras builder_spec_synthetic thv_synthetic)

@@ -24,6 +24,8 @@ step --scan
 # The checks never search: they take the files as given.
 rom="$home/Emulation/roms/gba/Thornvale (USA).gba"
 bios="$home/Emulation/bios/gba_bios.bin"
+step --diagnose "$rom"
+"$builder" --diagnose "$rom"
 step --check --rom "$rom" --bios "$bios"
 "$builder" --check --rom "$rom" --bios "$bios"
 # Headless first start: search, pre-flight, build with progress lines.

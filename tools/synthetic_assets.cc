@@ -28,15 +28,16 @@ bool write(const std::string& path, const std::vector<uint8_t>& data) {
 }  // namespace
 
 std::vector<uint8_t> synthetic_rom() {
-  std::vector<uint8_t> rom(32u * 1024 * 1024);
+  std::vector<uint8_t> rom(kSyntheticRomDataEnd);
   fill_noise(rom, 0xC0, 0x7468726E76616C65ULL);
+  rom.resize(kSyntheticRomSize, 0xFF);
   // A cartridge header: branch over it, title, game code, maker, fixed byte
   // and the header complement check the hardware verifies.
   const uint8_t branch[4] = {0x2E, 0x00, 0x00, 0xEA};
   std::memcpy(rom.data(), branch, 4);
   std::memset(rom.data() + 4, 0, 0xC0 - 4);
-  std::memcpy(rom.data() + 0xA0, "THORNVALE\0\0\0", 12);
-  std::memcpy(rom.data() + 0xAC, "ATVE", 4);
+  std::memcpy(rom.data() + 0xA0, kSyntheticRomTitle, std::strlen(kSyntheticRomTitle));
+  std::memcpy(rom.data() + 0xAC, kSyntheticRomGameCode, 4);
   std::memcpy(rom.data() + 0xB0, "01", 2);
   rom[0xB2] = 0x96;
   uint8_t chk = 0;

@@ -12,6 +12,10 @@ struct GameSpec {
   const char* config_file;    // recompiler configuration at the top of the sources
   const char* save_file;
   const char* app_version;    // a new value makes every earlier build stale
+  // What the accepted ROM looks like, for saying why another file is wrong.
+  unsigned long long rom_size;  // bytes
+  const char* rom_title;        // cartridge header title at 0xA0, NULs dropped
+  const char* rom_game_code;    // cartridge header game code at 0xAC
 };
 
 const GameSpec& game_spec();

@@ -103,7 +103,7 @@ std::vector<std::string> kdialog_args(const FileDialogRequest& r) {
   return args;
 }
 
-std::optional<std::string> open_file_dialog(const FileDialogRequest& request) {
+FileDialogAnswer run_file_dialog(const FileDialogRequest& request) {
   std::vector<std::string> args;
   if (on_path("zenity")) {
     args = zenity_args(request);
@@ -114,13 +114,20 @@ std::optional<std::string> open_file_dialog(const FileDialogRequest& request) {
     if (!told.exchange(true))
       std::fprintf(stderr,
                    "launcher: no file dialog program found (install zenity or kdialog)\n");
-    return std::nullopt;
+    return {};
   }
   std::string out;
-  if (run_capture(args, out) != 0) return std::nullopt;  // cancelled, or the helper failed
+  const int status = run_capture(args, out);
+  if (status != 0) return {status == 1 ? FileDialogAnswer::kCancelled : FileDialogAnswer::kUnavailable, ""};
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  if (out.empty()) return std::nullopt;
-  return out;
+  if (out.empty()) return {FileDialogAnswer::kCancelled, ""};
+  return {FileDialogAnswer::kChosen, out};
+}
+
+std::optional<std::string> open_file_dialog(const FileDialogRequest& request) {
+  FileDialogAnswer a = run_file_dialog(request);
+  if (a.outcome != FileDialogAnswer::kChosen) return std::nullopt;
+  return std::move(a.path);
 }
 
 }  // namespace tesselui

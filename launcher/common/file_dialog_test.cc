@@ -97,6 +97,37 @@ TEST_F(FileDialog, NeitherProgramSaysSoOnce) {
             "launcher: no file dialog program found (install zenity or kdialog)\n");
 }
 
+// The outcome tells a cancel from a dialog that could not be shown, so a
+// caller can offer its own picker instead.
+TEST_F(FileDialog, OutcomeTellsCancelFromUnavailable) {
+  const tesselui::FileDialogRequest request{"Select", "", {"*.gba"}, "ROM"};
+  const struct {
+    const char* prints;
+    int status;
+    tesselui::FileDialogAnswer::Outcome outcome;
+  } cases[] = {
+      {"/a b.gba\n", 0, tesselui::FileDialogAnswer::kChosen},
+      {"", 1, tesselui::FileDialogAnswer::kCancelled},
+      {"\n", 0, tesselui::FileDialogAnswer::kCancelled},
+      {"/printed/but/failed\n", 255, tesselui::FileDialogAnswer::kUnavailable},
+      {"", 5, tesselui::FileDialogAnswer::kUnavailable},
+  };
+  for (const auto& c : cases) {
+    stand_in("zenity", c.prints, c.status);
+    const tesselui::FileDialogAnswer a = tesselui::run_file_dialog(request);
+    EXPECT_EQ(a.outcome, c.outcome) << c.status;
+    EXPECT_EQ(a.path, c.outcome == tesselui::FileDialogAnswer::kChosen ? "/a b.gba" : "");
+  }
+  // Killed by a signal.
+  write_file(tmp_ / "bin/zenity", "#!/bin/sh\nkill -9 $$\n");
+  EXPECT_EQ(tesselui::run_file_dialog(request).outcome, tesselui::FileDialogAnswer::kUnavailable);
+  // No program at all.
+  std::remove((tmp_ / "bin/zenity").c_str());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(tesselui::run_file_dialog(request).outcome, tesselui::FileDialogAnswer::kUnavailable);
+  ::testing::internal::GetCapturedStderr();
+}
+
 // Runs xdotool on the display; its standard output, empty on failure.
 std::string xdotool(const std::string& display, std::vector<std::string> args) {
   args.insert(args.begin(), "xdotool");

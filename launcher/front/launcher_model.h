@@ -110,6 +110,12 @@ typedef struct LauncherModel {
   int32_t msu1_pending;
   int32_t msu1_applied;
   char sbi_message[256];
+
+  // ---- Front end pages ----
+  int32_t current_player;       // the controller page's player, 0..7
+  int32_t capture_index;        // input or hotkey that a running capture binds
+  int32_t netplay_connected;    // the netplay view made its first connection
+  char assist_message[256];     // the last assist tool's message
 } LauncherModel;
 
 #ifdef __cplusplus

@@ -115,6 +115,20 @@ typedef struct RecompLauncherCGame {
    * Takes callback_user_data first. */
   int32_t (*sbi_convert)(void* user_data, const char* rom_path, const char* sbi_path, char* out, int32_t out_size,
                          char* message, int32_t message_size);
+
+  /* ---- Launcher window pages ---- */
+  const char* game_title;       /* shown on the home page; null: the window title */
+  const char* box_art_path;     /* null: the launcher's own "assets/img/boxart.tga" */
+  const char* credits;          /* the credits page's text (line feeds kept); null hides it */
+  /* Non-zero when the launcher opens over a game that already runs: PLAY
+   * reads RESUME and closing the window resumes the game. */
+  int32_t resume_mode;
+  /* Assist tools: named actions the game offers on their own page; run
+   * takes callback_user_data first and may write a message to show.
+   * Returns non-zero on success. */
+  const char* const* assist_tool_names;
+  int32_t assist_tool_count;
+  int32_t (*assist_tool_run)(void* user_data, int32_t index, char* message, int32_t message_size);
 } RecompLauncherCGame;
 
 /* Values of the input source fields. */
@@ -123,6 +137,18 @@ enum {
   RECOMP_LAUNCHER_INPUT_KEYBOARD = 1,
   RECOMP_LAUNCHER_INPUT_GAMEPAD = 2
 };
+
+/* One negotiated netplay match, filled by the game's match query. The
+ * settings record's netplay_session holds a copy of it. */
+typedef struct RecompLauncherCNetplayMatch {
+  int32_t valid;        /* non-zero for a valid match */
+  int32_t local_slot;   /* this machine's player slot */
+  int32_t input_delay;  /* frames */
+  int32_t rollback;     /* frames */
+  int32_t player_count;
+  uint32_t session;     /* the session number */
+  char peer[64];        /* the other side's endpoint text */
+} RecompLauncherCNetplayMatch;
 
 /* The host's settings, edited in place by the launcher. */
 typedef struct RecompLauncherCSettings {
@@ -194,6 +220,10 @@ typedef struct RecompLauncherCSettings {
   char rom_patch_source[512];
   char patched_rom_sha1[41];
   char patched_rom_crc32[9];
+
+  /* The match handed over by a netplay launch record (recomp_launcher_
+   * run_window); zeroed when the user quits the launcher. */
+  RecompLauncherCNetplayMatch netplay_session;
 } RecompLauncherCSettings;
 
 /* 1 when game is present and its system name is "SUPER NINTENDO" (any

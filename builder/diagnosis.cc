@@ -1,0 +1,326 @@
+#include "diagnosis.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "common/digest_internal.h"
+#include "core/game_spec.h"
+#include "scan/scan.h"
+#include "tesselui/digest.h"
+
+namespace thv::builder {
+namespace {
+
+constexpr uint64_t kCopierHeader = 512;
+constexpr size_t kHeaderBytes = 0xC0;
+
+std::string hex_of(tesselui::Sha1 sha) {
+  uint8_t digest[20];
+  sha.finish(digest);
+  char hex[41];
+  tesselui_sha1_hex(digest, hex);
+  return hex;
+}
+
+// Digests of the parts of a file that could be the accepted one.
+struct Candidates {
+  std::string copier;  // bytes [512, 512 + size)
+  std::string prefix;  // the first size bytes
+  std::string pad_ff;  // the whole file padded with 0xFF to size
+  std::string pad_00;
+  int pad_byte = -1;   // which padding matched, set by the caller
+};
+
+struct Facts {
+  bool readable = false;
+  uint64_t size = 0;
+  std::string sha1;
+  std::vector<unsigned char> head;
+  Candidates rom, bios;
+};
+
+// Feeds the part of [at, at + n) that lies in [from, to) into sha.
+void feed_range(tesselui::Sha1& sha, const unsigned char* p, uint64_t at, size_t n, uint64_t from, uint64_t to) {
+  const uint64_t lo = std::max(at, from), hi = std::min(at + n, to);
+  if (lo < hi) sha.update(p + (lo - at), static_cast<size_t>(hi - lo));
+}
+
+struct Tracker {
+  Tracker(uint64_t accepted_size, uint64_t expected_size)
+      : size(accepted_size),
+        want_copier(expected_size >= kCopierHeader + accepted_size),
+        want_prefix(expected_size > accepted_size) {}
+  uint64_t size;
+  bool want_copier, want_prefix;
+  tesselui::Sha1 copier, prefix;
+  void feed(const unsigned char* p, uint64_t at, size_t n) {
+    if (want_copier) feed_range(copier, p, at, n, kCopierHeader, kCopierHeader + size);
+    if (want_prefix) feed_range(prefix, p, at, n, 0, size);
+  }
+  void finish(const tesselui::Sha1& whole, uint64_t total, Candidates& out) const {
+    if (want_copier && total >= kCopierHeader + size) out.copier = hex_of(copier);
+    if (want_prefix && total > size) out.prefix = hex_of(prefix);
+    if (total > 0 && total < size) {
+      static const std::vector<unsigned char> ff(64 * 1024, 0xFF), zero(64 * 1024, 0x00);
+      for (const auto* pad : {&ff, &zero}) {
+        tesselui::Sha1 padded = whole;
+        for (uint64_t left = size - total; left > 0;) {
+          const size_t n = static_cast<size_t>(std::min<uint64_t>(left, pad->size()));
+          padded.update(pad->data(), n);
+          left -= n;
+        }
+        (pad == &ff ? out.pad_ff : out.pad_00) = hex_of(padded);
+      }
+    }
+  }
+};
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// One pass over the file: its digest and the digests of every candidate part.
+Facts read_facts(const std::string& path, const DiagnosisTargets& t) {
+  Facts f;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return f;
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
+  // The size beforehand only decides which digests are worth computing; what
+  // was actually read decides which of them count.
+  uint64_t expected = 0;
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    const long end = std::ftell(file.get());
+    if (end > 0) expected = static_cast<uint64_t>(end);
+  }
+  std::rewind(file.get());
+  Tracker rom(t.rom.size, expected), bios(t.bios.size, expected);
+  tesselui::Sha1 whole;
+  constexpr size_t kChunk = 256 * 1024;
+  std::unique_ptr<unsigned char[]> buf(new unsigned char[kChunk]);
+  uint64_t at = 0;
+  for (;;) {
+    const size_t n = std::fread(buf.get(), 1, kChunk, file.get());
+    if (n > 0) {
+      whole.update(buf.get(), n);
+      rom.feed(buf.get(), at, n);
+      bios.feed(buf.get(), at, n);
+      if (f.head.size() < kHeaderBytes)
+        f.head.insert(f.head.end(), buf.get(), buf.get() + std::min(n, kHeaderBytes - f.head.size()));
+      at += n;
+    }
+    if (n < kChunk) break;
+  }
+  if (std::ferror(file.get())) return f;
+  f.readable = true;
+  f.size = at;
+  if (at == 0) return f;
+  rom.finish(whole, at, f.rom);
+  bios.finish(whole, at, f.bios);
+  f.sha1 = hex_of(whole);
+  return f;
+}
+
+std::string num(uint64_t v) { return std::to_string(v); }
+
+enum class Fix { kNone, kCopier, kExtra, kTrimFF, kTrim00 };
+
+Fix fix_for(const Candidates& c, const AcceptedFile& a) {
+  if (!c.copier.empty() && c.copier == a.sha1) return Fix::kCopier;
+  if (!c.prefix.empty() && c.prefix == a.sha1) return Fix::kExtra;
+  if (!c.pad_ff.empty() && c.pad_ff == a.sha1) return Fix::kTrimFF;
+  if (!c.pad_00.empty() && c.pad_00 == a.sha1) return Fix::kTrim00;
+  return Fix::kNone;
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string code_text(const std::string& code) { return code.empty() ? "(none)" : code; }
+
+}  // namespace
+
+DiagnosisTargets default_targets() {
+  const GameSpec& g = game_spec();
+  DiagnosisTargets t;
+  t.title = g.title;
+  t.game = std::string(g.title) + " (USA)";
+  t.rom = {g.rom_size, g.rom_sha1, g.rom_title, g.rom_game_code};
+  t.bios = {kBiosSize, g.bios_sha1, "", ""};
+  return t;
+}
+
+CartridgeHeader read_cartridge_header(const unsigned char* data, size_t len) {
+  CartridgeHeader h;
+  if (len < kHeaderBytes) return h;
+  uint8_t chk = 0;
+  for (size_t i = 0xA0; i < 0xBD; ++i) chk = static_cast<uint8_t>(chk - data[i]);
+  chk = static_cast<uint8_t>(chk - 0x19);
+  h.valid = data[0xB2] == 0x96 && data[0xBD] == chk;
+  auto field = [&](size_t at, size_t n) {
+    std::string out;
+    for (size_t i = at; i < at + n && data[i] != 0; ++i) out += (data[i] >= 0x20 && data[i] < 0x7F) ? char(data[i]) : '?';
+    return out;
+  };
+  h.title = field(0xA0, 12);
+  h.game_code = field(0xAC, 4);
+  return h;
+}
+
+const char* archive_format(const unsigned char* data, size_t len) {
+  struct Magic {
+    const char* name;
+    const char* bytes;
+    size_t n;
+  };
+  static const Magic kMagic[] = {
+      {"ZIP", "PK\x03\x04", 4},         {"ZIP", "PK\x05\x06", 4},  // an empty archive
+      {"7z", "7z\xBC\xAF\x27\x1C", 6},  {"RAR", "Rar!\x1A\x07", 6},
+      {"gzip", "\x1F\x8B", 2},          {"xz", "\xFD" "7zXZ\x00", 6},
+      {"zstd", "\x28\xB5\x2F\xFD", 4},
+  };
+  for (const Magic& m : kMagic)
+    if (len >= m.n && std::memcmp(data, m.bytes, m.n) == 0) return m.name;
+  return nullptr;
+}
+
+Diagnosis diagnose_file(const std::string& path, FileRole role, const DiagnosisTargets& t) {
+  const Facts f = read_facts(path, t);
+  Diagnosis d;
+  d.role = role;
+  d.size = f.size;
+  d.sha1 = f.sha1;
+  const std::string n = num(f.size), x = f.sha1;
+  if (!f.readable) {
+    d.kind = DiagnosisKind::kUnreadable;
+    d.message = "Could not read that file.";
+    return d;
+  }
+  if (f.size == 0) {
+    d.kind = DiagnosisKind::kEmpty;
+    d.message = "That file is empty (0 bytes).";
+    return d;
+  }
+  const std::string rom_name = t.game + " ROM", bios_name = "Game Boy Advance BIOS";
+  const bool is_rom = x == t.rom.sha1, is_bios = x == t.bios.sha1;
+  if (is_rom || is_bios) {
+    const bool swapped = (is_rom && role == FileRole::kBios) || (is_bios && role == FileRole::kRom);
+    if (swapped) {
+      d.kind = DiagnosisKind::kSwapped;
+      d.fixable = true;
+      d.message = is_rom ? "This is the " + rom_name + " (" + n + " bytes, SHA-1 " + x +
+                               "), not the BIOS: choose it as the ROM."
+                         : "This is the " + bios_name + " (" + n + " bytes, SHA-1 " + x +
+                               "), not the ROM: choose it as the BIOS.";
+      return d;
+    }
+    d.kind = DiagnosisKind::kAccepted;
+    d.role = is_rom ? FileRole::kRom : FileRole::kBios;
+    d.message = "This is the " + (is_rom ? rom_name : bios_name) + ": " + n + " bytes, SHA-1 " + x + ".";
+    return d;
+  }
+
+  const CartridgeHeader header = read_cartridge_header(f.head.data(), f.head.size());
+  const Fix rom_fix = fix_for(f.rom, t.rom), bios_fix = fix_for(f.bios, t.bios);
+  if (role == FileRole::kAny) {
+    if (bios_fix != Fix::kNone || (rom_fix == Fix::kNone && f.size == t.bios.size))
+      d.role = FileRole::kBios;
+    else if (rom_fix != Fix::kNone || header.valid)
+      d.role = FileRole::kRom;
+  }
+  const bool bios_role = d.role == FileRole::kBios;
+
+  if (const char* format = archive_format(f.head.data(), f.head.size())) {
+    d.kind = DiagnosisKind::kArchive;
+    d.fixable = true;
+    const std::string name = format;
+    const bool compressed = name == "gzip" || name == "xz" || name == "zstd";
+    d.message = std::string(name == "xz" ? "This is an " : "This is a ") + name +
+                (compressed ? "-compressed file (" : " archive (") + n + " bytes), not a " +
+                (bios_role ? "BIOS image: extract the BIOS file (gba_bios.bin)" : "ROM: extract the .gba file") +
+                " from it first.";
+    return d;
+  }
+
+  const Fix fix = bios_role ? bios_fix : (d.role == FileRole::kRom ? rom_fix : Fix::kNone);
+  const AcceptedFile& want = bios_role ? t.bios : t.rom;
+  const std::string name = bios_role ? bios_name : rom_name;
+  const std::string s = num(want.size), h = want.sha1;
+  switch (fix) {
+    case Fix::kCopier:
+      d.kind = DiagnosisKind::kCopierHeader;
+      d.message = "This is the " + name + " with a 512-byte copier header in front: the file is " + n +
+                  " bytes, and the " + s + " bytes after the first 512 have the accepted SHA-1 " + h +
+                  ". Remove the first 512 bytes and it will work.";
+      break;
+    case Fix::kExtra:
+      d.kind = DiagnosisKind::kExtraBytes;
+      d.message = "This is the " + name + " with " + num(f.size - want.size) +
+                  " extra bytes at the end (padded or overdumped): its first " + s +
+                  " bytes have the accepted SHA-1 " + h + ". Cut the file to " + s + " bytes and it will work.";
+      break;
+    case Fix::kTrimFF:
+    case Fix::kTrim00: {
+      const std::string pad = fix == Fix::kTrimFF ? "0xFF" : "0x00";
+      d.kind = DiagnosisKind::kTrimmed;
+      d.message = "This is the " + name + ", trimmed to " + n + " bytes: padded back to " + s + " bytes with " +
+                  pad + " it has the accepted SHA-1 " + h + ". Pad it with " + pad + " bytes to " + s +
+                  " bytes and it will work.";
+      break;
+    }
+    case Fix::kNone:
+      break;
+  }
+  if (fix != Fix::kNone) {
+    d.fixable = true;
+    return d;
+  }
+
+  if (d.role == FileRole::kRom && header.valid) {
+    if (header.title == t.rom.title && header.game_code == t.rom.game_code) {
+      d.kind = DiagnosisKind::kOtherRevision;
+      d.message = "This is " + t.title + " (" + quoted(header.title) + ", game code " + header.game_code +
+                  ") but not the accepted dump (" + n + " bytes, SHA-1 " + x +
+                  "): a different revision, region or a modified (patched, translated) ROM. The builder needs " +
+                  t.game + ": " + s + " bytes, SHA-1 " + h + ".";
+    } else {
+      d.kind = DiagnosisKind::kOtherGame;
+      d.message = "This is another Game Boy Advance game: " + quoted(header.title) + ", game code " +
+                  code_text(header.game_code) + " (" + n + " bytes, SHA-1 " + x + "). " + t.title +
+                  "'s header reads " + quoted(t.rom.title) + ", game code " + t.rom.game_code + ".";
+    }
+    return d;
+  }
+  if (bios_role && header.valid) {
+    d.kind = DiagnosisKind::kRomAsBios;
+    d.message = "This is a Game Boy Advance game (" + quoted(header.title) + ", game code " +
+                code_text(header.game_code) + "), not the BIOS: the BIOS is a " + s +
+                "-byte file, usually named gba_bios.bin.";
+    return d;
+  }
+  if (bios_role && f.size == t.bios.size) {
+    d.kind = DiagnosisKind::kOtherBiosSized;
+    d.message = "This file is " + n + " bytes like the " + bios_name + ", but its SHA-1 is " + x + ", not " + h +
+                ": it is another image of that size, such as a Nintendo DS ARM7 BIOS.";
+    return d;
+  }
+  d.kind = DiagnosisKind::kUnknown;
+  const std::string lead = "This file is " + n + " bytes with SHA-1 " + x + ". ";
+  if (d.role == FileRole::kAny)
+    d.message = lead + "The ROM must be " + num(t.rom.size) + " bytes with SHA-1 " + t.rom.sha1 + "; the BIOS " +
+                num(t.bios.size) + " bytes with SHA-1 " + t.bios.sha1 + ".";
+  else
+    d.message = lead + "The " + (bios_role ? bios_name : std::string("ROM")) + " must be " + s +
+                " bytes with SHA-1 " + h + ".";
+  return d;
+}
+
+int diagnose_report(const std::string& path) {
+  const Diagnosis d = diagnose_file(path, FileRole::kAny);
+  if (d.kind == DiagnosisKind::kUnreadable) {
+    std::fprintf(stderr, "Could not read %s.\n", path.c_str());
+    return 1;
+  }
+  std::printf("%s\n", d.message.c_str());
+  return d.kind == DiagnosisKind::kAccepted ? 0 : 1;
+}
+
+}  // namespace thv::builder

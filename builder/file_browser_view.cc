@@ -1,0 +1,167 @@
+#include "file_browser_view.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <string>
+
+namespace thv::builder {
+namespace {
+
+const ImVec4 kMessageColour(0.95f, 0.55f, 0.45f, 1.0f);
+
+// Whether each key or button is down this frame.
+#if IMGUI_VERSION_NUM < 18700
+// 1.86 merges the keyboard's arrows (as its internal Key*_ inputs), Space,
+// Enter and Escape with the gamepad into its navigation inputs; other keys
+// are read by index.
+bool nav(ImGuiNavInput n) { return ImGui::GetIO().NavInputs[n] > 0.0f; }
+bool key(ImGuiKey k) { return ImGui::IsKeyDown(ImGui::GetKeyIndex(k)); }
+bool up() { return nav(ImGuiNavInput_KeyUp_) || nav(ImGuiNavInput_DpadUp) || nav(ImGuiNavInput_LStickUp); }
+bool down() { return nav(ImGuiNavInput_KeyDown_) || nav(ImGuiNavInput_DpadDown) || nav(ImGuiNavInput_LStickDown); }
+bool left() { return nav(ImGuiNavInput_KeyLeft_) || nav(ImGuiNavInput_DpadLeft) || nav(ImGuiNavInput_LStickLeft); }
+bool right() {
+  return nav(ImGuiNavInput_KeyRight_) || nav(ImGuiNavInput_DpadRight) || nav(ImGuiNavInput_LStickRight);
+}
+bool activate() { return nav(ImGuiNavInput_Activate) || nav(ImGuiNavInput_Input) || key(ImGuiKey_KeyPadEnter); }
+bool cancel() { return nav(ImGuiNavInput_Cancel); }
+bool filter_pad() { return nav(ImGuiNavInput_Menu) && !ImGui::GetIO().KeyAlt; }
+bool parent_pad() { return nav(ImGuiNavInput_FocusPrev); }
+#else
+// Newer releases name every key and gamepad button.
+bool key(ImGuiKey k) { return ImGui::IsKeyDown(k); }
+bool up() { return key(ImGuiKey_UpArrow) || key(ImGuiKey_GamepadDpadUp) || key(ImGuiKey_GamepadLStickUp); }
+bool down() { return key(ImGuiKey_DownArrow) || key(ImGuiKey_GamepadDpadDown) || key(ImGuiKey_GamepadLStickDown); }
+bool left() { return key(ImGuiKey_LeftArrow) || key(ImGuiKey_GamepadDpadLeft) || key(ImGuiKey_GamepadLStickLeft); }
+bool right() {
+  return key(ImGuiKey_RightArrow) || key(ImGuiKey_GamepadDpadRight) || key(ImGuiKey_GamepadLStickRight);
+}
+bool activate() {
+  return key(ImGuiKey_Enter) || key(ImGuiKey_KeypadEnter) || key(ImGuiKey_Space) || key(ImGuiKey_GamepadFaceDown);
+}
+bool cancel() { return key(ImGuiKey_Escape) || key(ImGuiKey_GamepadFaceRight); }
+bool filter_pad() { return key(ImGuiKey_GamepadFaceLeft); }
+bool parent_pad() { return key(ImGuiKey_GamepadL1); }
+#endif
+
+BrowserResult handle_input(FileBrowser& b) {
+  static BrowserKeyRepeat presses;
+  presses.start(&b);
+  const ImGuiIO& io = ImGui::GetIO();
+  BrowserResult r;
+  int slot = 0;
+  auto press = [&](bool is_down, bool repeats, BrowserKey k) {
+    if (presses.pressed(slot++, is_down, repeats, io.DeltaTime) && r.kind == BrowserResult::kNone) r = b.press(k);
+  };
+  press(up(), true, BrowserKey::kUp);
+  press(down(), true, BrowserKey::kDown);
+  press(left(), false, BrowserKey::kLeft);
+  press(right(), false, BrowserKey::kRight);
+  press(key(ImGuiKey_PageUp), true, BrowserKey::kPageUp);
+  press(key(ImGuiKey_PageDown), true, BrowserKey::kPageDown);
+  press(key(ImGuiKey_Home), false, BrowserKey::kFirst);
+  press(key(ImGuiKey_End), false, BrowserKey::kLast);
+  press(key(ImGuiKey_Backspace) || parent_pad(), false, BrowserKey::kParent);
+  press(key(ImGuiKey_Tab) && !io.KeyShift, false, BrowserKey::kNextFilter);
+  press(filter_pad(), false, BrowserKey::kNextFilter);
+  press(key(ImGuiKey_Tab) && io.KeyShift, false, BrowserKey::kPrevFilter);
+  press(activate(), false, BrowserKey::kActivate);
+  press(cancel(), false, BrowserKey::kCancel);
+  presses.end_frame();
+  if (io.MouseWheel != 0.0f && ImGui::IsWindowHovered()) b.scroll(io.MouseWheel > 0 ? -3 : 3);
+  return r;
+}
+
+// One list row; the selection of the pane that has the keys is brighter.
+bool row(const std::string& label, bool selected, bool active_pane, float width) {
+  if (selected && active_pane) ImGui::PushStyleColor(ImGuiCol_Header, ImGui::GetStyleColorVec4(ImGuiCol_HeaderActive));
+  const bool clicked = ImGui::Selectable(label.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick, ImVec2(width, 0));
+  if (selected && active_pane) ImGui::PopStyleColor();
+  return clicked;
+}
+
+}  // namespace
+
+BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
+  // Every widget here is left out of Dear ImGui's own navigation: the keys
+  // belong to the browser's rules.
+  ImGui::PushItemFlag(ImGuiItemFlags_NoNav, true);
+  BrowserResult result = handle_input(b);
+
+  ImGui::TextUnformatted(title);
+  ImGui::Spacing();
+  ImGui::TextUnformatted("Show:");
+  for (BrowserFilter f : {BrowserFilter::kGbaFiles, BrowserFilter::kBiosFiles, BrowserFilter::kAllFiles}) {
+    ImGui::SameLine();
+    const bool on = b.filter() == f;
+    if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+    if (ImGui::Button(browser_filter_label(f))) b.set_filter(f);
+    if (on) ImGui::PopStyleColor();
+  }
+  ImGui::TextDisabled("Enter: open   Backspace: up   Tab: filter   Esc: cancel   (gamepad: A, LB, X, B)");
+  ImGui::TextDisabled("%s", b.folder().c_str());
+  ImGui::Separator();
+
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float line = ImGui::GetTextLineHeightWithSpacing();
+  const float footer = ImGui::GetFrameHeightWithSpacing() + (b.message().empty() ? 0.0f : line) + style.ItemSpacing.y;
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
+  const int rows = std::max(1, static_cast<int>((avail.y - footer) / line));
+  b.set_visible_rows(rows);
+  const float places_w = std::min(avail.x * 0.3f, 420.0f);
+  const float files_w = avail.x - places_w - style.ItemSpacing.x;
+  const bool in_places = b.pane() == BrowserPane::kPlaces;
+
+  ImGui::BeginGroup();
+  const std::vector<BrowserPlace>& places = b.places();
+  for (int i = 0; i < static_cast<int>(places.size()) && i < rows; ++i) {
+    ImGui::PushID(i);
+    if (row(places[i].label, i == b.selected_place(), in_places, places_w)) {
+      b.select_place(i);
+      result = b.activate();
+    }
+    ImGui::PopID();
+  }
+  ImGui::Dummy(ImVec2(places_w, 0));
+  ImGui::EndGroup();
+  ImGui::SameLine();
+
+  ImGui::BeginGroup();
+  const std::vector<BrowserEntry>& entries = b.entries();
+  const int first = b.first_row();
+  for (int i = first; i < static_cast<int>(entries.size()) && i < first + rows; ++i) {
+    const BrowserEntry& e = entries[i];
+    ImGui::PushID(i);
+    const std::string label = e.folder ? "[" + e.name + "]" : e.name;
+    if (row(label, i == b.selected(), !in_places, files_w)) {
+      b.select(i);
+      if (ImGui::IsMouseDoubleClicked(0) && result.kind == BrowserResult::kNone) result = b.activate();
+    }
+    if (!e.folder) {
+      const std::string size = format_size(e.size);
+      const ImVec2 max = ImGui::GetItemRectMax();
+      const float w = ImGui::CalcTextSize(size.c_str()).x;
+      ImGui::GetWindowDrawList()->AddText(ImVec2(max.x - w - style.FramePadding.x, ImGui::GetItemRectMin().y),
+                                          ImGui::GetColorU32(ImGuiCol_TextDisabled), size.c_str());
+    }
+    ImGui::PopID();
+  }
+  const bool nothing = entries.empty() || (entries.size() == 1 && entries[0].name == "..");
+  if (nothing) ImGui::TextDisabled("No %s here.", b.filter() == BrowserFilter::kAllFiles ? "files" : "matching files");
+  ImGui::Dummy(ImVec2(files_w, 0));
+  ImGui::EndGroup();
+
+  ImGui::SetCursorPosY(ImGui::GetWindowHeight() - footer - style.WindowPadding.y + style.ItemSpacing.y);
+  if (!b.message().empty()) ImGui::TextColored(kMessageColour, "%s", b.message().c_str());
+  ImGui::Separator();
+  if (ImGui::Button("Open") && result.kind == BrowserResult::kNone) result = b.activate();
+  ImGui::SameLine();
+  if (ImGui::Button("Up one folder") && result.kind == BrowserResult::kNone) result = b.press(BrowserKey::kParent);
+  ImGui::SameLine();
+  if (ImGui::Button("Cancel")) result = {BrowserResult::kCancelled, ""};
+  ImGui::PopItemFlag();
+  return result;
+}
+
+}  // namespace thv::builder

@@ -1,0 +1,48 @@
+// Machine-readable reports of the headless modes ("--json"): one JSON object
+// per line on standard output, so a front end (a Steam Deck shell, a game
+// launcher) can draw its own progress bar. Progress objects carry
+// "percent", "stage", "headline" and "detail"; the last object carries
+// "outcome" and what it needs (the built game, the error and its remedy,
+// the found paths).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/paths.h"
+#include "core/progress.h"
+#include "core/stamp.h"
+#include "progress_line.h"
+
+namespace thv::builder {
+
+// s as a JSON string with its quotes. Bytes that are not UTF-8 become
+// U+FFFD: a JSON text must be valid UTF-8.
+std::string json_string(std::string_view s);
+
+// Prints a report exactly when the text progress line would print one.
+class JsonProgressPrinter {
+ public:
+  // The object (with its newline) to print, or nothing.
+  std::optional<std::string> next(const Progress& p);
+
+ private:
+  ProgressLinePrinter text_;
+};
+
+// Final objects, each with its newline.
+std::string json_built(const std::string& game);
+std::string json_up_to_date(const std::string& game);
+std::string json_error(const std::string& error, const std::string& remedy);
+std::string json_checked();
+std::string json_scanned(const Assets& found);
+
+// The headless modes with JSON output; same exit codes as their text forms.
+int json_scan_report(Assets assets);
+int json_check_report(const Paths& paths, const Assets& assets);
+int json_headless_build(const Paths& paths, Assets assets);
+// "--build" on an up-to-date machine; exit code 0.
+int json_already_up_to_date(const Paths& paths);
+
+}  // namespace thv::builder

@@ -1,0 +1,228 @@
+// The launcher window end to end: the example host game under an X server
+// with real OpenGL, driven by LNG_SCRIPT. Pictures of the views are kept
+// in the build folder (launcher_pictures) for people to look at.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+
+#include "testing/test_util.h"
+#include "testing/x_display.h"
+
+namespace {
+
+using thv::testing::ProcOptions;
+using thv::testing::ProcResult;
+using thv::testing::TempDir;
+using thv::testing::read_file;
+using thv::testing::write_file;
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  size_t colours = 0;  // distinct colours, to tell a drawn page from a blank one
+};
+
+Picture picture(const std::string& path) {
+  Picture p;
+  int n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &p.width, &p.height, &n, 3);
+  if (!px) return p;
+  std::set<uint32_t> seen;
+  for (size_t i = 0; i < static_cast<size_t>(p.width) * p.height; i += 7)
+    seen.insert(static_cast<uint32_t>(px[i * 3] << 16 | px[i * 3 + 1] << 8 | px[i * 3 + 2]));
+  stbi_image_free(px);
+  p.colours = seen.size();
+  return p;
+}
+
+class LauncherHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (thv::testing::x_display().empty()) GTEST_SKIP() << "no X server";
+    rom_ = thv::testing::synthetic_files().rom;
+  }
+
+  struct Run {
+    ProcResult proc;
+    double seconds = 0;
+  };
+
+  // Runs the host in the temporary folder with a hidden window.
+  Run run(const std::string& script, std::map<std::string, std::optional<std::string>> env = {},
+          bool with_rom = true) {
+    ProcOptions o;
+    o.cwd = dir_.path();
+    o.timeout_seconds = 90;
+    o.env = {{"DISPLAY", thv::testing::x_display()},
+             {"LIBGL_ALWAYS_SOFTWARE", "1"},
+             {"HOME", dir_.path()},
+             {"XDG_CONFIG_HOME", dir_ / "config"},
+             {"XDG_DATA_HOME", dir_ / "data"},
+             {"XDG_CACHE_HOME", dir_ / "cache"},
+             {"XDG_RUNTIME_DIR", std::nullopt},
+             {"WAYLAND_DISPLAY", std::nullopt},
+             {"SDL_VIDEODRIVER", "x11"},
+             // No file dialog program: a stray click on a picker returns at once.
+             {"PATH", dir_ / "no-programs"},
+             {"LNG_SCRIPT", script},
+             {"LNG_TEST_HIDDEN", "1"},
+             {"LNG_SMOKE_FRAMES", std::nullopt},
+             {"LNG_FORCE_USABLE_BOUNDS", std::nullopt},
+             {"LNG_FORCE_SCALE", std::nullopt},
+             {"RECOMP_NETPLAY_LAUNCH", std::nullopt},
+             {"LAUNCHER_HOST_MOD_FAIL", std::nullopt},
+             {"LAUNCHER_HOST_MOD_PASSES", std::nullopt},
+             {"LAUNCHER_HOST_MOD_MS", "150"},
+             // Remembered here, not beside the shared program.
+             {"LAUNCHER_HOST_ROM_CFG", dir_ / "launcher_host_rom.cfg"},
+             {"LAUNCHER_HOST_RESUME", std::nullopt}};
+    for (auto& [k, v] : env) o.env[k] = v;
+    std::vector<std::string> argv = {THV_LAUNCHER_HOST};
+    if (with_rom) argv.push_back(rom_);
+    const auto start = std::chrono::steady_clock::now();
+    Run r;
+    r.proc = thv::testing::run_process(argv, o);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return r;
+  }
+  // A picture path in the temporary folder; keep() copies it for people.
+  std::string shot(const std::string& name) { return dir_ / name; }
+  void keep(const std::string& name) {
+    thv::testing::make_dirs(THV_PICTURE_DIR);
+    thv::testing::write_file(std::string(THV_PICTURE_DIR) + "/" + name, read_file(dir_ / name));
+  }
+
+  TempDir dir_;
+  std::string rom_;
+};
+
+// Frames until the background mod check (150 ms here) is over.
+const std::string kSettle = "wait:40;";
+
+TEST_F(LauncherHost, EveryViewHasAPicture) {
+  const std::vector<std::pair<std::string, std::string>> views = {
+      {"dashboard", "view0_home.png"},   {"settings", "view1_settings.png"}, {"controller", "view2_controller.png"},
+      {"netplay", "view3_netplay.png"},  {"assist_tools", "view5_assist.png"}, {"credits", "view6_credits.png"},
+      {"lobby", "view7_lobby.png"},      {"netplay_mode", "view8_netplay_mode.png"}};
+  std::string script = kSettle;
+  for (const auto& [view, file] : views) script += "view:" + view + ";wait:2;shot:" + shot(file) + ";";
+  const Run r = run(script + "quit");
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  for (const auto& [view, file] : views) {
+    const Picture p = picture(shot(file));
+    EXPECT_EQ(p.width, 1100) << view;
+    EXPECT_EQ(p.height, 880) << view;
+    EXPECT_GT(p.colours, 20u) << view << " looks blank";
+    keep(file);
+  }
+}
+
+TEST_F(LauncherHost, PlayReturnsZeroWithTheRom) {
+  const Run r = run(kSettle + "key:Return;wait:100");
+  ASSERT_EQ(r.proc.status, 0) << r.proc.err;
+  EXPECT_NE(r.proc.out.find("rom: " + rom_ + "\n"), std::string::npos) << r.proc.out;
+  // The demo ROM is the game's own: it is remembered for the next start.
+  EXPECT_EQ(read_file(dir_ / "launcher_host_rom.cfg").substr(0, rom_.size()), rom_);
+}
+
+TEST_F(LauncherHost, PlayPreparesTheModsBehindAPreparingWindow) {
+  const Run r = run("wait:150;key:Return;wait:2;shot:" + shot("preparing.png") + ";wait:300",
+                    {{"LAUNCHER_HOST_MOD_PASSES", "2"}, {"LAUNCHER_HOST_MOD_MS", "700"}});
+  ASSERT_EQ(r.proc.status, 0) << r.proc.err;
+  EXPECT_NE(r.proc.out.find("mods prepared: 2\n"), std::string::npos) << r.proc.out;
+  EXPECT_EQ(picture(shot("preparing.png")).width, 1100);
+  keep("preparing.png");
+}
+
+TEST_F(LauncherHost, FailedModsShowTheModsViewAndStay) {
+  const Run r = run(kSettle + "shot:" + shot("view4_mods.png") + ";view:dashboard;wait:2;key:Return;wait:40;shot:" +
+                        shot("view4_after_play.png") + ";quit",
+                    {{"LAUNCHER_HOST_MOD_FAIL", "1"}});
+  ASSERT_EQ(r.proc.status, 1) << "the game does not start: " << r.proc.err;
+  EXPECT_NE(r.proc.out.find("mods prepared: 2\n"), std::string::npos) << r.proc.out;
+  EXPECT_EQ(picture(shot("view4_mods.png")).width, 1100);
+  keep("view4_mods.png");
+  keep("view4_after_play.png");
+}
+
+TEST_F(LauncherHost, SmokeFramesCloseAfterThreeFramesAndClearTheMatch) {
+  const Run r = run("wait:10;shot:" + shot("never.png"), {{"LNG_SMOKE_FRAMES", "3"}}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_FALSE(exists(shot("never.png")));
+  EXPECT_NE(r.proc.out.find("netplay session: 0\n"), std::string::npos) << r.proc.out;
+  EXPECT_NE(r.proc.out.find("mods prepared: 0\n"), std::string::npos) << r.proc.out;
+}
+
+TEST_F(LauncherHost, ClosingDuringAJobWaitsForIt) {
+  const Run r = run("wait:8;shot:" + shot("closing.png"), {{"LNG_SMOKE_FRAMES", "3"}, {"LAUNCHER_HOST_MOD_MS", "3000"}});
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_NE(r.proc.out.find("mods prepared: 1\n"), std::string::npos) << r.proc.out;
+  EXPECT_NE(r.proc.out.find("rom: \n"), std::string::npos) << "the game is not started";
+  EXPECT_GT(r.seconds, 3.0);
+  EXPECT_EQ(picture(shot("closing.png")).width, 1100);
+  keep("closing.png");
+}
+
+TEST_F(LauncherHost, NoDisplayGivesTwoAndTouchesNothing) {
+  write_file(dir_ / "launcher-window.ini", "logical_width=900\nlogical_height=700\n");
+  const Run r = run("quit", {{"DISPLAY", std::nullopt}});
+  ASSERT_EQ(r.proc.status, 2) << r.proc.out;
+  EXPECT_NE(r.proc.err.find("[launcher] SDL_Init failed: "), std::string::npos) << r.proc.err;
+  EXPECT_EQ(read_file(dir_ / "launcher-window.ini"), "logical_width=900\nlogical_height=700\n");
+  EXPECT_FALSE(exists(dir_ / "keybinds.ini"));
+  EXPECT_FALSE(exists(dir_ / "launcher_host_rom.cfg"));
+  EXPECT_NE(r.proc.out.find("netplay session: 1\n"), std::string::npos) << "the settings are not touched";
+}
+
+TEST_F(LauncherHost, WindowSizeFileRoundTrip) {
+  // A size the user chose is stored in logical units and used next time.
+  Run r = run("size:900x700;wait:2;quit", {}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_EQ(read_file(dir_ / "launcher-window.ini"),
+            "# Launcher dimensions in logical UI units.\nlogical_width=900\nlogical_height=700\n");
+  const struct {
+    const char* file;
+    int w, h;
+  } cases[] = {
+      {"logical_width=900\nlogical_height=700\n", 900, 700},
+      {"logical_width=950  \r\nlogical_height=720\r\n", 950, 720},
+      {"logical_width=199\nlogical_height=700\n", 1100, 880},
+      {"logical_width=900px\nlogical_height=700\n", 1100, 880},
+  };
+  for (const auto& c : cases) {
+    write_file(dir_ / "launcher-window.ini", c.file);
+    r = run("wait:1;shot:" + shot("size.png") + ";quit", {}, false);
+    ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+    const Picture p = picture(shot("size.png"));
+    EXPECT_EQ(p.width, c.w) << c.file;
+    EXPECT_EQ(p.height, c.h) << c.file;
+  }
+}
+
+TEST_F(LauncherHost, SmallUsableAreaFitsTheWindow) {
+  // 1000 x 700 usable: the window is created at the first fit (820 x 636),
+  // then sized to the free area within a 16-unit margin (968 x 668).
+  const Run r = run("wait:1;shot:" + shot("fit.png") + ";quit", {{"LNG_FORCE_USABLE_BOUNDS", "1000x700"}}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  const Picture p = picture(shot("fit.png"));
+  EXPECT_EQ(p.width, 968);
+  EXPECT_EQ(p.height, 668);
+  keep("fit.png");
+  keep("fit.png");
+}
+
+TEST_F(LauncherHost, ResumeModeClosesIntoTheGame) {
+  const Run r = run("", {{"LNG_SMOKE_FRAMES", "3"}, {"LAUNCHER_HOST_RESUME", "1"}});
+  ASSERT_EQ(r.proc.status, 0) << r.proc.err;
+  EXPECT_NE(r.proc.out.find("mods prepared: 1\n"), std::string::npos) << r.proc.out;
+}
+
+}  // namespace

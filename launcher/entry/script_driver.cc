@@ -1,0 +1,206 @@
+// Drives the launcher window from LNG_SCRIPT: one command per frame, to take
+// pictures of every view or walk through a page without a person.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "entry/script_internal.h"
+#include "front/front_model.h"
+#include "tesselui/capture.h"
+#include "tesselui/launcher_platform.h"
+
+namespace tesselui {
+namespace {
+
+constexpr int kMaxCommands = 64;
+
+bool g_active = false;
+int32_t g_wait_frames = 0;
+int32_t g_cmd_index = 0;
+int32_t g_cmd_count = 0;
+char* g_cmds[kMaxCommands];
+char g_script[2048];
+char s_text[256];
+
+bool has_prefix(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
+
+int view_by_name(const char* name) {
+  static const struct {
+    const char* name;
+    int view;
+  } kViews[] = {{"dashboard", LAUNCHER_VIEW_HOME},     {"settings", LAUNCHER_VIEW_SETTINGS},
+                {"controller", LAUNCHER_VIEW_CONTROLLERS}, {"netplay", LAUNCHER_VIEW_NETPLAY},
+                {"assist_tools", LAUNCHER_VIEW_ASSIST},   {"credits", LAUNCHER_VIEW_CREDITS},
+                {"lobby", LAUNCHER_VIEW_LOBBY},           {"netplay_mode", LAUNCHER_VIEW_NETPLAY_MODE}};
+  for (const auto& v : kViews)
+    if (std::strcmp(name, v.name) == 0) return v.view;
+  return -1;
+}
+
+// Commands that need no model (a job is running and no pages are shown).
+bool runs_without_model(const char* cmd) {
+  return has_prefix(cmd, "size:") || has_prefix(cmd, "click:") || has_prefix(cmd, "key:") ||
+         has_prefix(cmd, "text:") || has_prefix(cmd, "wait:") || has_prefix(cmd, "shot:") ||
+         std::strcmp(cmd, "quit") == 0;
+}
+
+void push_click(LauncherPlatform* p, int x, int y) {
+  const Uint32 id = p && p->window ? SDL_GetWindowID(p->window) : 0;
+  if (p && p->window) SDL_WarpMouseInWindow(p->window, x, y);
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = id;
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = id;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void push_key(const char* name) {
+  const SDL_Keycode key = std::strcmp(name, "escape") == 0 ? SDLK_ESCAPE : SDL_GetKeyFromName(name);
+  if (key == SDLK_UNKNOWN) {
+    std::fprintf(stderr, "[dbg] unknown key: %s\n", name);
+    return;
+  }
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void push_text(const char* text) {
+  std::snprintf(s_text, sizeof s_text, "%s", text);
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_TEXTINPUT;
+  // An SDL text event holds 31 bytes and a terminator.
+  std::memcpy(e.text.text, s_text, sizeof e.text.text - 1);
+  e.text.text[sizeof e.text.text - 1] = '\0';
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model) {
+  if (g_cmd_index >= g_cmd_count) return true;
+  const char* cmd = g_cmds[g_cmd_index];
+  if (!model && !runs_without_model(cmd)) return false;
+  ++g_cmd_index;
+  if (has_prefix(cmd, "view:")) {
+    const char* name = cmd + 5;
+    const int view = view_by_name(name);
+    if (view == LAUNCHER_VIEW_NETPLAY) launcher_model_forget_netplay_connection(model);
+    if (view >= 0) launcher_model_set_view(model, view);
+  } else if (has_prefix(cmd, "player:")) {
+    launcher_model_set_player(model, std::atoi(cmd + 7));
+  } else if (has_prefix(cmd, "capbtn:")) {
+    launcher_model_begin_capture(model, std::atoi(cmd + 7));
+  } else if (has_prefix(cmd, "caphk:")) {
+    launcher_model_begin_hk_capture(model, std::atoi(cmd + 6));
+  } else if (has_prefix(cmd, "size:")) {
+    int w = 0, h = 0;
+    if (std::sscanf(cmd + 5, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && platform && platform->window) {
+      SDL_SetWindowSize(platform->window, w, h);
+      launcher_platform_refresh_metrics(platform);
+    }
+  } else if (has_prefix(cmd, "click:")) {
+    float x = 0, y = 0;
+    if (std::sscanf(cmd + 6, "%f,%f", &x, &y) == 2) push_click(platform, static_cast<int>(x), static_cast<int>(y));
+  } else if (has_prefix(cmd, "key:")) {
+    push_key(cmd + 4);
+  } else if (has_prefix(cmd, "text:")) {
+    push_text(cmd + 5);
+  } else if (has_prefix(cmd, "wait:")) {
+    g_wait_frames = std::atoi(cmd + 5);
+  } else if (has_prefix(cmd, "shot:")) {
+    if (platform && platform->drawable_width > 0 && platform->drawable_height > 0)
+      launcher_capture_png(cmd + 5, platform->drawable_width, platform->drawable_height);
+  } else if (std::strcmp(cmd, "quit") == 0) {
+    return true;
+  } else {
+    std::fprintf(stderr, "[dbg] unknown command: %s\n", cmd);
+  }
+  return false;
+}
+
+void launcher_debug_reset_for_testing() {
+  g_active = false;
+  g_wait_frames = g_cmd_index = g_cmd_count = 0;
+  std::memset(g_cmds, 0, sizeof g_cmds);
+  std::memset(g_script, 0, sizeof g_script);
+  std::memset(s_text, 0, sizeof s_text);
+}
+
+int launcher_debug_command_count() { return g_cmd_count; }
+const char* launcher_debug_command(int index) {
+  return index >= 0 && index < g_cmd_count ? g_cmds[index] : nullptr;
+}
+
+}  // namespace tesselui
+
+extern "C" {
+
+void launcher_debug_init(void) {
+  using namespace tesselui;
+  const char* script = SDL_getenv("LNG_SCRIPT");
+  if (!script || !*script) return;
+  std::snprintf(g_script, sizeof g_script, "%s", script);
+  g_cmd_count = 0;
+  char* save = nullptr;
+  for (char* piece = strtok_r(g_script, ";", &save); piece; piece = strtok_r(nullptr, ";", &save)) {
+    while (*piece == ' ') ++piece;
+    if (!*piece) continue;
+    if (g_cmd_count == kMaxCommands) {
+      g_active = true;
+      std::fprintf(stderr, "[dbg] script: %d commands\n", kMaxCommands);
+      return;
+    }
+    g_cmds[g_cmd_count++] = piece;
+  }
+  g_active = g_cmd_count > 0;
+  if (g_active) std::fprintf(stderr, "[dbg] script: %d commands\n", static_cast<int>(g_cmd_count));
+}
+
+int launcher_debug_active(void) { return tesselui::g_active ? 1 : 0; }
+
+void launcher_debug_step(LauncherPlatform* platform, LauncherModel* model) {
+  using namespace tesselui;
+  if (!g_active || !model || launcher_model_action(model) != LAUNCHER_ACTION_NONE) return;
+  if (g_wait_frames > 0) {
+    --g_wait_frames;
+    return;
+  }
+  if (launcher_debug_step_impl(platform, model)) launcher_model_set_action(model, LAUNCHER_ACTION_QUIT);
+}
+
+int launcher_debug_step_pending(LauncherPlatform* platform) {
+  using namespace tesselui;
+  if (!g_active) return 0;
+  if (g_wait_frames > 0) {
+    --g_wait_frames;
+    return 0;
+  }
+  return launcher_debug_step_impl(platform, nullptr) ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,98 @@
+// The front end's part of the launcher model: the current player of the
+// controller page, binding captures, the mods view's status line and when
+// PLAY is usable. Plain functions over LauncherModel, tested without a
+// window; the pages and the script driver call them.
+#pragma once
+
+#include <stdint.h>
+
+#include "tesselui/launcher_model.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Kinds of binding capture. */
+enum {
+  LAUNCHER_CAPTURE_NONE = 0,
+  LAUNCHER_CAPTURE_KEY = 1,
+  LAUNCHER_CAPTURE_PAD = 2,
+  LAUNCHER_CAPTURE_HOTKEY = 3,
+  LAUNCHER_CAPTURE_CAMERA = 4
+};
+
+/* The player whose bindings the controller page shows: held in 0..7. */
+void launcher_model_set_player(LauncherModel* m, int player);
+int launcher_model_player(const LauncherModel* m);
+
+/* The netplay view connects anew the next time it is shown. */
+void launcher_model_forget_netplay_connection(LauncherModel* m);
+
+/* Waits for the key that becomes the new binding of input index of the
+ * current player; an index outside the console's list does nothing. */
+void launcher_model_begin_capture(LauncherModel* m, int index);
+/* The same for a pad button. */
+void launcher_model_begin_pad_capture(LauncherModel* m, int index);
+/* The same for hotkey index (0 to 17; a larger one does nothing). */
+void launcher_model_begin_hk_capture(LauncherModel* m, int index);
+/* The running capture (LAUNCHER_CAPTURE_*) and its index. */
+int launcher_model_capture_kind(const LauncherModel* m);
+int launcher_model_capture_index(const LauncherModel* m);
+void launcher_model_cancel_capture(LauncherModel* m);
+
+/* The mods view's status line. */
+const char* launcher_model_status_text(const LauncherModel* m);
+void launcher_model_set_status_text(LauncherModel* m, const char* text);
+
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Sound on or off, and the MSU-1 audio when the game offers it. */
+void launcher_model_toggle_audio(LauncherModel* m);
+void launcher_model_toggle_msu1(LauncherModel* m);
+/* Run-ahead steps 0, 1, 2, 3, 4, back to 0. */
+void launcher_model_cycle_run_ahead(LauncherModel* m);
+const char* launcher_model_run_ahead_label(const LauncherModel* m);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Player 1's or 2's input source steps none, keyboard, gamepad. */
+void launcher_model_cycle_input_source(LauncherModel* m, int player);
+const char* launcher_model_input_source_label(const LauncherModel* m, int player);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The controller page's inputs: how many, whether input i is shown (a GBA
+ * game has no X, Y or second shoulders), its name and the key text of a
+ * player (0-based). Keys can be captured on the shared keyboard bindings;
+ * a console with its own binding file shows its texts. */
+int launcher_model_input_count(const LauncherModel* m);
+int launcher_model_input_shown(const LauncherModel* m, int index);
+const char* launcher_model_input_name(const LauncherModel* m, int index);
+const char* launcher_model_input_key_text(const LauncherModel* m, int player, int index);
+int launcher_model_inputs_capturable(const LauncherModel* m);
+/* Binds the key with the given SDL scancode to the running key capture,
+ * saves the keyboard bindings and ends the capture. */
+void launcher_model_capture_key(LauncherModel* m, int scancode);
+
+#ifdef __cplusplus
+}
+#endif
