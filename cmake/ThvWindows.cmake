@@ -18,3 +18,7 @@ endif()
 # (cmake/ThvWindowsTests.cmake), run under Wine by scripts/test-windows.sh.
 set(THV_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 option(THV_WINDOWS_TESTS "Build the tests that run on Windows (under Wine)" ON)
+
+# Found once at the top, so that the library target one folder above the
+# modules that link it sees the imported target too.
+find_package(Threads REQUIRED)

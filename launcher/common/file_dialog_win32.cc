@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include <string>
+#include <utility>
 
 #include "common/file_dialog.h"
 #include "common/wide.h"
@@ -45,7 +46,8 @@ std::vector<std::string> kdialog_args(const FileDialogRequest& r) {
 }
 
 // The system's open dialog (comdlg32).
-std::optional<std::string> open_file_dialog(const FileDialogRequest& r) {
+FileDialogAnswer run_file_dialog(const FileDialogRequest& r) {
+  FileDialogAnswer answer;
   // The filter: pairs of NUL-terminated texts (name, "*.a;*.b"), then NUL.
   std::wstring filter;
   if (!r.patterns.empty()) {
@@ -83,10 +85,25 @@ std::optional<std::string> open_file_dialog(const FileDialogRequest& r) {
   ofn.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
   ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-  if (!::GetOpenFileNameW(&ofn)) return std::nullopt;  // cancelled, or the dialog failed
+  if (!::GetOpenFileNameW(&ofn)) {
+    // No extended error: the user cancelled; else the dialog could not run.
+    answer.outcome = ::CommDlgExtendedError() == 0 ? FileDialogAnswer::kCancelled : FileDialogAnswer::kUnavailable;
+    return answer;
+  }
   file.resize(wcsnlen(file.c_str(), file.size()));
-  if (file.empty()) return std::nullopt;
-  return narrow(file);
+  if (file.empty()) {
+    answer.outcome = FileDialogAnswer::kCancelled;
+    return answer;
+  }
+  answer.outcome = FileDialogAnswer::kChosen;
+  answer.path = narrow(file);
+  return answer;
+}
+
+std::optional<std::string> open_file_dialog(const FileDialogRequest& request) {
+  FileDialogAnswer a = run_file_dialog(request);
+  if (a.outcome != FileDialogAnswer::kChosen) return std::nullopt;
+  return std::move(a.path);
 }
 
 }  // namespace tesselui
