@@ -72,14 +72,6 @@ if [ ! -f "$prefix/include/imgui/imgui_stdlib.h" ]; then
   done
   cp "$imgui_src"/backends/imgui_impl_opengl3_loader.h "$prefix/include/imgui/backends/" 2>/dev/null || true
   cp "$imgui_src"/backends/imgui_impl_opengl3_loader.h "$prefix/share/imgui/backends/" 2>/dev/null || true
-  cat >"$prefix/lib/pkgconfig/imgui.pc" <<PC
-prefix=$prefix
-Name: imgui
-Description: Dear ImGui, cross-built from Debian's source package
-Version: 1.86
-Libs: -L\${prefix}/lib -limgui
-Cflags: -I\${prefix}/include/imgui
-PC
 fi
 
 # stb: Debian's headers (libstb-dev) with their implementations compiled for
@@ -100,6 +92,18 @@ Libs: -L\${prefix}/lib -lstb
 Cflags: -I\${prefix}/include/stb -I\${prefix}/include
 PC
 fi
+
+# Written on every run (cheap), so a changed description reaches an old
+# cache. Like Debian's, it requires stb.
+cat >"$prefix/lib/pkgconfig/imgui.pc" <<PC
+prefix=$prefix
+Name: imgui
+Description: Dear ImGui, cross-built from Debian's source package
+Version: 1.86
+Requires: stb
+Libs: -L\${prefix}/lib -limgui
+Cflags: -I\${prefix}/include/imgui
+PC
 
 # GoogleTest from /usr/src/googletest (package googletest).
 if [ ! -f "$prefix/lib/libgtest.a" ]; then
