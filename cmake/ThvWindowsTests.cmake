@@ -61,3 +61,10 @@ thv_win_test(launcher_runtime_ui_win32_test
     ${l}/runtime_ui/blend_test.cc ${l}/runtime_ui/launcher_theme_test.cc
   LIBS tesselui_internal PkgConfig::STB
   DEFINITIONS THV_RUNTIME_UI_TESTDATA="${l}/runtime_ui/testdata")
+
+# The setup window drawn by the Windows program through Wine's OpenGL (Mesa
+# under Xvfb) into a PNG.
+add_test(NAME builder_window_win32_shot
+  COMMAND ThornvaleBuilder-synthetic --shot ${CMAKE_BINARY_DIR}/window_win32_shot.png --shot-frames 3)
+set_tests_properties(builder_window_win32_shot PROPERTIES TIMEOUT 120 LABELS windows
+  ENVIRONMENT LIBGL_ALWAYS_SOFTWARE=1 PASS_REGULAR_EXPRESSION "wrote .*window_win32_shot.png")

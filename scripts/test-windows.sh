@@ -5,6 +5,11 @@
 #   scripts/test-windows.sh [BUILD]   (default: build-windows)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The window capture test needs an X server for Wine: the whole pass runs
+# under Xvfb (the Wine server must start inside it).
+if [ -z "${THV_IN_XVFB:-}" ]; then
+  exec env THV_IN_XVFB=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' bash "$0" "$@"
+fi
 build="$(realpath -m "${1:-$root/build-windows}")"
 bash "$root/scripts/build-windows.sh" "$build"
 
