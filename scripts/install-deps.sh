@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs. Groups: base (always),
-# bench, fuzz, sanitize. Runs apt-get only when something is missing.
+# bench, fuzz, sanitize, windows. Runs apt-get only when something is missing.
 set -euo pipefail
 
 base=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev
@@ -10,6 +10,9 @@ base=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev
 bench=(libbenchmark-dev libssl-dev openssl zlib1g-dev hyperfine)
 fuzz=(clang-14 libclang-rt-14-dev)
 sanitize=("${fuzz[@]}")
+# Cross build for Windows and its test run: MinGW-w64 with C++ threads, Wine,
+# GoogleTest sources, and dpkg-dev for apt-get source (SDL2, Dear ImGui).
+windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 googletest dpkg-dev)
 
 want=("${base[@]}")
 for group in "$@"; do
@@ -17,6 +20,7 @@ for group in "$@"; do
     bench) want+=("${bench[@]}") ;;
     fuzz) want+=("${fuzz[@]}") ;;
     sanitize) want+=("${sanitize[@]}") ;;
+    windows) want+=("${windows[@]}") ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string join(const std::string& a, const std::string& b) { return (fs::path(a) / b).string(); }
+std::string join(const std::string& a, const std::string& b) { return (u8_path(a) / b).string(); }
 
 std::string non_empty_env(const char* name) {
   auto v = platform::get_env(name);
@@ -17,12 +17,17 @@ std::string non_empty_env(const char* name) {
 
 }  // namespace
 
+// The narrow-to-path conversion of MinGW's library reads bytes as Latin-1
+// while path::string() writes UTF-8; going through char8_t is UTF-8 both
+// ways on every platform.
+fs::path u8_path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
 std::string Paths::work_src() const { return join(data, "src"); }
 std::string Paths::saves_dir() const { return join(data, "saves"); }
 std::string Paths::stamp_file() const { return join(data, "build.stamp"); }
 std::string Paths::log_file() const { return join(data, "build.log"); }
 std::string Paths::game_binary() const {
-  return (fs::path(work_src()) / "build" / (std::string(game_spec().project) + platform::kExeSuffix)).string();
+  return (u8_path(work_src()) / "build" / (std::string(game_spec().project) + platform::kExeSuffix)).string();
 }
 
 bool path_exists(const fs::path& p) {
@@ -34,7 +39,7 @@ bool path_exists(const fs::path& p) {
 std::string absolute_path(const std::string& path) {
   if (path.empty()) return path;
   std::error_code ec;
-  const fs::path abs = fs::absolute(path, ec);
+  const fs::path abs = fs::absolute(u8_path(path), ec);
   if (ec) return path;
   fs::path out;
   for (const fs::path& part : abs)
@@ -42,8 +47,18 @@ std::string absolute_path(const std::string& path) {
   return out.string();
 }
 
+// The compilers' folder inside the toolchain folder: a w64devkit
+// distribution on Windows, a plain bin folder elsewhere.
+static fs::path toolchain_bin(const fs::path& toolchain) {
+#ifdef _WIN32
+  return toolchain / "w64devkit" / "bin";
+#else
+  return toolchain / "bin";
+#endif
+}
+
 fs::path program_folder(const std::string& exe_path, const char* argv0) {
-  if (!exe_path.empty()) return fs::path(exe_path).parent_path();
+  if (!exe_path.empty()) return u8_path(exe_path).parent_path();
   std::error_code ec;
   if (argv0 && *argv0 && fs::path(argv0).has_parent_path()) {
     fs::path abs = fs::absolute(argv0, ec);
@@ -56,7 +71,7 @@ fs::path program_folder(const std::string& exe_path, const char* argv0) {
 Paths paths_for_program_folder(const fs::path& dir) {
   Paths p;
   p.sources = dir.string();
-  if (path_exists(dir / "toolchain" / "bin")) p.toolchain = (dir / "toolchain").string();
+  if (path_exists(toolchain_bin(dir / "toolchain"))) p.toolchain = (dir / "toolchain").string();
 
   if (std::string env = non_empty_env("THV_BUILDER_SOURCES"); !env.empty()) {
     p.sources = env;
@@ -75,11 +90,19 @@ Paths paths_for_program_folder(const fs::path& dir) {
     }
   }
 
+#ifdef _WIN32
+  std::string base = non_empty_env("LOCALAPPDATA");
+  if (base.empty()) {
+    const std::string home = non_empty_env("USERPROFILE");
+    base = home.empty() ? "." : home + "\\AppData\\Local";
+  }
+#else
   std::string base = non_empty_env("XDG_DATA_HOME");
   if (base.empty()) {
     const std::string home = non_empty_env("HOME");
     base = home.empty() ? "." : join(join(home, ".local"), "share");
   }
+#endif
   p.data = join(base, game_spec().data_dir_name);
   if (std::string env = non_empty_env("THV_BUILDER_DATA"); !env.empty()) p.data = env;
   // The game runs with the data folder as its working folder; a relative
@@ -92,11 +115,15 @@ Paths default_paths(const char* argv0) {
   return paths_for_program_folder(program_folder(platform::executable_path(), argv0));
 }
 
-fs::path sdl2_prefix(const Paths& paths) { return fs::path(paths.toolchain) / "SDL2"; }
+#ifdef _WIN32
+fs::path sdl2_prefix(const Paths& paths) { return u8_path(paths.toolchain) / "SDL2" / "x86_64-w64-mingw32"; }
+#else
+fs::path sdl2_prefix(const Paths& paths) { return u8_path(paths.toolchain) / "SDL2"; }
+#endif
 
 void use_bundled_toolchain(const Paths& paths) {
   if (paths.toolchain.empty()) return;
-  std::string path = (fs::path(paths.toolchain) / "bin").string();
+  std::string path = toolchain_bin(paths.toolchain).string();
   path += platform::kPathListSeparator;
   path += (sdl2_prefix(paths) / "bin").string();
   if (std::string old = non_empty_env("PATH"); !old.empty()) {
@@ -111,7 +138,7 @@ void use_bundled_toolchain(const Paths& paths) {
 std::string find_recompiler(const Paths& paths) {
   const std::string name = std::string("agb_xlate") + platform::kExeSuffix;
   for (const fs::path& candidate :
-       {fs::path(paths.sources) / "bin" / name, fs::path(paths.work_src()) / "agbxlate" / "build" / name}) {
+       {u8_path(paths.sources) / "bin" / name, u8_path(paths.work_src()) / "agbxlate" / "build" / name}) {
     if (path_exists(candidate)) return candidate.string();
   }
   return {};

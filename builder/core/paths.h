@@ -23,6 +23,9 @@ struct Paths {
 // an error in the query counts as absent.
 bool path_exists(const std::filesystem::path& p);
 
+// A path from a UTF-8 string, on every platform.
+std::filesystem::path u8_path(const std::string& utf8);
+
 // path made absolute from the current folder, lexically: "." parts go,
 // ".." parts stay (through a link they are not the parent). "" stays "".
 std::string absolute_path(const std::string& path);

@@ -72,13 +72,22 @@ bool excluded(const fs::path& rel) {
   return !rel.has_parent_path() && contains(kAtRoot, name);
 }
 
+// The path in the system's own form: UTF-16 on Windows.
+FILE* open_for_reading(const fs::path& p) {
+#ifdef _WIN32
+  return ::_wfopen(p.c_str(), L"rb");
+#else
+  return std::fopen(p.c_str(), "rb");
+#endif
+}
+
 bool same_contents(const fs::path& a, const fs::path& b) {
   std::error_code ec1, ec2;
   const auto size_a = fs::file_size(a, ec1);
   const auto size_b = fs::file_size(b, ec2);
   if (ec1 || ec2 || size_a != size_b) return false;
-  File fa(std::fopen(a.c_str(), "rb"));
-  File fb(std::fopen(b.c_str(), "rb"));
+  File fa(open_for_reading(a));
+  File fb(open_for_reading(b));
   if (!fa || !fb) return false;
   std::setvbuf(fa.get(), nullptr, _IONBF, 0);
   std::setvbuf(fb.get(), nullptr, _IONBF, 0);

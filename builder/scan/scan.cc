@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/game_spec.h"
+#include "core/paths.h"
 #include "core/platform.h"
 #include "scan/dir_walk.h"
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string join(const std::string& a, const char* b) { return (fs::path(a) / b).string(); }
+std::string join(const std::string& a, const char* b) { return (u8_path(a) / b).string(); }
 
 void add_emulation_folders(std::vector<std::string>& roots, const std::string& base) {
   add_if_dir(roots, join(join(join(base, "Emulation"), "roms"), "gba"));
@@ -59,7 +60,7 @@ class AssetFinder : public WalkVisitor {
 
 void add_if_dir(std::vector<std::string>& list, const std::string& folder) {
   std::error_code ec;
-  if (fs::is_directory(folder, ec) && !ec) list.push_back(folder);
+  if (fs::is_directory(u8_path(folder), ec) && !ec) list.push_back(folder);
 }
 
 std::vector<std::string> default_media_bases() {
@@ -94,10 +95,27 @@ std::vector<std::string> search_roots_for(const std::string& home, const std::ve
   return roots;
 }
 
+#ifdef _WIN32
+// The home folder's emulation folders, those of every drive from C to Z (A
+// and B are never probed), then the home folder's usual places and itself.
+std::vector<std::string> default_search_roots() {
+  const auto env = platform::get_env("USERPROFILE");
+  const std::string home = env ? *env : std::string();
+  std::vector<std::string> roots;
+  if (!home.empty()) add_emulation_folders(roots, home);
+  for (char letter = 'C'; letter <= 'Z'; ++letter) add_emulation_folders(roots, std::string(1, letter) + ":\\");
+  if (!home.empty()) {
+    for (const char* sub : {"Downloads", "Documents", "Desktop"}) add_if_dir(roots, join(home, sub));
+    add_if_dir(roots, home);
+  }
+  return roots;
+}
+#else
 std::vector<std::string> default_search_roots() {
   const auto home = platform::get_env("HOME");
   return search_roots_for(home ? *home : std::string(), default_media_bases());
 }
+#endif
 
 void scan_for_assets(const std::vector<std::string>& roots, Assets& assets) {
   scan_for_assets(roots, assets, kScanEntryBudget);

@@ -23,4 +23,8 @@ ReadStatus read_whole_file(const char* path, std::string* out);
 // permission bits. Returns false (and leaves the old file) on any failure.
 bool write_file_atomic(const char* path, std::string_view data);
 
+// The absolute form of path (links resolved where the system does that);
+// path itself when the system cannot tell.
+std::string absolute_file_path(const char* path);
+
 }  // namespace tesselui

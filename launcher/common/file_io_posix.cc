@@ -121,4 +121,9 @@ bool write_file_atomic(const char* path, std::string_view data) {
   return true;
 }
 
+std::string absolute_file_path(const char* path) {
+  char full[PATH_MAX];
+  return ::realpath(path, full) ? std::string(full) : std::string(path);
+}
+
 }  // namespace tesselui

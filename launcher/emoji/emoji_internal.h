@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct RecompEmojiImage;
+
 namespace tesselui {
 
 inline constexpr uint32_t kZeroWidthJoiner = 0x200D;
@@ -20,5 +22,10 @@ bool may_start_element(const uint8_t* s, size_t n, size_t pos);
 // Length in bytes of the emoji element (without joined parts) at pos, 0 for
 // none.
 size_t emoji_element(const uint8_t* s, size_t n, size_t pos);
+
+// The system colour emoji backend: 1 and an RGBA image (straight alpha) of
+// the text at about pixel_size pixels, else 0. DirectWrite on Windows; the
+// other platforms have none (emoji_system_none.cc).
+int system_render(const char* text, size_t length, int pixel_size, ::RecompEmojiImage* out);
 
 }  // namespace tesselui

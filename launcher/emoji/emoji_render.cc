@@ -1,5 +1,5 @@
 // Emoji renders: country flags from the host's flag sheet, everything else
-// through the system colour emoji backend, which this platform lacks.
+// through the system colour emoji backend (system_render).
 #include <stb/stb_image.h>
 
 #include <cmath>
@@ -31,9 +31,6 @@ int letter_index(int letter) {
   if (letter >= 'a' && letter <= 'z') return letter - 'a';
   return -1;
 }
-
-// The system backend (DirectWrite on Windows) is not built on this platform.
-int system_render(const char*, size_t, int, RecompEmojiImage*) { return 0; }
 
 // Probed once per process by drawing U+1F600 at 16 pixels.
 int g_backend = -1;

@@ -303,9 +303,11 @@ TEST(EmojiFlags, SheetLoadHasAndRender) {
   ASSERT_EQ(recomp_emoji_render(u8({US_U, US_S}).c_str(), 8, 24, &img), 1);
   EXPECT_EQ(img.height, 24);
   recomp_emoji_free(&img);
-  EXPECT_EQ(recomp_emoji_render(u8({0x1F1EB, 0x1F1F7}).c_str(), 8, 24, &img), 0);  // FR: empty cell
-  EXPECT_EQ(recomp_emoji_render(u8({0x1F600}).c_str(), 4, 24, &img), 0);
-  EXPECT_EQ(img.pixels, nullptr);
+  if (!recomp_emoji_backend_available()) {
+    EXPECT_EQ(recomp_emoji_render(u8({0x1F1EB, 0x1F1F7}).c_str(), 8, 24, &img), 0);  // FR: empty cell
+    EXPECT_EQ(recomp_emoji_render(u8({0x1F600}).c_str(), 4, 24, &img), 0);
+    EXPECT_EQ(img.pixels, nullptr);
+  }
   EXPECT_EQ(recomp_emoji_flags_render('S', 'U', 12, &img), 0);
   EXPECT_EQ(recomp_emoji_flags_render('U', 'S', 0, &img), 0);
   EXPECT_EQ(recomp_emoji_flags_render('U', 'S', 1 << 30, &img), 0);
@@ -329,8 +331,26 @@ TEST(EmojiFlags, SheetLoadHasAndRender) {
 }
 
 TEST(EmojiRender, BackendsAndBadArguments) {
+#ifdef _WIN32
+  // DirectWrite where the system can draw with it.
+  if (recomp_emoji_backend_available()) {
+    EXPECT_STREQ(recomp_emoji_backend_name(), "directwrite");
+    RecompEmojiImage smile{};
+    ASSERT_EQ(recomp_emoji_render(u8({0x1F600}).c_str(), 4, 32, &smile), 1);
+    EXPECT_GT(smile.width, 0);
+    EXPECT_GT(smile.height, 0);
+    EXPECT_LE(smile.height, 1024);
+    int covered = 0;
+    for (int i = 0; i < smile.width * smile.height; ++i) covered += smile.pixels[i * 4 + 3] != 0;
+    EXPECT_GT(covered, 0);  // something was drawn on the transparent ground
+    recomp_emoji_free(&smile);
+  } else {
+    EXPECT_STREQ(recomp_emoji_backend_name(), "none");
+  }
+#else
   EXPECT_STREQ(recomp_emoji_backend_name(), "none");
   EXPECT_EQ(recomp_emoji_backend_available(), 0);
+#endif
   EXPECT_STREQ(recomp_emoji_freetype_name(), "none");
   RecompEmojiImage img{3, 3, nullptr};
   EXPECT_EQ(recomp_emoji_render_freetype("x", 1, 16, &img), 0);

@@ -139,8 +139,7 @@ void select_initial_rom(LauncherModel* m, const char* host_rom) {
 void remember_rom(const LauncherModel* m) {
   if (m->setup_wizard || m->disc_count > 1 || (m->console && m->console->media_discs)) return;
   if (!m->rom_path[0] || !readable(m->rom_path) || !identities_matched(m)) return;
-  char full[PATH_MAX];
-  std::string path = realpath(m->rom_path, full) ? full : m->rom_path;
+  const std::string path = absolute_file_path(m->rom_path);
   if (path.size() > 1023) return;
   const std::string line = path + "\n";
   const char* name = cache_name(m->game);

@@ -3,6 +3,11 @@
 #include <GL/gl.h>
 #include <stb_image.h>
 
+// Windows' gl.h stops at OpenGL 1.1; the value is the same everywhere.
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

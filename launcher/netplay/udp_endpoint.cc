@@ -1,16 +1,22 @@
-// UDP port probes and endpoint texts. On POSIX systems the socket layer needs
-// no start-up; the flag still records the first call, as the Windows build's
-// WSAStartup does.
+// UDP port probes and endpoint texts. Windows needs Windows Sockets 2.2
+// started once per process; on POSIX systems the socket layer needs no
+// start-up and the flag only records the first call.
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "tesselui/udp_endpoint.h"
 
@@ -20,16 +26,28 @@ bool g_net_started = false;
 
 constexpr size_t kHostMax = 63;
 
+#ifdef _WIN32
+using Socket = SOCKET;
+constexpr Socket kNoSocket = INVALID_SOCKET;
+Socket open_udp() { return ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP); }
+void close_socket(Socket s) { ::closesocket(s); }
+#else
+using Socket = int;
+constexpr Socket kNoSocket = -1;
+Socket open_udp() { return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP); }
+void close_socket(Socket s) { ::close(s); }
+#endif
+
 bool probe(int port) {
-  lng_net_startup();
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
-  if (fd < 0) return false;
+  if (!lng_net_startup()) return false;
+  const Socket fd = open_udp();
+  if (fd == kNoSocket) return false;
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_ANY);
   addr.sin_port = htons(static_cast<uint16_t>(port));
   const bool ok = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
-  ::close(fd);
+  close_socket(fd);
   return ok;
 }
 
@@ -40,6 +58,16 @@ bool valid_port(long port) { return port >= 1 && port <= 65535; }
 extern "C" {
 
 int lng_net_startup(void) {
+#ifdef _WIN32
+  // Started once and kept for the life of the process; a failed start is
+  // tried again on the next call.
+  static std::mutex lock;
+  std::lock_guard<std::mutex> hold(lock);
+  if (!g_net_started) {
+    WSADATA data;
+    if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) return 0;
+  }
+#endif
   g_net_started = true;
   return 1;
 }

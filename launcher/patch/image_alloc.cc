@@ -2,7 +2,9 @@
 // from start to end, so on Linux the buffer is offered transparent huge
 // pages: one fault per 2 MiB instead of one per 4 KiB page, which on some
 // virtual machines costs more than the patching itself.
+#ifndef _WIN32
 #include <sys/mman.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,70 @@
+# The tests of the Windows build, run under Wine (scripts/test-windows.sh):
+# the Windows halves of the platform services, and those unit tests of the
+# shared code that need no POSIX programs (sh, cmake, ninja, zenity, X).
+# Each program is one ctest test so that Wine starts once per program.
+enable_testing()
+find_package(GTest REQUIRED CONFIG)
+
+add_library(thv_testing_win32 STATIC ${PROJECT_SOURCE_DIR}/testing/test_util_win32.cc)
+thv_warnings(thv_testing_win32)
+target_include_directories(thv_testing_win32 PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(thv_testing_win32 PUBLIC thv_synthetic tesselui_internal)
+
+# The child program of the process tests.
+add_executable(thv_win_child ${PROJECT_SOURCE_DIR}/testing/win_child.cc)
+thv_warnings(thv_win_child)
+target_link_libraries(thv_win_child PRIVATE tesselui_internal)
+target_link_options(thv_win_child PRIVATE -municode)
+
+function(thv_win_test name)
+  cmake_parse_arguments(T "" "FILTER" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  thv_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} thv_testing_win32 GTest::gtest GTest::gtest_main)
+  if(T_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
+  endif()
+  set(args)
+  if(T_FILTER)
+    set(args --gtest_filter=${T_FILTER})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${args})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS windows)
+endfunction()
+
+set(b ${PROJECT_SOURCE_DIR}/builder)
+set(l ${PROJECT_SOURCE_DIR}/launcher)
+thv_win_test(builder_win32_test
+  SOURCES ${b}/core/platform_win32_test.cc
+  LIBS builder_scan builder_core builder_spec_synthetic
+  DEFINITIONS THV_WIN_CHILD="$<TARGET_FILE:thv_win_child>")
+add_dependencies(builder_win32_test thv_win_child)
+thv_win_test(builder_core_win32_test
+  SOURCES ${b}/core/game_args_test.cc ${b}/core/stamp_test.cc ${b}/cli_test.cc ${b}/progress_line_test.cc
+  LIBS builder_app builder_spec_synthetic
+  DEFINITIONS THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}"
+  # These expect "/"-joined paths; on Windows the code joins (and the stamp
+  # records) them with the platform separator "\".
+  FILTER -StampTest.WriteThenReadBack:StampTest.RecordsAbsolutePaths:StampTest.FillFromStampKeepsCommandLinePaths:GameArgs.OrderAndPassThrough)
+thv_win_test(launcher_win32_test
+  SOURCES ${l}/common/digest_test.cc ${l}/emoji/emoji_test.cc ${l}/entry/settings_file_test.cc
+    ${l}/filters/flash_guard_test.cc ${l}/filters/frame_blend_test.cc ${l}/front/settings_choices_test.cc
+    ${l}/input/console_binds_test.cc ${l}/input/pad_binds_test.cc ${l}/input/keybinds_test.cc
+    ${l}/input/launcher_binds_test.cc ${l}/patch/patch_test.cc
+  LIBS tesselui_internal
+  # Open under Windows: the settings file is not written when a text field
+  # is unterminated, and input.ini in the current folder is not found by
+  # its POSIX getcwd/chdir test.
+  FILTER -SettingsFile.UnterminatedTextFieldIsNotWritten:PadBinds.NullPathMeansInputIniInTheCurrentFolder)
+thv_win_test(launcher_runtime_ui_win32_test
+  SOURCES ${l}/runtime_ui/runtime_ui_test.cc ${l}/runtime_ui/standard_test.cc ${l}/runtime_ui/render_argb_test.cc
+    ${l}/runtime_ui/blend_test.cc ${l}/runtime_ui/launcher_theme_test.cc
+  LIBS tesselui_internal PkgConfig::STB
+  DEFINITIONS THV_RUNTIME_UI_TESTDATA="${l}/runtime_ui/testdata")
+
+# The setup window drawn by the Windows program through Wine's OpenGL (Mesa
+# under Xvfb) into a PNG.
+add_test(NAME builder_window_win32_shot
+  COMMAND ThornvaleBuilder-synthetic --shot ${CMAKE_BINARY_DIR}/window_win32_shot.png --shot-frames 3)
+set_tests_properties(builder_window_win32_shot PROPERTIES TIMEOUT 120 LABELS windows
+  ENVIRONMENT LIBGL_ALWAYS_SOFTWARE=1 PASS_REGULAR_EXPRESSION "wrote .*window_win32_shot.png")

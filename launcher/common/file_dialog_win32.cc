@@ -1,0 +1,124 @@
+#include <windows.h>
+// commdlg.h needs the types of windows.h first.
+#include <commdlg.h>
+
+#include <string>
+#include <utility>
+
+#include "common/file_dialog.h"
+#include "common/wide.h"
+#include "tesselui/file_dialog.h"
+
+namespace tesselui {
+namespace {
+
+std::string joined(const std::vector<std::string>& patterns, char sep) {
+  std::string s;
+  for (const std::string& p : patterns) {
+    if (!s.empty()) s += sep;
+    s += p;
+  }
+  return s;
+}
+
+}  // namespace
+
+// The helper programs are a POSIX matter; the argument vectors stay
+// available for the shared tests.
+std::vector<std::string> zenity_args(const FileDialogRequest& r) {
+  std::vector<std::string> args = {"zenity", "--file-selection"};
+  if (!r.title.empty()) args.push_back("--title=" + r.title);
+  if (!r.default_path.empty()) args.push_back("--filename=" + r.default_path);
+  if (!r.patterns.empty())
+    args.push_back("--file-filter=" + (r.description.empty() ? joined(r.patterns, ' ') : r.description) + " | " +
+                   joined(r.patterns, ' '));
+  return args;
+}
+
+std::vector<std::string> kdialog_args(const FileDialogRequest& r) {
+  std::vector<std::string> args = {"kdialog"};
+  if (!r.title.empty()) args.insert(args.end(), {"--title", r.title});
+  args.push_back("--getopenfilename");
+  args.push_back(r.default_path.empty() ? "." : r.default_path);
+  if (!r.patterns.empty())
+    args.push_back(joined(r.patterns, ' ') + (r.description.empty() ? "" : "|" + r.description));
+  return args;
+}
+
+// The system's open dialog (comdlg32).
+FileDialogAnswer run_file_dialog(const FileDialogRequest& r) {
+  FileDialogAnswer answer;
+  // The filter: pairs of NUL-terminated texts (name, "*.a;*.b"), then NUL.
+  std::wstring filter;
+  if (!r.patterns.empty()) {
+    const std::string pats = joined(r.patterns, ';');
+    filter += widen(r.description.empty() ? pats : r.description);
+    filter += L'\0';
+    filter += widen(pats);
+    filter += L'\0';
+  }
+  filter += widen("All files");
+  filter += L'\0';
+  filter += L"*.*";
+  filter += L'\0';
+  filter += L'\0';
+
+  std::wstring file(32768, L'\0');
+  std::wstring initial_dir;
+  if (!r.default_path.empty()) {
+    const std::wstring def = widen(r.default_path);
+    const DWORD attrs = ::GetFileAttributesW(def.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
+      initial_dir = def;
+    else if (def.size() < file.size())
+      file.replace(0, def.size(), def);
+  }
+  const std::wstring title = widen(r.title);
+
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = ::GetActiveWindow();
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!::GetOpenFileNameW(&ofn)) {
+    // No extended error: the user cancelled; else the dialog could not run.
+    answer.outcome = ::CommDlgExtendedError() == 0 ? FileDialogAnswer::kCancelled : FileDialogAnswer::kUnavailable;
+    return answer;
+  }
+  file.resize(wcsnlen(file.c_str(), file.size()));
+  if (file.empty()) {
+    answer.outcome = FileDialogAnswer::kCancelled;
+    return answer;
+  }
+  answer.outcome = FileDialogAnswer::kChosen;
+  answer.path = narrow(file);
+  return answer;
+}
+
+std::optional<std::string> open_file_dialog(const FileDialogRequest& request) {
+  FileDialogAnswer a = run_file_dialog(request);
+  if (a.outcome != FileDialogAnswer::kChosen) return std::nullopt;
+  return std::move(a.path);
+}
+
+}  // namespace tesselui
+
+extern "C" const char* tesselui_open_file_dialog(const char* title, const char* default_path, int pattern_count,
+                                                 const char* const* patterns, const char* description) {
+  tesselui::FileDialogRequest r;
+  if (title) r.title = title;
+  if (default_path) r.default_path = default_path;
+  for (int i = 0; patterns && i < pattern_count; ++i)
+    if (patterns[i]) r.patterns.push_back(patterns[i]);
+  if (description) r.description = description;
+  static thread_local std::string chosen;
+  const std::optional<std::string> path = tesselui::open_file_dialog(r);
+  if (!path) return nullptr;
+  chosen = *path;
+  return chosen.c_str();
+}
