@@ -130,6 +130,13 @@ class ImguiWindow {
   // Moves the pointer to (x, y) in the window and lets SDL see it.
   void point_at(float x, float y) {
     const int tx = static_cast<int>(x), ty = static_cast<int>(y);
+    // ImGui's SDL back end reads the pointer only for the window with the
+    // keyboard focus, which the server may hand over late.
+    for (int i = 0; i < 300 && SDL_GetKeyboardFocus() != window_; ++i) {
+      SDL_SetWindowInputFocus(window_);
+      SDL_PumpEvents();
+      SDL_Delay(10);
+    }
     SDL_WarpMouseInWindow(window_, tx, ty);
     // The X server moves the pointer in its own time (slowly on a loaded
     // machine or in a sanitizer build): wait, bounded, until SDL has seen
