@@ -71,12 +71,14 @@ Layout layout_for(const RecompRuntimeUi* ui, const LauncherTheme& t, ImVec2 disp
   return lay;
 }
 
-// Hover changes the selection only when the pointer moved: a pointer
-// resting over the list must not undo every key press.
+// Hover changes the selection only when the pointer moved (or just came
+// into the window): a pointer resting over the list must not undo every
+// key press.
 bool hovered_by_pointer() {
   if (!ImGui::IsItemHovered()) return false;
-  const ImVec2 d = ImGui::GetIO().MouseDelta;
-  return d.x != 0.0f || d.y != 0.0f;
+  const ImGuiIO& io = ImGui::GetIO();
+  if (!ImGui::IsMousePosValid(&io.MousePosPrev)) return true;
+  return io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f;
 }
 
 // Makes section current without moving the focus between the lists.

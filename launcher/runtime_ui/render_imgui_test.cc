@@ -130,22 +130,20 @@ class ImguiWindow {
   // Moves the pointer to (x, y) in the window and lets SDL see it.
   void point_at(float x, float y) {
     const int tx = static_cast<int>(x), ty = static_cast<int>(y);
-    // ImGui's SDL back end reads the pointer only for the window with the
-    // keyboard focus, which the server may hand over late.
-    for (int i = 0; i < 300 && SDL_GetKeyboardFocus() != window_; ++i) {
-      SDL_SetWindowInputFocus(window_);
-      SDL_PumpEvents();
-      SDL_Delay(10);
-    }
+    // ImGui's SDL back end reads the pointer only for the window that has
+    // the mouse (or keyboard) focus, and the X server moves the pointer and
+    // reports the crossing in its own time (slowly on a loaded machine or
+    // in a sanitizer build). Wait, bounded, until SDL has seen both; warp
+    // again now and then in case the window was not mapped yet. The motion
+    // stays queued for the next frame.
     SDL_WarpMouseInWindow(window_, tx, ty);
-    // The X server moves the pointer in its own time (slowly on a loaded
-    // machine or in a sanitizer build): wait, bounded, until SDL has seen
-    // it arrive; the motion stays queued for the next frame.
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 1; i <= 400; ++i) {
       SDL_PumpEvents();
       int mx = -1, my = -1;
       SDL_GetMouseState(&mx, &my);
-      if (mx == tx && my == ty) break;
+      const bool focus = SDL_GetMouseFocus() == window_ || SDL_GetKeyboardFocus() == window_;
+      if (focus && mx == tx && my == ty) break;
+      if (i % 50 == 0) SDL_WarpMouseInWindow(window_, tx, ty);
       SDL_Delay(10);
     }
   }
