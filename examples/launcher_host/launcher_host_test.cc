@@ -144,9 +144,11 @@ TEST_F(LauncherHost, PlayReturnsZeroWithTheRom) {
 }
 
 TEST_F(LauncherHost, PlayPreparesTheModsBehindAPreparingWindow) {
-  // Frames are not paced under Xvfb, so the last wait only bounds a failure:
-  // the game starts, and the run ends, as soon as the mods are ready.
-  const Run r = run("wait:150;key:Return;wait:2;shot:" + shot("preparing.png") + ";wait:20000",
+  // Frames are not paced under Xvfb, so the waits only bound a failure: the
+  // game starts, and the run ends, as soon as the mods are ready. A press
+  // that lands while the start-up readiness check still shows its window is
+  // not PLAY, so PLAY is pressed once more a little later.
+  const Run r = run("wait:150;key:Return;wait:2;shot:" + shot("preparing.png") + ";wait:600;key:Return;wait:3000",
                     {{"LAUNCHER_HOST_MOD_PASSES", "2"}, {"LAUNCHER_HOST_MOD_MS", "700"}});
   ASSERT_EQ(r.proc.status, 0) << r.proc.err;
   EXPECT_NE(r.proc.out.find("mods prepared: 2\n"), std::string::npos) << r.proc.out;
