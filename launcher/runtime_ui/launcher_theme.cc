@@ -1,5 +1,6 @@
 // The nine launcher looks. Sizes and four status colours are shared; each
 // variant has its own thirteen surface, control and text colours.
+#include "runtime_ui/theme_family.h"
 #include "tesselui/launcher_theme.h"
 
 namespace {
@@ -61,22 +62,19 @@ constexpr Variant kNes{{0.051f, 0.055f, 0.063f}, {0.086f, 0.094f, 0.106f}, {0.09
                        {1.0f, 1.0f, 1.0f},       {0.898f, 0.196f, 0.153f}, {0.925f, 0.925f, 0.933f},
                        {0.541f, 0.557f, 0.588f}, 1};
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// Letters compare without regard to case, digits exactly. The software
-// renderer's palettes follow the same rule.
 const Variant& variant_for(const char* name) {
-  if (!name) return kDefault;
-  const char a = upper(name[0]);
-  const char b = a ? upper(name[1]) : 0;
-  const char c = b ? upper(name[2]) : 0;
-  if (a == 'P' && b == 'S') return kPs;
-  if (a == 'G' && b == 'B') return c == 'A' ? kGba : c == 'C' ? kGbc : kGb;
-  if (a == 'G' && b == 'E') return kGe;
-  if (a == 'N' && b == 'D' && c == 'S') return kNds;
-  if (a == 'N' && b == '6' && c == '4') return kN64;
-  if (a == 'N' && b == 'E' && c == 'S') return kNes;
-  return kDefault;
+  using tesselui::ThemeFamily;
+  switch (tesselui::theme_family(name)) {
+    case ThemeFamily::kPs: return kPs;
+    case ThemeFamily::kGba: return kGba;
+    case ThemeFamily::kGbc: return kGbc;
+    case ThemeFamily::kGb: return kGb;
+    case ThemeFamily::kGe: return kGe;
+    case ThemeFamily::kNds: return kNds;
+    case ThemeFamily::kN64: return kN64;
+    case ThemeFamily::kNes: return kNes;
+    default: return kDefault;
+  }
 }
 
 LauncherThemeColor opaque(const Rgb& c) { return {c.r, c.g, c.b, 1.0f}; }

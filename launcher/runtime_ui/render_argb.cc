@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime_ui/theme_family.h"
 #include "runtime_ui/blend.h"
 #include "runtime_ui/runtime_ui_internal.h"
 
@@ -25,21 +26,19 @@ constexpr Palette kNds{0x343B44, 0x212A30, 0x5392EC, 0x13151A, 0x8E97A2, 0xEBEFF
 constexpr Palette kN64{0x34363B, 0x2C2E34, 0x3473DF, 0x181A1D, 0x898E97, 0xECEDF0};
 constexpr Palette kNes{0x33373C, 0x2C2F36, 0xE43127, 0x181B1E, 0x898E95, 0xEBEBED};
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// Letters compare without regard to case, digits exactly.
 const Palette& palette_for(const char* theme) {
-  if (!theme) return kDefault;
-  const char a = upper(theme[0]);
-  const char b = a ? upper(theme[1]) : 0;
-  const char c = b ? upper(theme[2]) : 0;
-  if (a == 'P' && b == 'S') return kPs;
-  if (a == 'G' && b == 'B') return c == 'A' ? kGba : c == 'C' ? kGbc : kGb;
-  if (a == 'G' && b == 'E') return kGe;
-  if (a == 'N' && b == 'D' && c == 'S') return kNds;
-  if (a == 'N' && b == '6' && c == '4') return kN64;
-  if (a == 'N' && b == 'E' && c == 'S') return kNes;
-  return kDefault;
+  using tesselui::ThemeFamily;
+  switch (tesselui::theme_family(theme)) {
+    case ThemeFamily::kPs: return kPs;
+    case ThemeFamily::kGba: return kGba;
+    case ThemeFamily::kGbc: return kGbc;
+    case ThemeFamily::kGb: return kGb;
+    case ThemeFamily::kGe: return kGe;
+    case ThemeFamily::kNds: return kNds;
+    case ThemeFamily::kN64: return kN64;
+    case ThemeFamily::kNes: return kNes;
+    default: return kDefault;
+  }
 }
 
 // Glyphs from space to underscore. Row r is bits 5r..5r+4, bit 4 leftmost.
