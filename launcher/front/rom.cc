@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -87,38 +88,78 @@ size_t header_skip(const uint8_t* d, size_t size) {
   return ines ? 16 : 0;
 }
 
-// The digests the game gives identities for, in one pass over cache-sized
-// pieces, so a large ROM is pulled through memory once. A digest the game
-// lists nothing for could never match, so it is not computed: a game that
-// names its ROM by SHA-1 alone starts without hashing the ROM three times.
-void identify(LauncherModel* m, const uint8_t* data, size_t size) {
-  const RecompLauncherCGame* g = m->game;
-  const bool want_crc = gives_crc(g), want_sha256 = gives_sha256(g), want_sha1 = gives_sha1(g);
+// The digests the game gives identities for. A digest the game lists nothing
+// for could never match, so it is not computed: a game that names its ROM by
+// SHA-1 alone starts without hashing the ROM three times.
+struct Identity {
+  explicit Identity(const RecompLauncherCGame* g)
+      : want_crc(gives_crc(g)), want_sha256(gives_sha256(g)), want_sha1(gives_sha1(g)) {}
+  bool wanted() const { return want_crc || want_sha256 || want_sha1; }
+  void update(const uint8_t* data, size_t n) {
+    if (want_crc) crc = crc32_update(crc, data, n);
+    if (want_sha256) sha256.update(data, n);
+    if (want_sha1) sha1.update(data, n);
+  }
+  void finish(LauncherModel* m) {
+    const RecompLauncherCGame* g = m->game;
+    m->crc_match = want_crc && crc == g->rom_crc32;
+    if (want_sha256) {
+      uint8_t d256[32];
+      sha256.finish(d256);
+      for (int32_t i = 0; i < g->rom_sha256_count && !m->sha256_match; ++i)
+        m->sha256_match = std::memcmp(g->rom_sha256 + 32 * static_cast<size_t>(i), d256, 32) == 0;
+    }
+    if (!want_sha1) return;
+    uint8_t d1[20];
+    sha1.finish(d1);
+    tesselui_sha1_hex(d1, m->rom_sha1);
+    for (int32_t i = 0; i < g->rom_sha1_count && !m->sha1_match; ++i) {
+      const char* e = g->rom_sha1[i];
+      m->sha1_match = e && std::strlen(e) == 40 && ini::to_lower(e) == m->rom_sha1;
+    }
+  }
+  const bool want_crc, want_sha256, want_sha1;
   uint32_t crc = 0;
   Sha256 sha256;
   Sha1 sha1;
-  constexpr size_t kPiece = 64 * 1024;
-  for (size_t off = 0; off < size; off += kPiece) {
-    const size_t n = size - off < kPiece ? size - off : kPiece;
-    if (want_crc) crc = crc32_update(crc, data + off, n);
-    if (want_sha256) sha256.update(data + off, n);
-    if (want_sha1) sha1.update(data + off, n);
+};
+
+// Streams the cartridge through one small buffer that stays in the cache:
+// reading a large ROM whole into fresh memory cost more in page faults than
+// the hashing itself. Returns the file's size, or -1 when it cannot be read
+// to the end (the identities then stay unmatched).
+long identify_file(LauncherModel* m, const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return -1;
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return -1;
   }
-  m->crc_match = gives_crc(g) && crc == g->rom_crc32;
-  if (want_sha256) {
-    uint8_t d256[32];
-    sha256.finish(d256);
-    for (int32_t i = 0; i < g->rom_sha256_count && !m->sha256_match; ++i)
-      m->sha256_match = std::memcmp(g->rom_sha256 + 32 * static_cast<size_t>(i), d256, 32) == 0;
+  Identity id(m->game);
+  if (!id.wanted()) {
+    std::fclose(f);
+    return size;
   }
-  if (!want_sha1) return;
-  uint8_t d1[20];
-  sha1.finish(d1);
-  tesselui_sha1_hex(d1, m->rom_sha1);
-  for (int32_t i = 0; i < g->rom_sha1_count && !m->sha1_match; ++i) {
-    const char* e = g->rom_sha1[i];
-    m->sha1_match = e && std::strlen(e) == 40 && ini::to_lower(e) == m->rom_sha1;
+  constexpr size_t kPiece = 256 * 1024;
+  std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[kPiece]);
+  size_t total = 0, skip = 0;
+  bool first = true;
+  while (buf) {
+    const size_t n = std::fread(buf.get(), 1, kPiece, f);
+    if (n == 0) break;
+    if (first) skip = n > 16 ? header_skip(buf.get(), static_cast<size_t>(size)) : 0;
+    const size_t from = first ? (skip < n ? skip : n) : 0;
+    id.update(buf.get() + from, n - from);
+    total += n;
+    first = false;
   }
+  const bool whole = buf && !std::ferror(f) && total == static_cast<size_t>(size);
+  std::fclose(f);
+  if (!whole) return -1;
+  id.finish(m);
+  return size;
 }
 
 }  // namespace
@@ -256,16 +297,11 @@ void launcher_model_set_rom(LauncherModel* model, const char* path) {
   const bool discs = m->console && m->console->media_discs;
   if (m->rom_selected) {
     // Discs are identified by the disc setup; cartridges are read whole.
-    LmFile file;
-    const bool whole = !discs && lm_read_whole_file(m->rom_path, &file);
-    const long size = whole ? static_cast<long>(file.size) : file_size(m->rom_path);
+    const long read = discs ? -1 : identify_file(m, m->rom_path);
+    const long size = read >= 0 ? read : file_size(m->rom_path);
     if (size > 0)
       std::snprintf(m->rom_size_label, sizeof m->rom_size_label, "%.2f MB (%ld Mbit)", size / 1048576.0,
                     size / 131072);
-    if (whole) {
-      const size_t skip = header_skip(file.data.get(), file.size);
-      identify(m, file.data.get() + skip, file.size - skip);
-    }
     if (discs) {
       m->disc_count = 1;
       copy_text(m->disc_paths[0], sizeof m->disc_paths[0], m->rom_path);
