@@ -180,11 +180,13 @@ TEST_F(LauncherHost, SmokeFramesCloseAfterThreeFramesAndClearTheMatch) {
 }
 
 TEST_F(LauncherHost, ClosingDuringAJobWaitsForIt) {
-  const Run r = run("wait:8;shot:" + shot("closing.png"), {{"LNG_SMOKE_FRAMES", "3"}, {"LAUNCHER_HOST_MOD_MS", "3000"}});
+  // Closed after three frames; the picture two frames later, while the job
+  // still runs (frames are slow in a sanitizer build on a loaded machine).
+  const Run r = run("wait:5;shot:" + shot("closing.png"), {{"LNG_SMOKE_FRAMES", "3"}, {"LAUNCHER_HOST_MOD_MS", "5000"}});
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
   EXPECT_NE(r.proc.out.find("mods prepared: 1\n"), std::string::npos) << r.proc.out;
   EXPECT_NE(r.proc.out.find("rom: \n"), std::string::npos) << "the game is not started";
-  EXPECT_GT(r.seconds, 3.0);
+  EXPECT_GT(r.seconds, 5.0);
   EXPECT_EQ(picture(shot("closing.png")).width, 1100);
   keep("closing.png");
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ class ImguiWindow {
     while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (pointer_) ImGui::GetIO().MousePos = *pointer_;
     ImGui::GetIO().DeltaTime = dt;
     ImGui::NewFrame();
     recomp_runtime_ui_render_imgui(ui);
@@ -127,26 +129,12 @@ class ImguiWindow {
     return nullptr;
   }
 
-  // Moves the pointer to (x, y) in the window and lets SDL see it.
-  void point_at(float x, float y) {
-    const int tx = static_cast<int>(x), ty = static_cast<int>(y);
-    // ImGui's SDL back end reads the pointer only for the window that has
-    // the mouse (or keyboard) focus, and the X server moves the pointer and
-    // reports the crossing in its own time (slowly on a loaded machine or
-    // in a sanitizer build). Wait, bounded, until SDL has seen both; warp
-    // again now and then in case the window was not mapped yet. The motion
-    // stays queued for the next frame.
-    SDL_WarpMouseInWindow(window_, tx, ty);
-    for (int i = 1; i <= 400; ++i) {
-      SDL_PumpEvents();
-      int mx = -1, my = -1;
-      SDL_GetMouseState(&mx, &my);
-      const bool focus = SDL_GetMouseFocus() == window_ || SDL_GetKeyboardFocus() == window_;
-      if (focus && mx == tx && my == ty) break;
-      if (i % 50 == 0) SDL_WarpMouseInWindow(window_, tx, ty);
-      SDL_Delay(10);
-    }
-  }
+  // Puts the pointer at (x, y) in the window from the next frame on. ImGui's
+  // SDL back end reads the pointer only while the window has the X server's
+  // pointer or keyboard focus, which a loaded machine grants in its own time
+  // (seconds, in a sanitizer build); the renderer under test reads ImGui's
+  // pointer, so the pointer is given to ImGui directly.
+  void point_at(float x, float y) { pointer_ = ImVec2(x, y); }
 
   static void push_key(SDL_Scancode code, bool down) {
     SDL_Event e{};
@@ -168,6 +156,7 @@ class ImguiWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool ok_ = false;
+  std::optional<ImVec2> pointer_;
 };
 
 TEST(RenderImguiNoContext, DrawsNothingAndCountsNothing) {
