@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Fresh machine to test results: install, build, run every test, then the
-# threaded tests under ThreadSanitizer. With the asan pass, the whole suite
-# runs again under AddressSanitizer and UndefinedBehaviorSanitizer (with a
-# short pass of every fuzz target from its seeds). Any finding fails the run.
-#   THV_TEST_PASSES="plain asan tsan"   the passes to run (default: plain tsan)
+# threaded tests under ThreadSanitizer, then the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer (with a short pass of every
+# fuzz target from its seeds). Any finding fails the run.
+#   THV_TEST_PASSES="plain tsan"   the passes to run (default: plain tsan asan)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-passes=${THV_TEST_PASSES:-plain tsan}
+passes=${THV_TEST_PASSES:-plain tsan asan}
 bash "$root/scripts/install-deps.sh" sanitize
 
 # Window tests need an X server; one Xvfb serves each pass.
