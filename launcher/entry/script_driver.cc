@@ -9,9 +9,9 @@
 
 #include "entry/script_internal.h"
 #include "front/backend.h"
-#include "front/mod_job.h"
 #include "front/front_model.h"
 #include "front/launcher_model.h"
+#include "front/mod_job.h"
 #include "front/netplay_lobby.h"
 #include "front/setup_jobs.h"
 #include "tesselui/capture.h"
