@@ -114,8 +114,9 @@ class LauncherHost : public ::testing::Test {
   std::string rom_;
 };
 
-// Frames until the background mod check (150 ms here) is over.
-const std::string kSettle = "wait:40;";
+// Until the start-up mod readiness check and the preparation it started
+// are over, however long that takes on a loaded machine.
+const std::string kSettle = "await:mods;";
 
 TEST_F(LauncherHost, EveryViewHasAPicture) {
   const std::vector<std::pair<std::string, std::string>> views = {
@@ -136,32 +137,41 @@ TEST_F(LauncherHost, EveryViewHasAPicture) {
 }
 
 TEST_F(LauncherHost, PlayReturnsZeroWithTheRom) {
-  const Run r = run(kSettle + "key:Return;wait:100");
+  const Run r = run(kSettle + "key:Return;wait:2;" + kSettle + "quit");
   ASSERT_EQ(r.proc.status, 0) << r.proc.err;
   EXPECT_NE(r.proc.out.find("rom: " + rom_ + "\n"), std::string::npos) << r.proc.out;
   // The demo ROM is the game's own: it is remembered for the next start.
   EXPECT_EQ(read_file(dir_ / "launcher_host_rom.cfg").substr(0, rom_.size()), rom_);
 }
 
-// Disabled: after the start-up readiness check's "Preparing game" window
-// goes, Enter sometimes lands on "Choose ROM..." instead of PLAY (the focus
-// is placed again on the page's first item), so PLAY is never pressed. To
-// be mended in the focus placement, then enabled again.
-TEST_F(LauncherHost, DISABLED_PlayPreparesTheModsBehindAPreparingWindow) {
-  // Frames are not paced under Xvfb, so the waits only bound a failure: the
-  // game starts, and the run ends, as soon as the mods are ready. A press
-  // that lands while the start-up readiness check still shows its window is
-  // not PLAY, so PLAY is pressed once more a little later.
-  const Run r = run("wait:150;key:Return;wait:2;shot:" + shot("preparing.png") + ";wait:600;key:Return;wait:3000",
+// The start-up readiness check prepares the mods behind a "Preparing game"
+// window; when it closes, PLAY has the keyboard focus again, so Enter starts
+// the second preparation behind the same window, and the game after it. A
+// press that reached any other item ends the script at its last line.
+TEST_F(LauncherHost, PlayPreparesTheModsBehindAPreparingWindow) {
+  const Run r = run(kSettle + "key:Return;wait:2;shot:" + shot("preparing.png") + ";" + kSettle + "quit",
                     {{"LAUNCHER_HOST_MOD_PASSES", "2"}, {"LAUNCHER_HOST_MOD_MS", "700"}});
   ASSERT_EQ(r.proc.status, 0) << r.proc.err;
   EXPECT_NE(r.proc.out.find("mods prepared: 2\n"), std::string::npos) << r.proc.out;
+  EXPECT_NE(r.proc.out.find("rom: " + rom_ + "\n"), std::string::npos) << r.proc.out;
   EXPECT_EQ(picture(shot("preparing.png")).width, 1100);
   keep("preparing.png");
 }
 
+// Coming back to the home page from another page puts the focus on PLAY
+// again; a home page without a ROM starts on the ROM picker instead.
+TEST_F(LauncherHost, EnterOnAReenteredHomePagePressesPlay) {
+  Run r = run(kSettle + "view:settings;wait:2;key:escape;wait:2;key:Return;wait:2;" + kSettle + "quit");
+  ASSERT_EQ(r.proc.status, 0) << r.proc.err;
+  EXPECT_NE(r.proc.out.find("rom: " + rom_ + "\n"), std::string::npos) << r.proc.out;
+  TempDir fresh;  // nothing remembered: no ROM
+  r = run_in(fresh, kSettle + "key:Return;wait:3;quit", {}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_NE(r.proc.err.find("no file dialog program found"), std::string::npos) << "the ROM picker: " << r.proc.err;
+}
+
 TEST_F(LauncherHost, FailedModsShowTheModsViewAndStay) {
-  const Run r = run(kSettle + "shot:" + shot("view4_mods.png") + ";view:dashboard;wait:2;key:Return;wait:40;shot:" +
+  const Run r = run(kSettle + "shot:" + shot("view4_mods.png") + ";view:dashboard;wait:2;key:Return;wait:2;await:mods;shot:" +
                         shot("view4_after_play.png") + ";quit",
                     {{"LAUNCHER_HOST_MOD_FAIL", "1"}});
   ASSERT_EQ(r.proc.status, 1) << "the game does not start: " << r.proc.err;

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "entry/script_internal.h"
+#include "front/backend.h"
 #include "front/front_model.h"
 #include "front/launcher_model.h"
+#include "front/mod_job.h"
 #include "front/netplay_lobby.h"
 #include "front/setup_jobs.h"
 #include "tesselui/capture.h"
@@ -150,6 +152,11 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model) 
   if (g_cmd_index >= g_cmd_count) return true;
   const char* cmd = g_cmds[g_cmd_index];
   if (!model && !runs_without_model(cmd)) return false;
+  // "await:mods" holds the script, however many frames it takes, until the
+  // window shows its pages with nothing left to do for the mods: a script
+  // that presses PLAY after the start-up readiness check need not guess how
+  // long the game takes to prepare them.
+  if (std::strcmp(cmd, "await:mods") == 0 && !mod_job_settled(model, launcher_active_mod_job())) return false;
   ++g_cmd_index;
   if (has_prefix(cmd, "view:")) {
     const char* name = cmd + 5;
@@ -180,6 +187,8 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model) 
   } else if (has_prefix(cmd, "shot:")) {
     if (platform && platform->drawable_width > 0 && platform->drawable_height > 0)
       launcher_capture_png(cmd + 5, platform->drawable_width, platform->drawable_height);
+  } else if (std::strcmp(cmd, "await:mods") == 0) {
+    // settled: nothing more to do
   } else if (std::strcmp(cmd, "job:rebuild") == 0) {
     launcher_model_start_rebuild(model);
   } else if (has_prefix(cmd, "np:")) {

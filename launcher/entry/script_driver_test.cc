@@ -168,6 +168,16 @@ TEST_F(ScriptDriver, WithoutAModelViewWaitsAndKeyRuns) {
   EXPECT_EQ(launcher_debug_step_pending(&platform_), 1) << "finished";
 }
 
+TEST_F(ScriptDriver, AwaitModsHoldsWhileAJobRunsAndPassesOutsideALoop) {
+  load("await:mods;view:settings");
+  EXPECT_EQ(launcher_debug_step_pending(&platform_), 0);
+  EXPECT_EQ(launcher_debug_step_pending(&platform_), 0) << "held while the mods are prepared";
+  EXPECT_EQ(launcher_model_view(model_), LAUNCHER_VIEW_HOME);
+  EXPECT_EQ(step(), "") << "a known command";
+  step();
+  EXPECT_EQ(launcher_model_view(model_), LAUNCHER_VIEW_SETTINGS);
+}
+
 TEST_F(ScriptDriver, PendingQuitAndWaits) {
   load("wait:2;quit");
   EXPECT_EQ(launcher_debug_step_pending(&platform_), 0);

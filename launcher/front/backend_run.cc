@@ -320,8 +320,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
     // 10: render, then the mods check and the PLAY job.
     ImGui::Render();
     if (!job.active && model->action == LAUNCHER_ACTION_NONE && !platform->quit && model->mods_ready_to_check &&
-        model->view != LAUNCHER_VIEW_NETPLAY && model->view != LAUNCHER_VIEW_LOBBY &&
-        model->view != LAUNCHER_VIEW_NETPLAY_MODE && model->view != LAUNCHER_VIEW_LOBBY_SERVER &&
+        !launcher_model_is_netplay_view(model->view) &&
         !ImGui::IsAnyItemActive() && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
       mod_readiness_check(model, job);
     if (job.start_requested) {

@@ -74,6 +74,17 @@ void launcher_model_set_status_text(LauncherModel* m, const char* text) {
   if (m) std::snprintf(m->status_text, sizeof m->status_text, "%s", text ? text : "");
 }
 
+int launcher_model_is_netplay_view(int view) {
+  return view == LAUNCHER_VIEW_NETPLAY || view == LAUNCHER_VIEW_LOBBY || view == LAUNCHER_VIEW_NETPLAY_MODE ||
+         view == LAUNCHER_VIEW_LOBBY_SERVER;
+}
+
+int launcher_model_solo_play_shown(int view) { return !launcher_model_is_netplay_view(view); }
+
+int launcher_model_play_takes_focus(const LauncherModel* m) {
+  return m && m->view == LAUNCHER_VIEW_HOME && launcher_model_solo_play_shown(m->view) && launcher_model_can_launch(m);
+}
+
 
 }  // extern "C"
 

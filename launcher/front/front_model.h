@@ -44,6 +44,16 @@ void launcher_model_cancel_capture(LauncherModel* m);
 const char* launcher_model_status_text(const LauncherModel* m);
 void launcher_model_set_status_text(LauncherModel* m, const char* text);
 
+/* The netplay views (3, 7, 8, 9): a match is set up and started there, so
+ * the footer offers no solo PLAY and the mod readiness check waits. */
+int launcher_model_is_netplay_view(int view);
+/* Whether a view's footer shows the solo PLAY / RESUME button. */
+int launcher_model_solo_play_shown(int view);
+/* Whether PLAY takes the keyboard and pad focus when its page is entered or
+ * the window's pages come back with nothing focused: on the home view while
+ * PLAY can be pressed. Otherwise the page's first item takes it. */
+int launcher_model_play_takes_focus(const LauncherModel* m);
+
 
 #ifdef __cplusplus
 }

@@ -76,5 +76,42 @@ TEST_F(FrontModel, PlayNeedsARom) {
   EXPECT_TRUE(launcher_model_can_launch(m_));
 }
 
+TEST_F(FrontModel, SoloPlayOnlyOutsideTheNetplayViews) {
+  const struct {
+    int view;
+    bool netplay;
+  } views[] = {{LAUNCHER_VIEW_HOME, false},        {LAUNCHER_VIEW_SETTINGS, false}, {LAUNCHER_VIEW_CONTROLLERS, false},
+               {LAUNCHER_VIEW_NETPLAY, true},      {LAUNCHER_VIEW_MODS, false},     {LAUNCHER_VIEW_ASSIST, false},
+               {LAUNCHER_VIEW_CREDITS, false},     {LAUNCHER_VIEW_LOBBY, true},     {LAUNCHER_VIEW_NETPLAY_MODE, true},
+               {LAUNCHER_VIEW_LOBBY_SERVER, true}};
+  for (const auto& v : views) {
+    EXPECT_EQ(launcher_model_is_netplay_view(v.view) != 0, v.netplay) << v.view;
+    EXPECT_EQ(launcher_model_solo_play_shown(v.view) != 0, !v.netplay) << v.view;
+  }
+}
+
+TEST_F(FrontModel, PlayTakesTheFocusOnTheHomeViewWhenItCanBePressed) {
+  const struct {
+    int view;
+    int rom_selected;
+    int resume;
+    bool play;
+  } cases[] = {
+      {LAUNCHER_VIEW_HOME, 1, 0, true},
+      {LAUNCHER_VIEW_HOME, 1, 1, true},    // RESUME
+      {LAUNCHER_VIEW_HOME, 0, 0, false},   // no ROM yet: the ROM picker comes first
+      {LAUNCHER_VIEW_SETTINGS, 1, 0, false},
+      {LAUNCHER_VIEW_MODS, 1, 0, false},
+      {LAUNCHER_VIEW_LOBBY, 1, 0, false},
+  };
+  for (const auto& c : cases) {
+    launcher_model_set_view(m_, c.view);
+    m_->rom_selected = c.rom_selected;
+    m_->resume = c.resume;
+    EXPECT_EQ(launcher_model_play_takes_focus(m_) != 0, c.play) << c.view << " " << c.rom_selected;
+  }
+  EXPECT_FALSE(launcher_model_play_takes_focus(nullptr));
+}
+
 }  // namespace
 }  // namespace tesselui

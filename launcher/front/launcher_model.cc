@@ -6,6 +6,7 @@
 #include <new>
 
 #include "entry/ini_text.h"
+#include "front/front_model.h"
 #include "front/launcher_model_internal.h"
 #include "front/netplay_lobby.h"
 
@@ -85,8 +86,7 @@ RecompLauncherCSettings* launcher_model_settings(LauncherModel* model) { return 
 
 void launcher_model_set_view(LauncherModel* model, int view) {
   if (!model || view < 0 || view > LAUNCHER_VIEW_LOBBY_SERVER) return;
-  const bool netplay_view = view == LAUNCHER_VIEW_NETPLAY || view == LAUNCHER_VIEW_LOBBY ||
-                            view == LAUNCHER_VIEW_NETPLAY_MODE || view == LAUNCHER_VIEW_LOBBY_SERVER;
+  const bool netplay_view = launcher_model_is_netplay_view(view);
   if (netplay_view && model->netplay_available && !model->netplay_active) {
     model->netplay_active = 1;
     if (model->netplay_activity_hook) model->netplay_activity_hook(model, 1);

@@ -98,20 +98,51 @@ void mod_job_join(LauncherModCommitJob& job) {
   job.active = false;
 }
 
-void mod_readiness_check(LauncherModel* m, LauncherModCommitJob& job) {
+namespace {
+
+// What the readiness check would ask the game about now: false when it is
+// skipped, else the table, ROM path and revision to check.
+bool readiness_due(const LauncherModel* m, const LauncherModCommitJob& job, const RecompLauncherCModCallbacks** table,
+                   std::string* rom_path, int64_t* revision) {
   const RecompLauncherCModCallbacks* t = mod_table(m);
-  if (!m || m->resume || !t || !t->offer_status_check || !t->prepare || !t->status || !t->revision) return;
-  const std::string rom = launcher_model_effective_rom_path(m);
-  if (rom.empty()) return;
-  if (job.has_result && job.last_table == t && job.last_rom_path == rom) return;
-  std::string thrown;
-  int64_t revision = 0;
+  if (!m || m->resume || !t || !t->offer_status_check || !t->prepare || !t->status || !t->revision) return false;
+  std::string rom = launcher_model_effective_rom_path(m);
+  if (rom.empty()) return false;
+  if (job.has_result && job.last_table == t && job.last_rom_path == rom) return false;
+  int64_t r = 0;
   try {
-    revision = t->revision(t->user_data, 0);
+    r = t->revision(t->user_data, 0);
   } catch (...) {
-    revision = job.last_revision;
+    r = job.last_revision;
   }
-  if (job.checked && job.last_table == t && job.last_rom_path == rom && job.last_revision == revision) return;
+  if (job.checked && job.last_table == t && job.last_rom_path == rom && job.last_revision == r) return false;
+  *table = t;
+  *rom_path = std::move(rom);
+  *revision = r;
+  return true;
+}
+
+}  // namespace
+
+bool mod_readiness_due(const LauncherModel* m, const LauncherModCommitJob& job) {
+  const RecompLauncherCModCallbacks* t = nullptr;
+  std::string rom;
+  int64_t revision = 0;
+  return readiness_due(m, job, &t, &rom, &revision);
+}
+
+bool mod_job_settled(const LauncherModel* m, const LauncherModCommitJob* job) {
+  if (!job) return true;
+  if (job->active || job->start_requested) return false;
+  return !m || !m->mods_ready_to_check || launcher_model_is_netplay_view(m->view) || !mod_readiness_due(m, *job);
+}
+
+void mod_readiness_check(LauncherModel* m, LauncherModCommitJob& job) {
+  const RecompLauncherCModCallbacks* t = nullptr;
+  std::string rom;
+  int64_t revision = 0;
+  if (!readiness_due(m, job, &t, &rom, &revision)) return;
+  std::string thrown;
   job.last_table = t;
   job.last_rom_path = rom;
   job.last_revision = revision;

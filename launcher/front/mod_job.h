@@ -54,6 +54,12 @@ void mod_job_join(LauncherModCommitJob& job);
 
 // The readiness check, run after a frame while the user browses.
 void mod_readiness_check(LauncherModel* model, LauncherModCommitJob& job);
+// Whether the readiness check would ask the game now (its status callback
+// was not yet called for this table, ROM path and mod revision).
+bool mod_readiness_due(const LauncherModel* model, const LauncherModCommitJob& job);
+// Nothing is left to do for the mods while the pages show: no job runs or
+// waits to start, and the readiness check has nothing to ask where it runs.
+bool mod_job_settled(const LauncherModel* model, const LauncherModCommitJob* job);
 
 // PLAY (after the BIOS question): prepares the ROM patch, then the mods;
 // sets the action, shows view 4 with a message, or asks for the job.

@@ -220,6 +220,37 @@ TEST_F(ModJob, ReadinessCheckSkips) {
   EXPECT_EQ(fake_.status_calls, 0) << "no revision callback";
 }
 
+// A script waits for this before it presses PLAY: until then a press may
+// land on the "Preparing game" window instead.
+TEST_F(ModJob, SettledOnceTheReadinessCheckHasNothingLeft) {
+  EXPECT_TRUE(mod_job_settled(model_, nullptr)) << "no window loop";
+  fake_.status = 0;
+  LauncherModCommitJob job;
+  EXPECT_TRUE(mod_readiness_due(model_, job));
+  EXPECT_FALSE(mod_job_settled(model_, &job)) << "the check is still to ask";
+  launcher_model_set_view(model_, LAUNCHER_VIEW_LOBBY);
+  EXPECT_TRUE(mod_job_settled(model_, &job)) << "the check waits on the netplay views";
+  launcher_model_set_view(model_, LAUNCHER_VIEW_HOME);
+  mod_readiness_check(model_, job);
+  EXPECT_FALSE(mod_readiness_due(model_, job));
+  EXPECT_FALSE(mod_job_settled(model_, &job)) << "the preparation runs";
+  finish(job);
+  EXPECT_TRUE(mod_job_settled(model_, &job));
+  EXPECT_EQ(fake_.status_calls, 1) << "asking whether it is due does not ask the game";
+  fake_.revision = 2;
+  EXPECT_FALSE(mod_job_settled(model_, &job)) << "a new mod selection is checked again";
+  mod_readiness_check(model_, job);
+  finish(job);
+  mod_play_pressed(model_, job);
+  EXPECT_FALSE(mod_job_settled(model_, &job)) << "PLAY asked for the worker";
+  mod_job_start(job);
+  finish(job);
+  EXPECT_TRUE(mod_job_settled(model_, &job));
+  model_->mods_ready_to_check = 0;
+  fake_.revision = 3;
+  EXPECT_TRUE(mod_job_settled(model_, &job)) << "no check is made";
+}
+
 TEST_F(ModJob, ClosingQuitsOrResumes) {
   LauncherModCommitJob job;
   mod_close_without_action(model_);

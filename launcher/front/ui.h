@@ -28,8 +28,6 @@ struct UiContext {
   LauncherModCommitJob* job = nullptr;
   bool back_requested = false;    // Escape or the pad's B outside a capture
   int last_view = -1;             // for placing the focus on a new page
-  bool focus_play = false;        // the home page starts with PLAY focused
-  int focus_frames = 0;
 };
 
 // The launcher's background: the theme's gradient, a glow and scanlines.

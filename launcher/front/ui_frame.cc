@@ -70,6 +70,27 @@ void draw_header(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   }
 }
 
+// Makes the item just drawn the answer to a pending request for its
+// window's default focus, which the window's first item would answer
+// otherwise. Such a request comes from a page change (NavInitWindow below)
+// and from Dear ImGui itself whenever the window reappears after frames
+// without it (the mods being prepared): it then asks for the first item in
+// Begin and applies the answer at the next frame, over any SetFocusID made
+// meanwhile. SetItemDefaultFocus answers only in the frame a window appears
+// (1.86), not after a page change within it, hence the same steps here
+// (1.86's context fields).
+void take_pending_focus() {
+  ImGuiContext& g = *GImGui;
+  ImGuiWindow* window = g.CurrentWindow;
+  if (!g.NavWindow || g.NavWindow->RootWindowForNav != window->RootWindowForNav ||
+      g.NavLayer != window->DC.NavLayerCurrent || (!g.NavInitRequest && g.NavInitResultId == 0))
+    return;
+  g.NavInitRequest = false;
+  g.NavInitResultId = g.LastItemData.ID;
+  g.NavInitResultRectRel = ImGui::WindowRectAbsToRel(window, g.LastItemData.NavRect);
+  g.NavAnyRequest = g.NavMoveScoringItems;
+}
+
 void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::Separator();
   ImGui::Dummy(ImVec2(0, theme.space_xs));
@@ -80,11 +101,13 @@ void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::PopStyleColor();
 
   const char* play = m->resume ? "RESUME" : "PLAY";
+  const bool play_shown = launcher_model_solo_play_shown(m->view);
   const ImVec2 pad = ImGui::GetStyle().FramePadding;
   const float play_w = 180.0f, quit_w = ImGui::CalcTextSize("QUIT GAME").x + 2 * pad.x + 8;
   const float h = ImGui::GetFrameHeight() + 10.0f;
-  ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - play_w - quit_w - theme.space_m);
+  ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - quit_w - (play_shown ? play_w + theme.space_m : 0.0f));
   if (ImGui::Button("QUIT GAME", ImVec2(quit_w, h))) launcher_model_set_action(m, LAUNCHER_ACTION_QUIT);
+  if (!play_shown) return;
   ImGui::SameLine(0, theme.space_m);
   ImGui::BeginDisabled(!launcher_model_can_launch(m));
   ImGui::PushStyleColor(ImGuiCol_Button, colour(theme.primary));
@@ -92,12 +115,7 @@ void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::PushStyleColor(ImGuiCol_ButtonActive, colour(theme.primary_dim));
   ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.on_primary));
   if (ImGui::Button(play, ImVec2(play_w, h)) && ui.job) mod_play_pressed(m, *ui.job);
-  if (ui.focus_play) {
-    // SetItemDefaultFocus only works while a window appears (1.86): place
-    // the focus on PLAY directly.
-    ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
-    ui.focus_play = false;
-  }
+  if (launcher_model_play_takes_focus(m)) take_pending_focus();
   ImGui::PopStyleColor(4);
   ImGui::EndDisabled();
 }
@@ -204,13 +222,12 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
   ImGui::PopStyleVar();
   ImGui::PopStyleColor();
   if (ui.last_view != m->view) {
-    // A new page: the keyboard and pad focus moves to its default item
-    // (PLAY on the home page, else the page's first item).
+    // A new page: the keyboard and pad focus moves to its default item,
+    // the page's first item unless the footer's PLAY takes it.
     ui.last_view = m->view;
     ImGuiWindow* win = ImGui::GetCurrentWindow();
     ImGui::FocusWindow(win);
-    ui.focus_play = m->view == LAUNCHER_VIEW_HOME;
-    if (!ui.focus_play) ImGui::NavInitWindow(win, true);
+    ImGui::NavInitWindow(win, true);
   }
   draw_header(m, theme, ui);
   ImGui::Spacing();
