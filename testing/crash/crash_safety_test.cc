@@ -39,10 +39,10 @@ const Case kCases[] = {
     {"gb", "settings.ini", nullptr},      {"pad", "input.ini", nullptr},
     {"moderation", "moderation.ini", nullptr}, {"memcard", "card.mcd", "an old card\n"},
     {"stamp", "build.stamp", nullptr},
-    {"window-size", "launcher-window.ini", nullptr},
+    {"window_size", "launcher-window.ini", nullptr},
     // The model names the copy in the cache folder by the ROM's and the
     // patch's digests, so it has one content.
-    {"rom-cache", "cache/Game.gba", "an older copy\n"},
+    {"rom_cache", "cache/Game.gba", "an older copy\n"},
     {"network", "saves/netplay/network settings", nullptr},
 };
 
@@ -59,7 +59,9 @@ Written write_once(const std::string& writer, const std::string& path, int varia
   // The driver's last line; writers may print their own lines before it.
   if (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
   const size_t nl = r.out.rfind('\n');
-  return {nl == std::string::npos ? r.out : r.out.substr(nl + 1), std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)};
+  const auto took = std::chrono::steady_clock::now() - start;
+  return {nl == std::string::npos ? r.out : r.out.substr(nl + 1),
+          std::chrono::duration_cast<std::chrono::microseconds>(took)};
 }
 
 // Starts the writer looping over its two contents; returns once it writes.
@@ -147,11 +149,6 @@ TEST_P(CrashSafety, KilledWriterLeavesOldOrNewFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, CrashSafety, ::testing::ValuesIn(kCases),
-                         [](const auto& p) {
-                           std::string name = p.param.writer;
-                           for (char& ch : name)
-                             if (ch == '-') ch = '_';
-                           return name;
-                         });
+                         [](const auto& p) { return std::string(p.param.writer); });
 
 }  // namespace

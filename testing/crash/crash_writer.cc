@@ -71,15 +71,25 @@ void write_bytes(const std::string& path, const std::string& bytes) {
   std::fclose(f);
 }
 
-// A cartridge of a few MiB, so that kills land while the copy is written.
-const std::string& synthetic_rom() {
-  static const std::string rom = [] {
-    std::string r(4u << 20, '\0');
+// A cartridge of a few MiB, so that kills land while the copy is written,
+// and the SHA-1 text the game accepts for it.
+struct SyntheticRom {
+  std::string bytes;
+  char sha1[41];
+};
+
+const SyntheticRom& synthetic_rom() {
+  static const SyntheticRom rom = [] {
+    SyntheticRom r;
+    r.bytes.resize(4u << 20);
     uint64_t x = 0x9e3779b97f4a7c15ull;
-    for (size_t i = 0; i < r.size(); i += 8) {
+    for (size_t i = 0; i < r.bytes.size(); i += 8) {
       x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-      std::memcpy(&r[i], &x, 8);
+      std::memcpy(&r.bytes[i], &x, 8);
     }
+    uint8_t digest[20];
+    tesselui_sha1_compute(r.bytes.data(), r.bytes.size(), digest);
+    tesselui_sha1_hex(digest, r.sha1);
     return r;
   }();
   return rom;
@@ -94,19 +104,15 @@ std::string write_rom_cache(const std::string& path, int) {
   const fs::path inputs = cache.parent_path() / "inputs";
   fs::create_directories(cache);
   fs::create_directories(inputs);
-  const std::string& rom = synthetic_rom();
+  const SyntheticRom& rom = synthetic_rom();
   const std::string rom_path = (inputs / "Game.gba").string();
   const std::string patch_path = (inputs / "fix.ips").string();
   std::error_code ec;
-  if (fs::file_size(rom_path, ec) != rom.size()) write_bytes(rom_path, rom);
+  if (fs::file_size(rom_path, ec) != rom.bytes.size()) write_bytes(rom_path, rom.bytes);
   // An IPS patch of one record: three bytes at 0x100.
   if (!fs::exists(patch_path)) write_bytes(patch_path, std::string("PATCH\0\1\0\0\3ips", 13) + "EOF");
 
-  uint8_t digest[20];
-  tesselui_sha1_compute(rom.data(), rom.size(), digest);
-  char sha1[41];
-  tesselui_sha1_hex(digest, sha1);
-  const char* accepted[] = {sha1};
+  const char* accepted[] = {rom.sha1};
   RecompLauncherCGame game{};
   game.system_name = "GAME BOY ADVANCE";
   game.platform_code = "gba";
@@ -167,10 +173,10 @@ const std::map<std::string, Writer>& writers() {
       // Always the same image: the file goes from whatever it held to a blank card.
       {"memcard", at_path([](const std::string& p, int) { tesselui_memcard_format_file(p.c_str()); })},
       {"stamp", at_path(write_stamp)},
-      {"window-size", at_path([](const std::string& p, int v) {
+      {"window_size", at_path([](const std::string& p, int v) {
          tesselui::write_window_size(p, v ? 1280 : 1100, v ? 720 : 880);
        })},
-      {"rom-cache", write_rom_cache},
+      {"rom_cache", write_rom_cache},
       {"network", at_path(write_network_settings)},
   };
   return table;
