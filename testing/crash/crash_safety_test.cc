@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -48,20 +49,20 @@ const Case kCases[] = {
 
 struct Written {
   std::string file;                // the file the writer wrote
-  std::chrono::microseconds took;  // how long its process took
+  std::chrono::microseconds took;  // how long the write took, without the process's start
 };
 
 // One write in a process of its own.
 Written write_once(const std::string& writer, const std::string& path, int variant) {
-  const auto start = std::chrono::steady_clock::now();
   auto r = run_process({CRASH_WRITER_EXE, writer, path, "once", std::to_string(variant)});
   EXPECT_EQ(r.status, 0) << r.err;
   // The driver's last line; writers may print their own lines before it.
   if (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
   const size_t nl = r.out.rfind('\n');
-  const auto took = std::chrono::steady_clock::now() - start;
-  return {nl == std::string::npos ? r.out : r.out.substr(nl + 1),
-          std::chrono::duration_cast<std::chrono::microseconds>(took)};
+  const std::string last = nl == std::string::npos ? r.out : r.out.substr(nl + 1);
+  const size_t space = last.find(' ');
+  if (space == std::string::npos) return {};
+  return {last.substr(space + 1), std::chrono::microseconds(std::atoll(last.c_str()))};
 }
 
 // Starts the writer looping over its two contents; returns once it writes.
@@ -109,11 +110,12 @@ TEST_P(CrashSafety, KilledWriterLeavesOldOrNewFile) {
   const std::string arg = dir / c.file;
   const std::string path = write_once(c.writer, arg, 0).file;
   ASSERT_FALSE(path.empty());
-  // Kills land anywhere in about two writes (slow machines and sanitizer
+  // Kills land anywhere in about two writes of the looping writer, which
+  // starts writing when it says it is ready (slow machines and sanitizer
   // builds write slower).
   const Written second = write_once(c.writer, arg, 1);
   ASSERT_EQ(second.file, path);
-  const auto span = std::max<std::chrono::microseconds::rep>(20000, 2 * second.took.count());
+  const auto span = std::max<std::chrono::microseconds::rep>(50000, 2 * second.took.count());
   const std::string new_content = read_file(path);
   ASSERT_FALSE(new_content.empty());
   write_once(c.writer, arg, 0);

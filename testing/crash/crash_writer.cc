@@ -1,10 +1,13 @@
 // Runs one of the project's file writers on a file, once or over and over,
 // so a test can kill it with SIGKILL at any moment of a write.
 //   crash_writer WRITER PATH once VARIANT   one write of content VARIANT (0 or 1); its last line
-//                                           is the file written (PATH unless the writer names it)
+//                                           is "MICROSECONDS FILE": how long the write took (the
+//                                           program's start left out) and the file written (PATH
+//                                           unless the writer names it)
 //   crash_writer WRITER PATH loop           prints "ready", then writes 1, 0, 1, ... until killed
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -197,7 +200,10 @@ int main(int argc, char** argv) {
   }
   const std::string path = argv[2];
   if (std::strcmp(argv[3], "once") == 0 && argc > 4) {
-    std::printf("%s\n", it->second(path, std::atoi(argv[4])).c_str());
+    const auto start = std::chrono::steady_clock::now();
+    const std::string file = it->second(path, std::atoi(argv[4]));
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("%lld %s\n", static_cast<long long>(took.count()), file.c_str());
     return 0;
   }
   std::printf("ready\n");
