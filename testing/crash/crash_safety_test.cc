@@ -137,6 +137,10 @@ TEST_P(CrashSafety, KilledWriterLeavesOldOrNewFile) {
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    // A writer that ended by itself (a failed write, SIGPIPE) was not
+    // killed mid-write: that proves nothing.
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed) << "kill " << i << ": the writer ended by itself, wait status " << status;
     const std::string now = read_file(path);
     ASSERT_TRUE(now == old_content || now == new_content)
         << "kill " << i << " left " << now.size() << " bytes:\n" << now.substr(0, 400);

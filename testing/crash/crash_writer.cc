@@ -5,6 +5,7 @@
 //                                           program's start left out) and the file written (PATH
 //                                           unless the writer names it)
 //   crash_writer WRITER PATH loop           prints "ready", then writes 1, 0, 1, ... until killed
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -208,5 +209,11 @@ int main(int argc, char** argv) {
   }
   std::printf("ready\n");
   std::fflush(stdout);
+  // The test stops reading after "ready": a writer's own diagnostics
+  // (the keyboard bindings print a line per load and write) would end the
+  // loop by SIGPIPE before its first write.
+  const int null_fd = ::open("/dev/null", O_WRONLY);
+  if (null_fd < 0 || ::dup2(null_fd, 1) < 0) return 1;
+  ::close(null_fd);
   for (unsigned i = 1;; ++i) it->second(path, static_cast<int>(i & 1));
 }
