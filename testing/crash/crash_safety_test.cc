@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -28,7 +29,7 @@ constexpr int kKills = 40;
 
 struct Case {
   const char* writer;
-  const char* file;      // the name the writer expects or gets
+  const char* file;      // the path (in the test's folder) the writer expects or gets
   const char* previous;  // content before the first write, when the writer has only one content
 };
 
@@ -39,14 +40,29 @@ const Case kCases[] = {
     {"gb", "settings.ini", nullptr},      {"pad", "input.ini", nullptr},
     {"moderation", "moderation.ini", nullptr}, {"memcard", "card.mcd", "an old card\n"},
     {"stamp", "build.stamp", nullptr},
+    {"window_size", "launcher-window.ini", nullptr},
+    // The model names the copy in the cache folder by the ROM's and the
+    // patch's digests, so it has one content.
+    {"rom_cache", "cache/Game.gba", "an older copy\n"},
+    {"network", "saves/netplay/network settings", nullptr},
 };
 
-// One write in a process of its own; returns how long the process took.
-std::chrono::microseconds write_once(const std::string& writer, const std::string& path, int variant) {
-  const auto start = std::chrono::steady_clock::now();
+struct Written {
+  std::string file;                // the file the writer wrote
+  std::chrono::microseconds took;  // how long the write took, without the process's start
+};
+
+// One write in a process of its own.
+Written write_once(const std::string& writer, const std::string& path, int variant) {
   auto r = run_process({CRASH_WRITER_EXE, writer, path, "once", std::to_string(variant)});
   EXPECT_EQ(r.status, 0) << r.err;
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  // The driver's last line; writers may print their own lines before it.
+  if (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
+  const size_t nl = r.out.rfind('\n');
+  const std::string last = nl == std::string::npos ? r.out : r.out.substr(nl + 1);
+  const size_t space = last.find(' ');
+  if (space == std::string::npos) return {};
+  return {last.substr(space + 1), std::chrono::microseconds(std::atoll(last.c_str()))};
 }
 
 // Starts the writer looping over its two contents; returns once it writes.
@@ -91,14 +107,18 @@ TEST_P(CrashSafety, KilledWriterLeavesOldOrNewFile) {
   const Case& c = GetParam();
   // The two contents: what the file holds after variant 1, then after 0.
   TempDir dir;
-  const std::string path = dir / c.file;
-  write_once(c.writer, path, 0);
-  // Kills land anywhere in about two writes (slow machines and sanitizer
+  const std::string arg = dir / c.file;
+  const std::string path = write_once(c.writer, arg, 0).file;
+  ASSERT_FALSE(path.empty());
+  // Kills land anywhere in about two writes of the looping writer, which
+  // starts writing when it says it is ready (slow machines and sanitizer
   // builds write slower).
-  const auto span = std::max<std::chrono::microseconds::rep>(20000, 2 * write_once(c.writer, path, 1).count());
+  const Written second = write_once(c.writer, arg, 1);
+  ASSERT_EQ(second.file, path);
+  const auto span = std::max<std::chrono::microseconds::rep>(50000, 2 * second.took.count());
   const std::string new_content = read_file(path);
   ASSERT_FALSE(new_content.empty());
-  write_once(c.writer, path, 0);
+  write_once(c.writer, arg, 0);
   std::string old_content = read_file(path);
   if (c.previous) {
     old_content = c.previous;
@@ -111,12 +131,16 @@ TEST_P(CrashSafety, KilledWriterLeavesOldOrNewFile) {
   std::uniform_int_distribution<long> delay_us(0, static_cast<long>(span));
   int changed = 0;
   for (int i = 0; i < kKills; ++i) {
-    const pid_t pid = start_loop(c.writer, path);
+    const pid_t pid = start_loop(c.writer, arg);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    // A writer that ended by itself (a failed write, SIGPIPE) was not
+    // killed mid-write: that proves nothing.
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed) << "kill " << i << ": the writer ended by itself, wait status " << status;
     const std::string now = read_file(path);
     ASSERT_TRUE(now == old_content || now == new_content)
         << "kill " << i << " left " << now.size() << " bytes:\n" << now.substr(0, 400);
@@ -125,9 +149,9 @@ TEST_P(CrashSafety, KilledWriterLeavesOldOrNewFile) {
   EXPECT_GT(changed, 0) << "no kill landed after a completed write";
 
   // A later write of the same file clears what killed writers left.
-  write_once(c.writer, path, 1);
+  write_once(c.writer, arg, 1);
   EXPECT_EQ(read_file(path), new_content);
-  EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(temporaries(fs::path(path).parent_path().string()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, CrashSafety, ::testing::ValuesIn(kCases),
