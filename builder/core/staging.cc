@@ -103,14 +103,14 @@ bool same_contents(const fs::path& a, const fs::path& b) {
 }
 
 bool copy_sources(const Paths& paths, Reporter& reporter, Log& log, std::string& err) {
-  const fs::path src = paths.sources;
-  const fs::path dst = paths.work_src();
+  const fs::path src = u8_path(paths.sources);
+  const fs::path dst = u8_path(paths.work_src());
   std::error_code ec;
   fs::create_directories(dst, ec);
 
   // A data folder inside the sources (the ./Thornvale fallback started from
   // the sources folder) would otherwise copy the work copy into itself.
-  const std::vector<fs::path> own = {paths.data, dst};
+  const std::vector<fs::path> own = {u8_path(paths.data), dst};
   size_t total = 0;
   if (!walk_sources(src, own, [&](const fs::directory_entry&, const fs::path&) { ++total; })) {
     err = "Cannot read the bundled sources.";

@@ -8,6 +8,11 @@
 
 namespace tesselui {
 
+std::FILE* open_file_utf8(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+  return ::_wfopen(widen(path).c_str(), widen(mode).c_str());
+}
+
 ReadStatus read_whole_file(const char* path, std::string* out) {
   out->clear();
   if (!path || !*path) return ReadStatus::kMissing;
