@@ -186,7 +186,15 @@ bool build(const Paths& paths, const Assets& assets, const ProgressFn& on_progre
     const std::string lib = platform::kSdl2RuntimeName;
     const fs::path from = sdl2_prefix(paths) / u8"bin" / u8_path(lib);
     const fs::path to = u8_path(paths.game_binary()).parent_path() / u8_path(lib);
-    if (path_exists(from)) fs::copy_file(from, to, fs::copy_options::update_existing, ec);
+    // By hand rather than copy_file's update_existing: MinGW's copy_file
+    // takes any two files for the same one and never replaces the old copy.
+    std::error_code from_ec, to_ec;
+    const auto from_time = fs::last_write_time(from, from_ec);
+    const auto to_time = fs::last_write_time(to, to_ec);
+    if (!from_ec && (to_ec || from_time > to_time)) {
+      fs::remove(to, ec);
+      fs::copy_file(from, to, ec);
+    }
   }
 
   stamp_write(paths, assets);

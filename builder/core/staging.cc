@@ -121,8 +121,12 @@ bool copy_sources(const Paths& paths, Reporter& reporter, Log& log, std::string&
     const fs::path target = dst / rel;
     std::error_code cec;
     fs::create_directories(target.parent_path(), cec);
-    if (!cec && !same_contents(entry.path(), target))
-      fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, cec);
+    if (!cec && !same_contents(entry.path(), target)) {
+      // MinGW's copy_file takes any two files for the same one (its status
+      // carries no file ids) and will not overwrite: the old copy goes first.
+      fs::remove(target, cec);
+      if (!cec) fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, cec);
+    }
     if (cec) log.line("!! copy failed: " + entry.path().string() + " -> " + cec.message());
     ++done;
     if (done % 64 == 0 && total != 0) {

@@ -56,6 +56,23 @@ TEST_F(Utf8Paths, AtomicWriterAndReaders) {
   EXPECT_EQ(entries, 1);
 }
 
+// Relative names with "/", as the launcher writes its own ("./moderation.ini",
+// "saves/netplay/network settings").
+TEST_F(Utf8Paths, AtomicWriterWithRelativeNames) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(u8_path(dir_));
+  thv::testing::make_dirs(dir_ + "/sub");
+  for (const char* name : {"./rel.ini", "sub/rel.ini"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(write_file_atomic(name, "one"));
+    EXPECT_TRUE(write_file_atomic(name, "two"));  // replaces
+    std::string text;
+    EXPECT_EQ(read_whole_file(name, &text), ReadStatus::kOk);
+    EXPECT_EQ(text, "two");
+  }
+  std::filesystem::current_path(old);
+}
+
 TEST_F(Utf8Paths, SettingsFile) {
   const std::string path = dir_ + "/config.ini";
   RecompLauncherCGame game{};
