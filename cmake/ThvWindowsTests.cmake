@@ -65,13 +65,16 @@ add_dependencies(builder_engine_win32_test thv_win_child)
 thv_win_test(launcher_front_win32_test
   SOURCES ${l}/netplay/moderation_test.cc ${l}/front/memcard_test.cc ${l}/input/n64_genesis_gb_test.cc
     ${l}/front/rom_test.cc ${l}/front/launcher_model_test.cc ${l}/front/shader_presets_test.cc
-    ${l}/front/front_model_test.cc ${l}/front/mod_job_test.cc ${l}/front/setup_jobs_test.cc
+    ${l}/front/front_model_test.cc ${l}/front/mod_job_test.cc
     ${l}/front/textures_test.cc ${l}/entry/script_driver_test.cc
   LIBS tesselui_internal
   DEFINITIONS THV_LAUNCHER_ASSETS="${THV_LAUNCHER_ASSETS}"
   # Windows differs by design: file names ignore case ("A.glsl" is
   # "a.glsl"), a remembered ROM path is recorded with "\\", and files carry
-  # no POSIX permission bits.
+  # no POSIX permission bits. (setup_jobs_test.cc is left out: its cases
+  # time the worker with a fixed 20 ms wait and 1 ms polls, which Wine's
+  # thread start under load misses now and then; it runs on Linux and under
+  # ThreadSanitizer.)
   FILTER -ShaderPresets.LabelsHiddenFilesAndOrder:ModelLife.InitCopiesSettingsAndCommitHandsThemBack:Rom.CommitRemembersARecognisedCartridge:Memcard.ReplacesExistingFileWhole)
 thv_win_test(launcher_win32_test
   SOURCES ${l}/common/digest_test.cc ${l}/common/utf8_paths_test.cc ${l}/emoji/emoji_test.cc ${l}/entry/settings_file_test.cc
