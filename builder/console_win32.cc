@@ -1,7 +1,9 @@
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 
+#include "common/wide.h"
 #include "console.h"
 
 namespace thv::builder {
@@ -20,8 +22,18 @@ void attach_parent_console() {
   if (out && err) return;  // redirected, or a console program's handles
   if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from no console
   // Only the streams that had nowhere to go are pointed at the console.
-  if (!out) std::freopen("CONOUT$", "w", stdout);
-  if (!err) std::freopen("CONOUT$", "w", stderr);
+  if (!out) ::_wfreopen(L"CONOUT$", L"w", stdout);
+  if (!err) ::_wfreopen(L"CONOUT$", L"w", stderr);
+}
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+  int n = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+  if (!wide) return {argv, argv + argc};
+  std::vector<std::string> args;
+  for (int i = 0; i < n; ++i) args.push_back(tesselui::narrow(wide[i]));
+  ::LocalFree(wide);
+  return args;
 }
 
 }  // namespace thv::builder

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/digest_internal.h"
+#include "common/file_io.h"
 #include "core/game_spec.h"
 #include "scan/scan.h"
 #include "tesselui/digest.h"
@@ -83,7 +84,7 @@ struct FileCloser {
 // One pass over the file: its digest and the digests of every candidate part.
 Facts read_facts(const std::string& path, const DiagnosisTargets& t) {
   Facts f;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(tesselui::open_file_utf8(path.c_str(), "rb"));
   if (!file) return f;
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
   // The size beforehand only decides which digests are worth computing; what

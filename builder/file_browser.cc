@@ -29,7 +29,7 @@ bool ends_with_any(const std::string& name, std::initializer_list<const char*> e
 
 bool is_dir(const std::string& path) {
   std::error_code ec;
-  return fs::is_directory(path, ec) && !ec;
+  return fs::is_directory(u8_path(path), ec) && !ec;
 }
 
 // Case-insensitive, then byte order, so the listing is stable.
@@ -39,7 +39,7 @@ bool name_less(const BrowserEntry& a, const BrowserEntry& b) {
 }
 
 std::string display_name(const std::string& path) {
-  const std::string name = fs::path(path).filename().string();
+  const std::string name = u8_path(path).filename().string();
   return name.empty() ? path : name;
 }
 
@@ -70,7 +70,7 @@ std::vector<BrowserPlace> browser_places(const std::string& home, const std::vec
   for (const std::string& base : media_bases) {
     std::vector<std::string> found;
     std::error_code ec;
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(u8_path(base), ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code tec;
       if (it->is_directory(tec)) found.push_back(it->path().string());
     }
@@ -99,7 +99,7 @@ std::string browser_start_folder(const std::string& current_file, const std::vec
                                  const std::string& home) {
   if (!current_file.empty()) {
     std::error_code ec;
-    const fs::path parent = fs::absolute(current_file, ec).parent_path();
+    const fs::path parent = fs::absolute(u8_path(current_file), ec).parent_path();
     if (!ec && is_dir(parent.string())) return parent.string();
   }
   for (const std::string& p : preferred)
@@ -143,7 +143,7 @@ FileBrowser::FileBrowser(const std::string& start_folder, BrowserFilter filter, 
 
 bool FileBrowser::list(const std::string& folder, const std::string& select_name) {
   std::error_code ec;
-  fs::directory_iterator it(folder, ec);
+  fs::directory_iterator it(u8_path(folder), ec);
   if (ec) return false;
   std::vector<BrowserEntry> folders, files;
   for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
@@ -160,7 +160,7 @@ bool FileBrowser::list(const std::string& folder, const std::string& select_name
   std::sort(folders.begin(), folders.end(), name_less);
   std::sort(files.begin(), files.end(), name_less);
   entries_.clear();
-  if (fs::path(folder).has_relative_path()) entries_.push_back({"..", true, 0});
+  if (u8_path(folder).has_relative_path()) entries_.push_back({"..", true, 0});
   entries_.insert(entries_.end(), folders.begin(), folders.end());
   entries_.insert(entries_.end(), files.begin(), files.end());
   folder_ = folder;
@@ -174,8 +174,8 @@ bool FileBrowser::list(const std::string& folder, const std::string& select_name
 
 bool FileBrowser::open_folder(const std::string& path) {
   std::error_code ec;
-  fs::path p = fs::absolute(path, ec);
-  if (ec) p = path;
+  fs::path p = fs::absolute(u8_path(path), ec);
+  if (ec) p = u8_path(path);
   p = p.lexically_normal();
   std::string folder = p.string();
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -263,7 +263,7 @@ BrowserResult FileBrowser::press(BrowserKey key) {
     case BrowserKey::kRight: pane_ = BrowserPane::kFiles; break;
     case BrowserKey::kActivate: return activate();
     case BrowserKey::kParent: {
-      const fs::path here(folder_);
+      const fs::path here = u8_path(folder_);
       if (!here.has_relative_path()) break;
       const std::string came_from = here.filename().string();
       const std::string up = here.parent_path().string();

@@ -23,8 +23,8 @@ void exec_game(const Paths& paths, const Assets& assets, const std::vector<std::
   std::vector<std::string> args = game_args(run_paths, run_assets, passthrough);
   args.insert(args.begin(), game);
   std::error_code ec;
-  fs::create_directories(run_paths.saves_dir(), ec);
-  fs::current_path(run_paths.data, ec);
+  fs::create_directories(u8_path(run_paths.saves_dir()), ec);
+  fs::current_path(u8_path(run_paths.data), ec);
   if (ec) std::fprintf(stderr, "chdir %s: %s\n", run_paths.data.c_str(), std::strerror(ec.value()));
   std::fflush(nullptr);
   std::string why;

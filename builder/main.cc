@@ -1,7 +1,14 @@
 #include "console.h"
 #include "entry.h"
 
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv) {
   thv::builder::attach_parent_console();
-  return thv::builder::builder_main(argc, argv);
+  std::vector<std::string> args = thv::builder::utf8_arguments(argc, argv);
+  std::vector<char*> ptrs;
+  for (std::string& a : args) ptrs.push_back(a.data());
+  ptrs.push_back(nullptr);
+  return thv::builder::builder_main(static_cast<int>(args.size()), ptrs.data());
 }

@@ -8,6 +8,7 @@ thv_add_test(builder_scan_test
   LIBS builder_scan builder_spec_synthetic)
 thv_add_test(builder_entry_test
   SOURCES cli_test.cc entry_test.cc progress_line_test.cc diagnosis_cli_test.cc json_cli_test.cc
+          utf8_paths_test.cc
   LIBS builder_app builder_spec_synthetic
   DEFINITIONS THV_BUILDER_EXE="$<TARGET_FILE:ThornvaleBuilder-synthetic>"
               THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}")

@@ -41,13 +41,43 @@ thv_win_test(builder_win32_test
 add_dependencies(builder_win32_test thv_win_child)
 thv_win_test(builder_core_win32_test
   SOURCES ${b}/core/game_args_test.cc ${b}/core/stamp_test.cc ${b}/cli_test.cc ${b}/progress_line_test.cc
+    ${b}/utf8_paths_test.cc
   LIBS builder_app builder_spec_synthetic
   DEFINITIONS THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}"
+    THV_BUILDER_EXE="$<TARGET_FILE:ThornvaleBuilder-synthetic>"
   # These expect "/"-joined paths; on Windows the code joins (and the stamp
   # records) them with the platform separator "\".
   FILTER -StampTest.WriteThenReadBack:StampTest.RecordsAbsolutePaths:StampTest.FillFromStampKeepsCommandLinePaths:GameArgs.OrderAndPassThrough)
+add_dependencies(builder_core_win32_test ThornvaleBuilder-synthetic)
+# The build engine's runner, staging and pre-flight, with the test child
+# standing in for the compiler and CMake, and the window-free rules.
+thv_win_test(builder_engine_win32_test
+  SOURCES ${b}/core/runner_test.cc ${b}/core/staging_test.cc ${b}/core/preflight_test.cc
+    ${b}/core/pipeline_test.cc ${b}/diagnosis_test.cc
+  LIBS builder_app builder_spec_synthetic
+  DEFINITIONS THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}"
+    THV_WIN_CHILD="$<TARGET_FILE:thv_win_child>"
+  # The runner's cases are sh scripts (its Windows half is proved with the
+  # test child in builder_win32_test); the probe's log line names the real
+  # compiler and "/"-joined paths.
+  FILTER -Run.LinesExitCodesAndLog:Run.LongOutputIsSplitAcrossReads:Run.PathsAreOneArgumentAndNeverExecuted:Run.QuietSystemDiscardsOutput:Run.UnwritableLogDoesNotFailTheCommand:HaveNinja.*:Preflight.PassesWithTheRightFiles)
+add_dependencies(builder_engine_win32_test thv_win_child)
+thv_win_test(launcher_front_win32_test
+  SOURCES ${l}/netplay/moderation_test.cc ${l}/front/memcard_test.cc ${l}/input/n64_genesis_gb_test.cc
+    ${l}/front/rom_test.cc ${l}/front/launcher_model_test.cc ${l}/front/shader_presets_test.cc
+    ${l}/front/front_model_test.cc ${l}/front/mod_job_test.cc
+    ${l}/front/textures_test.cc ${l}/entry/script_driver_test.cc
+  LIBS tesselui_internal
+  DEFINITIONS THV_LAUNCHER_ASSETS="${THV_LAUNCHER_ASSETS}"
+  # Windows differs by design: file names ignore case ("A.glsl" is
+  # "a.glsl"), a remembered ROM path is recorded with "\\", and files carry
+  # no POSIX permission bits. (setup_jobs_test.cc is left out: its cases
+  # time the worker with a fixed 20 ms wait and 1 ms polls, which Wine's
+  # thread start under load misses now and then; it runs on Linux and under
+  # ThreadSanitizer.)
+  FILTER -ShaderPresets.LabelsHiddenFilesAndOrder:ModelLife.InitCopiesSettingsAndCommitHandsThemBack:Rom.CommitRemembersARecognisedCartridge:Memcard.ReplacesExistingFileWhole)
 thv_win_test(launcher_win32_test
-  SOURCES ${l}/common/digest_test.cc ${l}/emoji/emoji_test.cc ${l}/entry/settings_file_test.cc
+  SOURCES ${l}/common/digest_test.cc ${l}/common/utf8_paths_test.cc ${l}/emoji/emoji_test.cc ${l}/entry/settings_file_test.cc
     ${l}/filters/flash_guard_test.cc ${l}/filters/frame_blend_test.cc ${l}/front/settings_choices_test.cc
     ${l}/input/console_binds_test.cc ${l}/input/pad_binds_test.cc ${l}/input/keybinds_test.cc
     ${l}/input/launcher_binds_test.cc ${l}/patch/patch_test.cc
@@ -68,3 +98,11 @@ add_test(NAME builder_window_win32_shot
   COMMAND ThornvaleBuilder-synthetic --shot ${CMAKE_BINARY_DIR}/window_win32_shot.png --shot-frames 3)
 set_tests_properties(builder_window_win32_shot PROPERTIES TIMEOUT 120 LABELS windows
   ENVIRONMENT LIBGL_ALWAYS_SOFTWARE=1 PASS_REGULAR_EXPRESSION "wrote .*window_win32_shot.png")
+
+# Every path reaches the system as UTF-16: no library object makes a path
+# from a narrow string or calls a narrow (ANSI code page) file function.
+add_test(NAME win32_path_audit
+  COMMAND bash ${PROJECT_SOURCE_DIR}/testing/win32_path_audit.sh ${CMAKE_NM}
+    $<TARGET_FILE:tesselui> $<TARGET_FILE:builder_core> $<TARGET_FILE:builder_scan>
+    $<TARGET_FILE:builder_extras> $<TARGET_FILE:builder_app>)
+set_tests_properties(win32_path_audit PROPERTIES LABELS windows)

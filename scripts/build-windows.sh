@@ -75,11 +75,11 @@ if [ ! -f "$prefix/include/imgui/imgui_stdlib.h" ]; then
 fi
 
 # stb: Debian's headers (libstb-dev) with their implementations compiled for
-# Windows.
-if [ ! -f "$prefix/lib/libstb.a" ]; then
+# Windows, opening files by UTF-8 names like the rest of the program.
+if [ ! -f "$prefix/lib/libstb.a" ] || ! grep -qs STBI_WINDOWS_UTF8 "$deps/stb-build/stb.c"; then
   mkdir -p "$prefix/include/stb" "$deps/stb-build"
   cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
-  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' \
+  printf '#define STBI_WINDOWS_UTF8\n#define STBIW_WINDOWS_UTF8\n#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' \
     >"$deps/stb-build/stb.c"
   "${triple}-gcc-posix" -O2 -I"$prefix/include/stb" -c "$deps/stb-build/stb.c" -o "$deps/stb-build/stb.o"
   "${triple}-ar" rcs "$prefix/lib/libstb.a" "$deps/stb-build/stb.o"

@@ -22,7 +22,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # One persistent server for the whole run: each test program then starts
 # in well under a second.
-wineserver -p
+wineserver -p || true  # one already running for this prefix serves as well
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 # Wine's own services start with the first program; started here, they do
 # not hold ctest's output pipes open after the tests end.

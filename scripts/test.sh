@@ -2,12 +2,15 @@
 # Fresh machine to test results: install, build, run every test, then the
 # threaded tests under ThreadSanitizer, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer (with a short pass of every
-# fuzz target from its seeds). Any finding fails the run.
-#   THV_TEST_PASSES="plain tsan"   the passes to run (default: plain tsan asan)
+# fuzz target from its seeds), then the Windows programs cross-built and their
+# tests run under Wine (scripts/test-windows.sh). Any finding fails the run.
+#   THV_TEST_PASSES="plain tsan"   the passes to run (default: plain tsan asan windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-passes=${THV_TEST_PASSES:-plain tsan asan}
-bash "$root/scripts/install-deps.sh" sanitize
+passes=${THV_TEST_PASSES:-plain tsan asan windows}
+groups=(sanitize)
+case " $passes " in *" windows "*) groups+=(windows) ;; esac
+bash "$root/scripts/install-deps.sh" "${groups[@]}"
 
 # Window tests need an X server; one Xvfb serves each pass.
 export LIBGL_ALWAYS_SOFTWARE=1
@@ -45,6 +48,10 @@ for pass in $passes; do
         -DTHV_SANITIZE=thread >/dev/null
       cmake --build "$root/build-tsan" --target thread_tests
       TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" run_ctest "$root/build-tsan" -L threads
+      ;;
+    windows)
+      echo "== Windows build, tests under Wine"
+      bash "$root/scripts/test-windows.sh"
       ;;
     *) echo "unknown test pass: $pass" >&2; exit 2 ;;
   esac

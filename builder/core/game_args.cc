@@ -12,11 +12,11 @@ std::vector<std::string> game_args(const Paths& paths, const Assets& assets, con
   std::vector<std::string> args = {
       "--bios",      assets.bios,
       "--rom",       assets.rom,
-      "--save-path", (fs::path(paths.saves_dir()) / spec.save_file).string(),
+      "--save-path", (u8_path(paths.saves_dir()) / u8_path(spec.save_file)).string(),
       "--state-dir", paths.saves_dir(),
   };
   args.insert(args.end(), extra.begin(), extra.end());
-  args.push_back((fs::path(paths.work_src()) / spec.config_file).string());
+  args.push_back((u8_path(paths.work_src()) / u8_path(spec.config_file)).string());
   return args;
 }
 

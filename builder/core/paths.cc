@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string join(const std::string& a, const std::string& b) { return (u8_path(a) / b).string(); }
+std::string join(const std::string& a, const std::string& b) { return (u8_path(a) / u8_path(b)).string(); }
 
 std::string non_empty_env(const char* name) {
   auto v = platform::get_env(name);
@@ -17,17 +17,12 @@ std::string non_empty_env(const char* name) {
 
 }  // namespace
 
-// The narrow-to-path conversion of MinGW's library reads bytes as Latin-1
-// while path::string() writes UTF-8; going through char8_t is UTF-8 both
-// ways on every platform.
-fs::path u8_path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
 std::string Paths::work_src() const { return join(data, "src"); }
 std::string Paths::saves_dir() const { return join(data, "saves"); }
 std::string Paths::stamp_file() const { return join(data, "build.stamp"); }
 std::string Paths::log_file() const { return join(data, "build.log"); }
 std::string Paths::game_binary() const {
-  return (u8_path(work_src()) / "build" / (std::string(game_spec().project) + platform::kExeSuffix)).string();
+  return (u8_path(work_src()) / u8"build" / u8_path(std::string(game_spec().project) + platform::kExeSuffix)).string();
 }
 
 bool path_exists(const fs::path& p) {
@@ -36,14 +31,17 @@ bool path_exists(const fs::path& p) {
   return !ec && st.type() != fs::file_type::not_found && st.type() != fs::file_type::none;
 }
 
+bool path_exists(const std::string& utf8) { return path_exists(u8_path(utf8)); }
+
 std::string absolute_path(const std::string& path) {
   if (path.empty()) return path;
   std::error_code ec;
   const fs::path abs = fs::absolute(u8_path(path), ec);
   if (ec) return path;
+  const fs::path dot(u8".");
   fs::path out;
   for (const fs::path& part : abs)
-    if (part != ".") out /= part;
+    if (part != dot) out /= part;
   return out.string();
 }
 
@@ -51,17 +49,17 @@ std::string absolute_path(const std::string& path) {
 // distribution on Windows, a plain bin folder elsewhere.
 static fs::path toolchain_bin(const fs::path& toolchain) {
 #ifdef _WIN32
-  return toolchain / "w64devkit" / "bin";
+  return toolchain / u8"w64devkit" / u8"bin";
 #else
-  return toolchain / "bin";
+  return toolchain / u8"bin";
 #endif
 }
 
 fs::path program_folder(const std::string& exe_path, const char* argv0) {
   if (!exe_path.empty()) return u8_path(exe_path).parent_path();
   std::error_code ec;
-  if (argv0 && *argv0 && fs::path(argv0).has_parent_path()) {
-    fs::path abs = fs::absolute(argv0, ec);
+  if (argv0 && *argv0 && u8_path(argv0).has_parent_path()) {
+    fs::path abs = fs::absolute(u8_path(argv0), ec);
     if (!ec) return abs.parent_path();
   }
   fs::path cwd = fs::current_path(ec);
@@ -71,17 +69,17 @@ fs::path program_folder(const std::string& exe_path, const char* argv0) {
 Paths paths_for_program_folder(const fs::path& dir) {
   Paths p;
   p.sources = dir.string();
-  if (path_exists(toolchain_bin(dir / "toolchain"))) p.toolchain = (dir / "toolchain").string();
+  if (path_exists(toolchain_bin(dir / u8"toolchain"))) p.toolchain = (dir / u8"toolchain").string();
 
   if (std::string env = non_empty_env("THV_BUILDER_SOURCES"); !env.empty()) {
     p.sources = env;
-  } else if (path_exists(dir / "sources" / "CMakeLists.txt")) {
-    p.sources = (dir / "sources").string();
+  } else if (path_exists(dir / u8"sources" / u8"CMakeLists.txt")) {
+    p.sources = (dir / u8"sources").string();
   } else {
     // The program folder and at most three of its ancestors.
     fs::path d = dir;
     for (int i = 0; i < 4; ++i) {
-      if (path_exists(d / "CMakeLists.txt") && path_exists(d / game_spec().config_file)) {
+      if (path_exists(d / u8"CMakeLists.txt") && path_exists(d / u8_path(game_spec().config_file))) {
         p.sources = d.string();
         break;
       }
@@ -116,16 +114,16 @@ Paths default_paths(const char* argv0) {
 }
 
 #ifdef _WIN32
-fs::path sdl2_prefix(const Paths& paths) { return u8_path(paths.toolchain) / "SDL2" / "x86_64-w64-mingw32"; }
+fs::path sdl2_prefix(const Paths& paths) { return u8_path(paths.toolchain) / u8"SDL2" / u8"x86_64-w64-mingw32"; }
 #else
-fs::path sdl2_prefix(const Paths& paths) { return u8_path(paths.toolchain) / "SDL2"; }
+fs::path sdl2_prefix(const Paths& paths) { return u8_path(paths.toolchain) / u8"SDL2"; }
 #endif
 
 void use_bundled_toolchain(const Paths& paths) {
   if (paths.toolchain.empty()) return;
-  std::string path = toolchain_bin(paths.toolchain).string();
+  std::string path = toolchain_bin(u8_path(paths.toolchain)).string();
   path += platform::kPathListSeparator;
-  path += (sdl2_prefix(paths) / "bin").string();
+  path += (sdl2_prefix(paths) / u8"bin").string();
   if (std::string old = non_empty_env("PATH"); !old.empty()) {
     path += platform::kPathListSeparator;
     path += old;
@@ -138,7 +136,7 @@ void use_bundled_toolchain(const Paths& paths) {
 std::string find_recompiler(const Paths& paths) {
   const std::string name = std::string("agb_xlate") + platform::kExeSuffix;
   for (const fs::path& candidate :
-       {u8_path(paths.sources) / "bin" / name, u8_path(paths.work_src()) / "agbxlate" / "build" / name}) {
+       {u8_path(paths.sources) / u8"bin" / u8_path(name), u8_path(paths.work_src()) / u8"agbxlate" / u8"build" / u8_path(name)}) {
     if (path_exists(candidate)) return candidate.string();
   }
   return {};

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/file_io.h"
+
 namespace thv::builder {
 
 struct Paths {
@@ -22,9 +24,10 @@ struct Paths {
 // A file "exists" when its status query reports any type but "not found";
 // an error in the query counts as absent.
 bool path_exists(const std::filesystem::path& p);
+bool path_exists(const std::string& utf8);
 
-// A path from a UTF-8 string, on every platform.
-std::filesystem::path u8_path(const std::string& utf8);
+// Every path of the builder is UTF-8 text; this makes it a filesystem path.
+using tesselui::u8_path;
 
 // path made absolute from the current folder, lexically: "." parts go,
 // ".." parts stay (through a link they are not the parent). "" stays "".

@@ -82,10 +82,10 @@ bool recompiler_detail(const std::string& line, std::string& detail) {
 bool build(const Paths& paths, const Assets& assets, const ProgressFn& on_progress, std::string& err) {
   const GameSpec& spec = game_spec();
   std::error_code ec;
-  fs::create_directories(paths.data, ec);
+  fs::create_directories(u8_path(paths.data), ec);
   Log log(paths.log_file(), /*truncate=*/true);
 
-  const fs::path W = paths.work_src();
+  const fs::path W = u8_path(paths.work_src());
   log.line(std::string("== ThornvaleRecomp builder, app version ") + spec.app_version);
   log.line("-- sources: " + paths.sources);
   log.line("-- work:    " + W.string());
@@ -97,8 +97,8 @@ bool build(const Paths& paths, const Assets& assets, const ProgressFn& on_progre
   rep.enter(0, "Preparing a build directory", 0.0f, 0.05f);
   if (!copy_sources(paths, rep, log, err)) return false;
 
-  const fs::path xlate_src = W / "agbxlate";
-  const fs::path xlate_build = xlate_src / "build";
+  const fs::path xlate_src = W / u8"agbxlate";
+  const fs::path xlate_build = xlate_src / u8"build";
   std::string rec = find_recompiler(paths);
   if (rec.empty()) {
     rep.enter(1, "Building the recompiler", 0.05f, 0.08f);
@@ -124,7 +124,7 @@ bool build(const Paths& paths, const Assets& assets, const ProgressFn& on_progre
 
   rep.enter(1, "Recompiling the BIOS", 0.08f, 0.10f);
   Command bios = Command::at(rec).word("--bios").path(assets.bios).word("--config");
-  bios.path((xlate_src / "bios" / "gba_bios.toml").string()).word("--out").path((W / "generated_bios").string());
+  bios.path((xlate_src / u8"bios" / u8"gba_bios.toml").string()).word("--out").path((W / u8"generated_bios").string());
   if (run(bios, log, nullptr) != 0) {
     err = "Could not recompile the BIOS.";
     return false;
@@ -132,7 +132,7 @@ bool build(const Paths& paths, const Assets& assets, const ProgressFn& on_progre
 
   rep.enter(2, "Recompiling the game", 0.10f, 0.14f);
   Command game = Command::at(rec).word("--rom").path(assets.rom).word("--config");
-  game.path((W / spec.config_file).string()).word("--out").path((W / "generated").string());
+  game.path((W / u8_path(spec.config_file)).string()).word("--out").path((W / u8"generated").string());
   const auto on_recompiler_line = [&](const std::string& line) {
     std::string detail;
     if (!recompiler_detail(line, detail)) return;
@@ -144,13 +144,13 @@ bool build(const Paths& paths, const Assets& assets, const ProgressFn& on_progre
     err = "Could not recompile the game.";
     return false;
   }
-  if (!folder_has_entries(W / "generated")) {
+  if (!folder_has_entries(W / u8"generated")) {
     err = "The recompiler produced no output.";
     return false;
   }
 
   rep.enter(3, "Configuring the build", 0.14f, 0.16f);
-  Command configure = with_generator(Command("cmake").word("-B").path((W / "build").string()).word("-S").path(W.string()));
+  Command configure = with_generator(Command("cmake").word("-B").path((W / u8"build").string()).word("-S").path(W.string()));
   configure.word("-DCMAKE_BUILD_TYPE=Release").word("-DVAZADAR_TESSEL_UI=ON").word("-DVAZADAR_BUILDER=OFF");
   if (!paths.toolchain.empty())
     configure.joined("-DCMAKE_PREFIX_PATH=", sdl2_prefix(paths).string()).word("-DCMAKE_EXE_LINKER_FLAGS=-static");
@@ -160,7 +160,7 @@ bool build(const Paths& paths, const Assets& assets, const ProgressFn& on_progre
   }
 
   rep.enter(4, "Compiling the game", 0.16f, 0.99f);
-  Command compile = Command("cmake").word("--build").path((W / "build").string());
+  Command compile = Command("cmake").word("--build").path((W / u8"build").string());
   compile.word("--target").word(spec.project).word("--parallel");
   const auto on_ninja_line = [&](const std::string& line) {
     int done = 0, total = 0;
@@ -184,9 +184,17 @@ bool build(const Paths& paths, const Assets& assets, const ProgressFn& on_progre
   if (!paths.toolchain.empty()) {
     // The SDL2 runtime beside the game, refreshed only when it is newer.
     const std::string lib = platform::kSdl2RuntimeName;
-    const fs::path from = sdl2_prefix(paths) / "bin" / lib;
-    const fs::path to = fs::path(paths.game_binary()).parent_path() / lib;
-    if (path_exists(from)) fs::copy_file(from, to, fs::copy_options::update_existing, ec);
+    const fs::path from = sdl2_prefix(paths) / u8"bin" / u8_path(lib);
+    const fs::path to = u8_path(paths.game_binary()).parent_path() / u8_path(lib);
+    // By hand rather than copy_file's update_existing: MinGW's copy_file
+    // takes any two files for the same one and never replaces the old copy.
+    std::error_code from_ec, to_ec;
+    const auto from_time = fs::last_write_time(from, from_ec);
+    const auto to_time = fs::last_write_time(to, to_ec);
+    if (!from_ec && (to_ec || from_time > to_time)) {
+      fs::remove(to, ec);
+      fs::copy_file(from, to, ec);
+    }
   }
 
   stamp_write(paths, assets);

@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/process.h"
+#include "core/runner.h"
 #include "scan/dir_walk.h"
 #include "scan/scan.h"
 #include "testing/test_util.h"
@@ -93,6 +94,30 @@ TEST(ProcessWin32, SpawnAndWaitQuotesForTheRuntimeAndReturnsTheStatus) {
   err.clear();
   EXPECT_EQ(process::spawn_and_wait({dir / "missing.exe"}, err), process::kCouldNotStart);
   EXPECT_FALSE(err.empty());
+}
+
+// The build engine's runner over them: the "$ " line, every output line
+// (standard error after standard output, through one pipe), the exit code.
+TEST(RunnerWin32, LogsTheCommandItsLinesAndTheExitCode) {
+  TempDir dir;
+  ScopedEnv code("THV_CHILD_EXIT", "5");
+  const std::string odd = dir / "a b \"c\" é";
+  const Command cmd = Command::at(THV_WIN_CHILD).word("one").path(odd);
+  std::vector<std::string> lines;
+  {
+    Log log(dir / "build.log");
+    EXPECT_EQ(run(cmd, log, [&](const std::string& l) { lines.push_back(l); }), 5);
+  }
+  const std::vector<std::string> expected = {"[one]", "[" + odd + "]", "stdin 0", "to stderr"};
+  EXPECT_EQ(lines, expected);
+  std::string logged = "$ " + cmd.text() + "\n";
+  for (const std::string& l : expected) logged += l + "\n";
+  EXPECT_EQ(testing::read_file(dir / "build.log"), logged + "-- exit 5\n");
+  EXPECT_EQ(quiet_system(cmd), 5);
+
+  Log log(dir / "missing.log");
+  EXPECT_EQ(run(Command::at(dir / "missing.exe"), log, nullptr), -1);
+  EXPECT_EQ(quiet_system(Command("thv-no-such-program")), -1);
 }
 
 TEST(PlatformWin32, ExecutablePathEnvironmentAndFreeSpace) {

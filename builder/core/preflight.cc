@@ -25,13 +25,19 @@ bool file_present(const std::string& path) { return !path.empty() && path_exists
 
 // CMake reads a semicolon in a folder path as a list separator and a
 // backslash as an escape, so a build in such a folder fails minutes later
-// with nothing but "Could not build the recompiler.". Say it up front.
+// with nothing but "Could not build the recompiler.". Say it up front. On
+// Windows the backslash is the separator itself, which CMake converts.
 PreflightResult check_data_folder(const std::string& data) {
   struct Bad {
     char c;
     const char* name;
   };
-  for (const Bad& b : {Bad{';', "a semicolon (;)"}, Bad{'\\', "a backslash (\\)"}}) {
+#ifdef _WIN32
+  const Bad bad[] = {{';', "a semicolon (;)"}};
+#else
+  const Bad bad[] = {{';', "a semicolon (;)"}, {'\\', "a backslash (\\)"}};
+#endif
+  for (const Bad& b : bad) {
     if (data.find(b.c) != std::string::npos)
       return fail("CMake cannot build in the data folder " + data + " because its path holds " + b.name +
                       ". Set THV_BUILDER_DATA to another folder.",
@@ -64,7 +70,7 @@ PreflightResult preflight(const Paths& paths, const Assets& assets) {
 
 PreflightResult preflight(const Paths& paths, const Assets& assets, const FreeSpaceQuery& free_space) {
   const GameSpec& spec = game_spec();
-  if (!path_exists(fs::path(paths.sources) / "CMakeLists.txt"))
+  if (!path_exists(u8_path(paths.sources) / u8"CMakeLists.txt"))
     return fail("No sources found at " + paths.sources + ".", "THV_BUILDER_SOURCES=/path/to/ThornvaleRecomp");
   if (PreflightResult r = check_data_folder(paths.data); !r.ok) return r;
 
@@ -78,15 +84,16 @@ PreflightResult preflight(const Paths& paths, const Assets& assets, const FreeSp
                                : "That is not the Game Boy Advance BIOS. Its SHA-1 is " + digest + ".");
 
   std::error_code ec;
-  fs::create_directories(paths.data, ec);
+  const fs::path data = u8_path(paths.data);
+  fs::create_directories(data, ec);
   if (auto avail = free_space(paths.data); avail && *avail < kNeededBytes)
     return fail("Not enough free disk space: the build needs about 1024 MB.");
 
-  fs::create_directories(paths.data, ec);
-  const std::string probe_src = (fs::path(paths.data) / "toolchain_probe.cpp").string();
-  const std::string probe_out = (fs::path(paths.data) / "toolchain_probe.out").string();
+  fs::create_directories(data, ec);
+  const std::string probe_src = (data / u8"toolchain_probe.cpp").string();
+  const std::string probe_out = (data / u8"toolchain_probe.out").string();
   {
-    std::FILE* f = std::fopen(probe_src.c_str(), "w");
+    std::FILE* f = tesselui::open_file_utf8(probe_src.c_str(), "w");
     if (!f) return fail("Cannot write to " + paths.data + ".");
     std::fputs(kProbeProgram, f);
     std::fclose(f);
@@ -98,8 +105,8 @@ PreflightResult preflight(const Paths& paths, const Assets& assets, const FreeSp
     cmd.word("-std=c++20").word("-x").word("c++").path(probe_src).word("-o").path(probe_out);
     code = run(cmd, log, nullptr);
   }
-  fs::remove(probe_src, ec);
-  fs::remove(probe_out, ec);
+  fs::remove(u8_path(probe_src), ec);
+  fs::remove(u8_path(probe_out), ec);
   if (code != 0)
     return fail(
         "The bundled compiler does not work. Extract the release zip again, keeping the toolchain folder next to "

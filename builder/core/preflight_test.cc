@@ -35,7 +35,16 @@ class Preflight : public ::testing::Test {
   TempDir tmp_;
   Paths paths_;
   Assets assets_;
+#ifdef _WIN32
+  // No compiler or CMake runs under Wine: the test child program, which
+  // exits 0, stands in for both.
+  TempDir stand_ins_;
+  const bool linked_ = (thv::testing::link_or_copy(THV_WIN_CHILD, stand_ins_ / "cmake.exe"), true);
+  ScopedEnv path_{"PATH", stand_ins_.path()};
+  ScopedEnv cxx_{"CXX", THV_WIN_CHILD};
+#else
   ScopedEnv cxx_{"CXX", std::nullopt};
+#endif
 };
 
 TEST_F(Preflight, PassesWithTheRightFiles) {
@@ -124,6 +133,10 @@ TEST_F(Preflight, BrokenCompilerAndMissingCmake) {
     EXPECT_FALSE(check().ok);
     EXPECT_NE(read_file(paths_.log_file()).find("!! could not start the command"), std::string::npos);
   }
+#ifdef _WIN32
+  ScopedEnv path("PATH", std::string("C:\\windows\\system32"));
+  EXPECT_EQ(check().message, "CMake is not installed.");
+#else
   // A search path with every program of /usr/bin but cmake.
   TempDir bin;
   thv::testing::link_usr_bin_except(bin.path(), {"cmake"});
@@ -131,6 +144,7 @@ TEST_F(Preflight, BrokenCompilerAndMissingCmake) {
   ScopedEnv cxx("CXX", "/usr/bin/c++");
   PreflightResult r = check();
   EXPECT_EQ(r.message, "CMake is not installed.");
+#endif
 }
 
 // Folders CMake cannot build in are refused before any file is read, naming
@@ -139,7 +153,12 @@ TEST_F(Preflight, DataFolderCMakeCannotBuildIn) {
   const struct {
     const char* folder;
     const char* what;
-  } cases[] = {{"da;ta", "a semicolon (;)"}, {"da\\ta", "a backslash (\\)"}, {"a;b\\c", "a semicolon (;)"}};
+  } cases[] = {
+    {"da;ta", "a semicolon (;)"},
+#ifndef _WIN32  // there the separator itself
+    {"da\\ta", "a backslash (\\)"},
+#endif
+    {"a;b\\c", "a semicolon (;)"}};
   const Assets files = assets_;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -153,7 +172,11 @@ TEST_F(Preflight, DataFolderCMakeCannotBuildIn) {
     EXPECT_FALSE(fs::exists(paths_.data));
   }
   // Everything else a user may name a folder with is fine.
+#ifdef _WIN32
+  paths_.data = tmp_ / "d a t a $(x) & 'y' \xc3\xa9t\xc3\xa9";  // a double quote is no file name letter there
+#else
   paths_.data = tmp_ / "d a t a \"q\" $(x) & 'y' \xc3\xa9t\xc3\xa9";
+#endif
   assets_ = files;
   EXPECT_TRUE(check().ok) << check().message;
 }

@@ -103,14 +103,14 @@ bool same_contents(const fs::path& a, const fs::path& b) {
 }
 
 bool copy_sources(const Paths& paths, Reporter& reporter, Log& log, std::string& err) {
-  const fs::path src = paths.sources;
-  const fs::path dst = paths.work_src();
+  const fs::path src = u8_path(paths.sources);
+  const fs::path dst = u8_path(paths.work_src());
   std::error_code ec;
   fs::create_directories(dst, ec);
 
   // A data folder inside the sources (the ./Thornvale fallback started from
   // the sources folder) would otherwise copy the work copy into itself.
-  const std::vector<fs::path> own = {paths.data, dst};
+  const std::vector<fs::path> own = {u8_path(paths.data), dst};
   size_t total = 0;
   if (!walk_sources(src, own, [&](const fs::directory_entry&, const fs::path&) { ++total; })) {
     err = "Cannot read the bundled sources.";
@@ -121,8 +121,12 @@ bool copy_sources(const Paths& paths, Reporter& reporter, Log& log, std::string&
     const fs::path target = dst / rel;
     std::error_code cec;
     fs::create_directories(target.parent_path(), cec);
-    if (!cec && !same_contents(entry.path(), target))
-      fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, cec);
+    if (!cec && !same_contents(entry.path(), target)) {
+      // MinGW's copy_file takes any two files for the same one (its status
+      // carries no file ids) and will not overwrite: the old copy goes first.
+      fs::remove(target, cec);
+      if (!cec) fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, cec);
+    }
     if (cec) log.line("!! copy failed: " + entry.path().string() + " -> " + cec.message());
     ++done;
     if (done % 64 == 0 && total != 0) {

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "testing/test_util.h"
+#ifndef _WIN32
 #include "testing/unprivileged.h"
+#endif
 
 namespace thv::builder {
 namespace {
@@ -65,7 +68,7 @@ class CopySources : public ::testing::Test {
   std::set<std::string> work_files() const {
     std::set<std::string> out;
     for (auto& e : fs::recursive_directory_iterator(paths_.work_src()))
-      if (!e.is_directory()) out.insert(fs::relative(e.path(), paths_.work_src()).string());
+      if (!e.is_directory()) out.insert(fs::relative(e.path(), paths_.work_src()).generic_string());
     return out;
   }
   TempDir tmp_;
@@ -93,7 +96,9 @@ TEST_F(CopySources, SecondRunRewritesNothingAndKeepsDeletedFiles) {
   for (int i = 0; i < 10; ++i) write_file(paths_.sources + "/f" + std::to_string(i), "v1 " + std::to_string(i));
   ASSERT_TRUE(copy());
   const std::string work = paths_.work_src();
-  const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  // Whole seconds: Windows keeps file times in steps of 100 ns.
+  const fs::file_time_type old_time = std::chrono::time_point_cast<fs::file_time_type::duration>(
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(1)));
   for (int i = 0; i < 10; ++i) fs::last_write_time(work + "/f" + std::to_string(i), old_time);
   write_file(paths_.sources + "/f3", "v2 changed");
   fs::remove(paths_.sources + "/f9");
@@ -130,7 +135,8 @@ TEST_F(CopySources, FailuresAreLoggedAndTheCopyGoesOn) {
   ASSERT_TRUE(copy());
   EXPECT_EQ(read_file(paths_.work_src() + "/b"), "b");
   const std::string log = read_file(paths_.log_file());
-  EXPECT_NE(log.find("!! copy failed: " + paths_.sources + "/a/x -> "), std::string::npos) << log;
+  const std::string from = (u8_path(paths_.sources) / "a" / "x").string();
+  EXPECT_NE(log.find("!! copy failed: " + from + " -> "), std::string::npos) << log;
   EXPECT_NE(log.find("-- copied 2 source files"), std::string::npos) << log;
 }
 
@@ -139,6 +145,7 @@ TEST_F(CopySources, MissingSources) {
   EXPECT_EQ(err_, "Cannot read the bundled sources.");
 }
 
+#ifndef _WIN32  // permissions that bind: an ordinary user's
 TEST_F(CopySources, UnreadableSourcesRootIsReported) {
   EXPECT_TRUE(thv::testing::run_unprivileged([&] {
     TempDir t;
@@ -158,20 +165,23 @@ TEST_F(CopySources, UnreadableSourcesRootIsReported) {
     fs::permissions(paths_.sources + "/locked", fs::perms::owner_all);
   }));
 }
+#endif
 
 TEST_F(CopySources, DataFolderInsideTheSourcesIsLeftOut) {
   write_file(tmp_ / "src/CMakeLists.txt", "c");
   write_file(tmp_ / "src/a/main.cc", "m");
-  fs::create_directory_symlink(tmp_ / "src", tmp_ / "link");
   struct Case {
     const char* name;
     std::string data;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"the fallback ./Thornvale beside the sources", tmp_ / "src/Thornvale"},
       {"deeper down", tmp_ / "src/a/out/data"},
-      {"named through a link", tmp_ / "link/Thornvale"},
   };
+#ifndef _WIN32  // MinGW's library makes no symbolic links
+  fs::create_directory_symlink(tmp_ / "src", tmp_ / "link");
+  cases.push_back({"named through a link", tmp_ / "link/Thornvale"});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     paths_.data = c.data;

@@ -22,7 +22,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // Whole file as text; false when it cannot be opened. CR LF becomes LF, as
 // text mode reads it on Windows.
 bool read_text(const std::string& path, std::string& out) {
-  File f(std::fopen(path.c_str(), "rb"));
+  File f(tesselui::open_file_utf8(path.c_str(), "rb"));
   if (!f) return false;
   out.clear();
   char buf[4096];
@@ -43,7 +43,7 @@ bool read_text(const std::string& path, std::string& out) {
 
 bool verify_sha1(const std::string& path, const char* expected, std::string& out_hex) {
   out_hex.clear();
-  File f(std::fopen(path.c_str(), "rb"));
+  File f(tesselui::open_file_utf8(path.c_str(), "rb"));
   if (!f) return false;
   // Hashed piece by piece through a buffer that stays in cache: the digest
   // is the same as over the whole file, without faulting in 32 MiB of heap.
@@ -79,7 +79,7 @@ std::string stamp_expected(const Assets& assets) {
 
 void stamp_write(const Paths& paths, const Assets& assets) {
   std::error_code ec;
-  fs::create_directories(paths.data, ec);
+  fs::create_directories(u8_path(paths.data), ec);
   // Recorded absolute: a later start may run from any folder.
   const std::string text = stamp_expected(assets) + "rom_path=" + absolute_path(assets.rom) +
                            "\nbios_path=" + absolute_path(assets.bios) + "\n";

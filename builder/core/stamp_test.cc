@@ -1,9 +1,11 @@
 #include "core/stamp.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "core/game_spec.h"
 #include "testing/test_util.h"
@@ -199,6 +201,7 @@ TEST_F(StampTest, ReadyToPlayNeedsTheGame) {
 }
 
 TEST_F(StampTest, WriteIsAtomicAndSurvivesAnUnwritableFolder) {
+#ifndef _WIN32
   // A temporary left by a writer that was killed (its process is gone) is
   // cleared by the next write.
   const pid_t gone = fork();
@@ -209,6 +212,7 @@ TEST_F(StampTest, WriteIsAtomicAndSurvivesAnUnwritableFolder) {
   stamp_write(paths_, assets_);
   EXPECT_TRUE(stamp_ok(paths_, assets_));
   EXPECT_FALSE(std::filesystem::exists(leftover));
+#endif
   // The data folder is a file: nothing is written, nothing breaks.
   Paths bad = paths_;
   bad.data = tmp_ / "rom.gba";

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string join(const std::string& a, const char* b) { return (u8_path(a) / b).string(); }
+std::string join(const std::string& a, const char* b) { return (u8_path(a) / u8_path(b)).string(); }
 
 void add_emulation_folders(std::vector<std::string>& roots, const std::string& base) {
   add_if_dir(roots, join(join(join(base, "Emulation"), "roms"), "gba"));
@@ -81,7 +81,7 @@ std::vector<std::string> search_roots_for(const std::string& home, const std::ve
   for (const std::string& base : media_bases) {
     std::vector<std::string> media;
     std::error_code ec;
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(u8_path(base), ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code tec;
       if (it->is_directory(tec)) media.push_back(it->path().string());
     }

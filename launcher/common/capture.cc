@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/file_io.h"
+
 namespace tesselui {
 namespace {
 
@@ -48,7 +50,7 @@ bool encode_and_write(const char* path, const unsigned char* rgb, int width, int
   if (width > INT_MAX / 3) return false;
   std::vector<unsigned char> png;
   if (!stbi_write_png_to_func(append_bytes, &png, width, height, 3, rgb, width * 3) || png.empty()) return false;
-  std::FILE* f = std::fopen(path, "wb");
+  std::FILE* f = tesselui::open_file_utf8(path, "wb");
   if (!f) return false;
   const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
   const bool closed = std::fclose(f) == 0;

@@ -2,10 +2,23 @@
 // launcher writes (settings, bindings, moderation list, memory cards).
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace tesselui {
+
+// A filesystem path from UTF-8 text, on every platform. MinGW's library
+// reads a narrow string in the ANSI code page (while path::string() writes
+// UTF-8); through char8_t it is UTF-8 both ways.
+inline std::filesystem::path u8_path(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// std::fopen for a UTF-8 path (the wide call on Windows, where the narrow
+// one reads the ANSI code page).
+std::FILE* open_file_utf8(const char* path, const char* mode);
 
 enum class ReadStatus {
   kOk,

@@ -16,6 +16,8 @@
 
 namespace tesselui {
 
+std::FILE* open_file_utf8(const char* path, const char* mode) { return std::fopen(path, mode); }
+
 ReadStatus read_whole_file(const char* path, std::string* out) {
   out->clear();
   if (!path || !*path) return ReadStatus::kMissing;

@@ -8,6 +8,11 @@
 
 namespace tesselui {
 
+std::FILE* open_file_utf8(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+  return ::_wfopen(widen(path).c_str(), widen(mode).c_str());
+}
+
 ReadStatus read_whole_file(const char* path, std::string* out) {
   out->clear();
   if (!path || !*path) return ReadStatus::kMissing;
@@ -36,6 +41,18 @@ namespace {
 
 std::atomic<unsigned> g_temp_counter{0};
 
+// The full form of path ("\\" separators, no "." parts); path itself when the
+// system cannot tell.
+std::wstring full_path(const std::wstring& path) {
+  const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  const DWORD got = ::GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  if (got == 0 || got >= n) return path;
+  full.resize(got);
+  return full;
+}
+
 // The file a link points at (the final path), else path itself.
 std::wstring final_target(const std::wstring& path) {
   const DWORD attrs = ::GetFileAttributesW(path.c_str());
@@ -54,7 +71,8 @@ std::wstring final_target(const std::wstring& path) {
 
 bool write_file_atomic(const char* path, std::string_view data) {
   if (!path || !*path) return false;
-  const std::wstring target = final_target(widen(path));
+  // Made full first: ReplaceFile does not take every relative name.
+  const std::wstring target = final_target(full_path(widen(path)));
   if (target.empty()) return false;
   const DWORD attrs = ::GetFileAttributesW(target.c_str());
   const bool existed = attrs != INVALID_FILE_ATTRIBUTES;
@@ -95,13 +113,8 @@ bool write_file_atomic(const char* path, std::string_view data) {
 
 std::string absolute_file_path(const char* path) {
   const std::wstring w = widen(path);
-  const DWORD n = ::GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return path;
-  std::wstring full(n, L'\0');
-  const DWORD got = ::GetFullPathNameW(w.c_str(), n, full.data(), nullptr);
-  if (got == 0 || got >= n) return path;
-  full.resize(got);
-  return narrow(full);
+  const std::wstring full = full_path(w);
+  return full == w ? std::string(path) : narrow(full);
 }
 
 }  // namespace tesselui

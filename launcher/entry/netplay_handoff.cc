@@ -21,7 +21,7 @@ std::string format(const char* fmt, const std::string& arg) {
 
 // Reads the whole record; false with the reason on failure.
 bool read_record(const std::string& path, std::string* text, std::string* why) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = tesselui::open_file_utf8(path.c_str(), "rb");
   if (!f) {
     *why = format("cannot read the launch record %s", path);
     return false;

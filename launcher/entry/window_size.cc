@@ -34,7 +34,7 @@ std::string window_size_path(const char* settings_path) {
 }
 
 bool read_window_size(const std::string& path, int* width, int* height) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = tesselui::open_file_utf8(path.c_str(), "rb");
   if (!f) return false;
   int w = 0, h = 0;
   char line[256];

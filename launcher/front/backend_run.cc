@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/file_io.h"
 #include "front/backend.h"
 #include "front/front_model.h"
 #include "front/input_poll.h"
@@ -44,7 +45,7 @@ struct Fonts {
 };
 
 bool file_exists(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = tesselui::open_file_utf8(path.c_str(), "rb");
   if (!f) return false;
   std::fclose(f);
   return true;

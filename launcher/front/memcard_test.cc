@@ -53,7 +53,7 @@ TEST(Memcard, ReplacesExistingFileWhole) {
   EXPECT_EQ(std::filesystem::status(path).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"card.mcd"});
 }
 
@@ -65,10 +65,12 @@ TEST(Memcard, FailuresLeaveNothingBehind) {
   // A write that cannot complete keeps the old card intact.
   const std::string path = dir / "card.mcd";
   write_file(path, "old card");
+#ifndef _WIN32  // no file size limit there to fill the disk with
   {
     thv::testing::ScopedFileSizeLimit full(4096);  // the disk fills up mid-write
     EXPECT_EQ(tesselui_memcard_format_file(path.c_str()), -1);
   }
+#endif
   EXPECT_EQ(read_file(path), "old card");
   // The path is a folder: nothing to replace it with.
   EXPECT_EQ(tesselui_memcard_format_file(dir.path().c_str()), -1);

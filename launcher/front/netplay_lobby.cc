@@ -1,11 +1,11 @@
 // The netplay lobby dialogs and the network settings file.
 #include "front/netplay_lobby.h"
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "common/file_io.h"
@@ -113,8 +113,11 @@ void launcher_model_netplay_init(LauncherModel* m) {
 
 void launcher_model_np_write_network_settings(const LauncherModel* m) {
   if (!m) return;
-  for (const char* dir : {kSettingsDir, kNetplayDir})
-    if (::mkdir(dir, 0777) != 0 && errno != EEXIST) return;
+  for (const char* dir : {kSettingsDir, kNetplayDir}) {
+    std::error_code ec;
+    std::filesystem::create_directory(u8_path(dir), ec);  // an existing folder is no error
+    if (ec) return;
+  }
   write_file_atomic(kSettingsFile, format_network_settings(m));
 }
 

@@ -34,7 +34,7 @@ std::string_view file_name_part(std::string_view p) {
 
 bool readable(const char* path) {
   if (!path || !*path) return false;
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = tesselui::open_file_utf8(path, "rb");
   if (!f) return false;
   std::fclose(f);
   return true;
@@ -43,7 +43,7 @@ bool readable(const char* path) {
 // The file's size, or -1 when it cannot be opened or measured.
 long file_size(const char* path) {
   long size = -1;
-  if (FILE* f = std::fopen(path, "rb")) {
+  if (FILE* f = tesselui::open_file_utf8(path, "rb")) {
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
     std::fclose(f);
   }
@@ -129,7 +129,7 @@ struct Identity {
 // the hashing itself. Returns the file's size, or -1 when it cannot be read
 // to the end (the identities then stay unmatched).
 long identify_file(LauncherModel* m, const char* path) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = tesselui::open_file_utf8(path, "rb");
   if (!f) return -1;
   long size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
@@ -218,7 +218,7 @@ int lm_try_cached_rom_name(const char* name, char* out) {
   for (const char* folder : folders) {
     char candidate[1024];
     if (!lm_cache_candidate_path(folder, name, candidate, sizeof candidate)) continue;
-    FILE* f = std::fopen(candidate, "rb");
+    FILE* f = tesselui::open_file_utf8(candidate, "rb");
     if (!f) continue;
     char line[1024];
     const bool got = std::fgets(line, sizeof line, f) != nullptr;
@@ -235,7 +235,7 @@ int lm_try_cached_rom_name(const char* name, char* out) {
 
 bool lm_read_whole_file(const char* path, LmFile* out) {
   if (!path || !*path) return false;
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = tesselui::open_file_utf8(path, "rb");
   if (!f) return false;
   bool ok = false;
   if (std::fseek(f, 0, SEEK_END) == 0) {

@@ -13,7 +13,9 @@
 #include "tesselui/digest.h"
 #include "tesselui/launcher_model.h"
 #include "testing/test_util.h"
+#ifndef _WIN32
 #include "testing/unprivileged.h"
+#endif
 
 namespace {
 
@@ -528,6 +530,7 @@ TEST_F(Patch, DisabledPatchStartsWithTheRom) {
   EXPECT_STREQ(m.settings.rom_patch_path, "");
 }
 
+#ifndef _WIN32  // permissions that bind: an ordinary user's
 TEST_F(Patch, UnwritableCacheKeepsTheEarlierCopy) {
   const std::string cached = cache_name(".gba");
   write_file(cached, "earlier copy");
@@ -549,6 +552,7 @@ TEST_F(Patch, UnwritableCacheKeepsTheEarlierCopy) {
   ASSERT_EQ(launcher_model_prepare_rom_patch(&m), 1);
   EXPECT_EQ(read_file(cached), patched_);
 }
+#endif
 
 TEST_F(Patch, DifferentRomOrPatchGetsItsOwnCopy) {
   LauncherModel& m = model(rom_.c_str());

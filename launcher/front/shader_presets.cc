@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "common/file_io.h"
 #include "entry/ini_text.h"
 #include "front/launcher_model_internal.h"
 #include "front/program_folder.h"
@@ -68,7 +69,7 @@ const std::string& shader_folder() {
 
 void refresh_shader_presets() {
   g_shader_presets.clear();
-  const fs::path root = shader_folder();
+  const fs::path root = u8_path(shader_folder());
   std::error_code ec;
   if (!fs::exists(root, ec) || ec) return;
   fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
@@ -89,9 +90,9 @@ void refresh_shader_presets() {
 bool shader_path_matches(const std::string& preset_path, const std::string& shader_path) {
   if (shader_path.empty() || preset_path.empty()) return false;
   std::error_code ec;
-  if (fs::equivalent(preset_path, shader_path, ec) && !ec) return true;
+  if (fs::equivalent(u8_path(preset_path), u8_path(shader_path), ec) && !ec) return true;
   ec.clear();
-  return fs::equivalent(preset_path, asset(shader_path), ec) && !ec;
+  return fs::equivalent(u8_path(preset_path), u8_path(asset(shader_path)), ec) && !ec;
 }
 
 void choose_shader_preset(LauncherModel* m, const std::string& preset_path) {
@@ -99,12 +100,12 @@ void choose_shader_preset(LauncherModel* m, const std::string& preset_path) {
   std::error_code ec;
   std::string stored;
   if (m->is_snes || launcher_settings_supported(m->game)) {
-    const fs::path rel = fs::path(preset_path).lexically_relative(shader_folder());
-    if (!rel.empty() && *rel.begin() != "..") stored = (fs::path("assets/shaders") / rel).generic_string();
+    const fs::path rel = u8_path(preset_path).lexically_relative(u8_path(shader_folder()));
+    if (!rel.empty() && *rel.begin() != fs::path(u8"..")) stored = (fs::path(u8"assets/shaders") / rel).generic_string();
   } else {
     const fs::path cwd = fs::current_path(ec);
     if (!ec) {
-      const fs::path rel = fs::relative(preset_path, cwd, ec);
+      const fs::path rel = fs::relative(u8_path(preset_path), cwd, ec);
       if (!ec && !rel.empty()) stored = rel.generic_string();
     }
   }

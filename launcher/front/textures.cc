@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <stb_image.h>
 
+#include "common/file_io.h"
+
 // Windows' gl.h stops at OpenGL 1.1; the value is the same everywhere.
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -36,7 +38,7 @@ void apply_colour_key(std::vector<uint8_t>& px, int width, int height, int toler
 }
 
 bool tga_has_alpha(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = tesselui::open_file_utf8(path.c_str(), "rb");
   if (!f) return false;
   unsigned char header[18];
   const bool read = std::fread(header, 1, sizeof header, f) == sizeof header;

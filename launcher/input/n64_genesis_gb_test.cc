@@ -10,7 +10,9 @@
 #include "tesselui/genesis_binds.h"
 #include "tesselui/n64_binds.h"
 #include "testing/test_util.h"
+#ifndef _WIN32
 #include "testing/unprivileged.h"
+#endif
 
 namespace {
 
@@ -70,6 +72,7 @@ TEST_F(N64Binds, ResultsAreCloseResults) {
   EXPECT_EQ(tui_n64_binds_set(path_.c_str(), 0, 0, 2, 1, 5), -1);
   const std::string nowhere = dir_ / "no such folder/input.cfg";
   EXPECT_EQ(tui_n64_binds_set(nowhere.c_str(), 0, 0, 0, 1, 6), -1);
+#ifndef _WIN32  // permissions that bind: an ordinary user's
   EXPECT_TRUE(thv::testing::run_unprivileged([&] {
     TempDir d;
     const std::string locked = d / "input.cfg";
@@ -78,6 +81,7 @@ TEST_F(N64Binds, ResultsAreCloseResults) {
     EXPECT_EQ(tui_n64_binds_init(locked.c_str()), -1);
     chmod(locked.c_str(), 0600);
   }));
+#endif
 }
 
 TEST_F(N64Binds, ReadRules) {

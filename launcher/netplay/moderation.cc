@@ -154,7 +154,7 @@ void recomp_moderation_load(const char* folder) {
     g_path[0] = '\0';
     return;
   }
-  FILE* f = std::fopen(g_path, "rb");
+  FILE* f = tesselui::open_file_utf8(g_path, "rb");
   if (!f) return;
   ModerationReader reader;
   char buf[kModerationLineMax + 1];

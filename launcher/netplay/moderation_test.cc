@@ -280,6 +280,7 @@ TEST_F(Moderation, BlockedList) {
   EXPECT_EQ(buf[0], 'Q');
 }
 
+#ifndef _WIN32  // no file size limit there to fill the disk with
 TEST_F(Moderation, FailedSaveKeepsOldFileAndList) {
   const std::string old = kHeader + "\n[ignored]\nkeep = K\n";
   load(&old);
@@ -294,9 +295,10 @@ TEST_F(Moderation, FailedSaveKeepsOldFileAndList) {
   EXPECT_EQ(recomp_moderation_save(), 0);
   // Nothing but the file itself is left in the folder.
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"moderation.ini"});
 }
+#endif
 
 TEST_F(Moderation, UnwritableFolderFails) {
   recomp_moderation_load((dir / "missing/sub").c_str());
