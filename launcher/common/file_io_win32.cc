@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cwchar>
+#include <string>
 
 #include "common/file_io.h"
 #include "common/wide.h"
@@ -67,6 +69,41 @@ std::wstring final_target(const std::wstring& path) {
   return std::wstring(buf, n);
 }
 
+// Temporaries are named "<file>.tmp<pid>.<n>". One whose writer was killed
+// stays behind; the next successful write of the same file removes those
+// whose process has ended (a running writer's temporary is left alone).
+bool process_ended(DWORD pid) {
+  HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!h) return ::GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+  DWORD code = 0;
+  const bool ended = ::GetExitCodeProcess(h, &code) && code != STILL_ACTIVE;
+  ::CloseHandle(h);
+  return ended;
+}
+
+void remove_orphaned_temps(const std::wstring& target) {
+  const size_t slash = target.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"." : target.substr(0, slash);
+  const std::wstring prefix = (slash == std::wstring::npos ? target : target.substr(slash + 1)) + L".tmp";
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((folder + L"\\" + prefix + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  const DWORD self = ::GetCurrentProcessId();
+  do {
+    const std::wstring name = found.cFileName;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::wstring rest = name.substr(prefix.size());
+    const size_t dot = rest.find(L'.');
+    if (dot == 0 || dot == std::wstring::npos || dot + 1 == rest.size() || dot > 10) continue;
+    if (rest.find_first_not_of(L"0123456789", dot + 1) != std::wstring::npos) continue;
+    if (rest.find_first_not_of(L"0123456789") != dot) continue;
+    const unsigned long long pid = std::wcstoull(rest.substr(0, dot).c_str(), nullptr, 10);
+    if (pid == 0 || pid > 0xFFFFFFFFull || pid == self || !process_ended(static_cast<DWORD>(pid))) continue;
+    ::DeleteFileW((folder + L"\\" + name).c_str());
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+}
+
 }  // namespace
 
 bool write_file_atomic(const char* path, std::string_view data) {
@@ -107,8 +144,12 @@ bool write_file_atomic(const char* path, std::string_view data) {
     ok = ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
   else if (ok)
     ok = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) ::DeleteFileW(temp.c_str());
-  return ok;
+  if (!ok) {
+    ::DeleteFileW(temp.c_str());
+    return false;
+  }
+  remove_orphaned_temps(target);
+  return true;
 }
 
 std::string absolute_file_path(const char* path) {

@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +28,14 @@ namespace {
 using thv::testing::read_file;
 using thv::testing::TempDir;
 using thv::testing::write_file;
+
+long own_pid() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return ::getpid();
+#endif
+}
 
 class Utf8Paths : public ::testing::Test {
  protected:
@@ -54,6 +68,23 @@ TEST_F(Utf8Paths, AtomicWriterAndReaders) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+// A writer killed mid-write leaves its temporary; the next write of the same
+// file clears those of ended processes and nothing else. 4194308 is above the
+// largest Linux process id and no running Windows process.
+TEST_F(Utf8Paths, AtomicWriterClearsTemporariesOfEndedWriters) {
+  const std::string path = dir_ + "/設定.ini";
+  const std::string self = std::to_string(static_cast<long>(own_pid()));
+  const std::string dead = path + ".tmp4194308.3", mine = path + ".tmp" + self + ".900",
+                    other = dir_ + "/他.ini.tmp4194308.1", odd = path + ".tmp4194308.x";
+  for (const std::string& f : {dead, mine, other, odd}) write_file(f, "partial");
+  ASSERT_TRUE(write_file_atomic(path.c_str(), "new\n"));
+  EXPECT_FALSE(std::filesystem::exists(u8_path(dead)));
+  EXPECT_TRUE(std::filesystem::exists(u8_path(mine)));   // this process may still be writing it
+  EXPECT_TRUE(std::filesystem::exists(u8_path(other)));  // another file's
+  EXPECT_TRUE(std::filesystem::exists(u8_path(odd)));    // not a name the writer makes
+  EXPECT_EQ(read_file(path), "new\n");
 }
 
 // Relative names with "/", as the launcher writes its own ("./moderation.ini",
