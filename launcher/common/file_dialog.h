@@ -30,7 +30,10 @@ struct FileDialogAnswer {
 // ends with 1 when it cannot open the display).
 FileDialogAnswer run_file_dialog(const FileDialogRequest& request);
 
-// The argument vectors, exposed for tests.
+// The patterns joined by sep.
+std::string joined_patterns(const FileDialogRequest& request, char sep);
+
+// The helper programs' argument vectors (POSIX), exposed for tests.
 std::vector<std::string> zenity_args(const FileDialogRequest& request);
 std::vector<std::string> kdialog_args(const FileDialogRequest& request);
 

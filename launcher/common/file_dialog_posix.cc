@@ -26,9 +26,11 @@ bool on_path(const std::string& name) {
   while (start <= list.size()) {
     size_t end = list.find(':', start);
     if (end == std::string::npos) end = list.size();
-    std::string dir = list.substr(start, end - start);
-    if (dir.empty()) dir = ".";
-    if (::access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+    // "dir + "/" + name" once this is inlined.
+    std::string file = end > start ? list.substr(start, end - start) : std::string(".");
+    file.append(1, '/').append(name);
+    if (::access(file.c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
   return false;
@@ -70,38 +72,7 @@ int run_capture(const std::vector<std::string>& args, std::string& out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string joined_patterns(const FileDialogRequest& r) {
-  std::string s;
-  for (const std::string& p : r.patterns) {
-    if (!s.empty()) s += ' ';
-    s += p;
-  }
-  return s;
-}
-
 }  // namespace
-
-std::vector<std::string> zenity_args(const FileDialogRequest& r) {
-  std::vector<std::string> args = {"zenity", "--file-selection"};
-  if (!r.title.empty()) args.push_back("--title=" + r.title);
-  if (!r.default_path.empty()) args.push_back("--filename=" + r.default_path);
-  // zenity's filter is "NAME | PATTERN PATTERN ...".
-  if (!r.patterns.empty())
-    args.push_back("--file-filter=" + (r.description.empty() ? joined_patterns(r) : r.description) + " | " +
-                   joined_patterns(r));
-  return args;
-}
-
-std::vector<std::string> kdialog_args(const FileDialogRequest& r) {
-  std::vector<std::string> args = {"kdialog"};
-  if (!r.title.empty()) args.insert(args.end(), {"--title", r.title});
-  // The start folder is positional and comes before the filter.
-  args.push_back("--getopenfilename");
-  args.push_back(r.default_path.empty() ? "." : r.default_path);
-  // KDE's filter is "PATTERN PATTERN ...|NAME".
-  if (!r.patterns.empty()) args.push_back(joined_patterns(r) + (r.description.empty() ? "" : "|" + r.description));
-  return args;
-}
 
 FileDialogAnswer run_file_dialog(const FileDialogRequest& request) {
   std::vector<std::string> args;

@@ -10,40 +10,6 @@
 #include "tesselui/file_dialog.h"
 
 namespace tesselui {
-namespace {
-
-std::string joined(const std::vector<std::string>& patterns, char sep) {
-  std::string s;
-  for (const std::string& p : patterns) {
-    if (!s.empty()) s += sep;
-    s += p;
-  }
-  return s;
-}
-
-}  // namespace
-
-// The helper programs are a POSIX matter; the argument vectors stay
-// available for the shared tests.
-std::vector<std::string> zenity_args(const FileDialogRequest& r) {
-  std::vector<std::string> args = {"zenity", "--file-selection"};
-  if (!r.title.empty()) args.push_back("--title=" + r.title);
-  if (!r.default_path.empty()) args.push_back("--filename=" + r.default_path);
-  if (!r.patterns.empty())
-    args.push_back("--file-filter=" + (r.description.empty() ? joined(r.patterns, ' ') : r.description) + " | " +
-                   joined(r.patterns, ' '));
-  return args;
-}
-
-std::vector<std::string> kdialog_args(const FileDialogRequest& r) {
-  std::vector<std::string> args = {"kdialog"};
-  if (!r.title.empty()) args.insert(args.end(), {"--title", r.title});
-  args.push_back("--getopenfilename");
-  args.push_back(r.default_path.empty() ? "." : r.default_path);
-  if (!r.patterns.empty())
-    args.push_back(joined(r.patterns, ' ') + (r.description.empty() ? "" : "|" + r.description));
-  return args;
-}
 
 // The system's open dialog (comdlg32).
 FileDialogAnswer run_file_dialog(const FileDialogRequest& r) {
@@ -51,7 +17,7 @@ FileDialogAnswer run_file_dialog(const FileDialogRequest& r) {
   // The filter: pairs of NUL-terminated texts (name, "*.a;*.b"), then NUL.
   std::wstring filter;
   if (!r.patterns.empty()) {
-    const std::string pats = joined(r.patterns, ';');
+    const std::string pats = joined_patterns(r, ';');
     filter += widen(r.description.empty() ? pats : r.description);
     filter += L'\0';
     filter += widen(pats);
