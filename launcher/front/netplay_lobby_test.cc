@@ -25,18 +25,25 @@ using thv::testing::TempDir;
 using thv::testing::read_file;
 using thv::testing::write_file;
 
+// Holds a UDP port on every address; port 0 lets the system choose one,
+// which no other test process can be holding.
 struct HeldPort {
   int fd = -1;
-  explicit HeldPort(int port) {
+  int port = 0;
+  explicit HeldPort(int wanted) {
     fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_ANY);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    a.sin_port = htons(static_cast<uint16_t>(wanted));
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
       ::close(fd);
       fd = -1;
+      return;
     }
+    port = ntohs(a.sin_port);
   }
   ~HeldPort() {
     if (fd >= 0) ::close(fd);
@@ -208,12 +215,14 @@ TEST_F(Lobby, DiscCheckBlocksCreateWithTheGamesTextOrTheDefault) {
 }
 
 TEST_F(Lobby, ServerLobbyOnATakenPortMovesToTheNextFreeOne) {
-  HeldPort held(7777);  // or another program holds it: taken either way
-  ASSERT_FALSE(launcher_udp_port_available(7777));
-  const int expected = launcher_udp_find_free_port(7778, 31);
-  ASSERT_GT(expected, 7777);
+  HeldPort held(0);
+  ASSERT_GT(held.port, 0);
+  ASSERT_FALSE(launcher_udp_port_available(held.port));
+  const int expected = launcher_udp_find_free_port(held.port + 1, 31);
+  ASSERT_GT(expected, held.port);
   std::strcpy(m_->host_ip, "127.0.0.1");
   launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_HOST, nullptr);
+  std::snprintf(m_->host_port, sizeof m_->host_port, "%d", held.port);
   ASSERT_TRUE(launcher_model_np_create_lobby(m_)) << m_->dialog_message;
   EXPECT_EQ(net_.created_endpoint, "127.0.0.1:" + std::to_string(expected));
   EXPECT_EQ(std::string(m_->host_port), std::to_string(expected));
@@ -228,13 +237,16 @@ TEST_F(Lobby, ServerLobbyOnATakenPortMovesToTheNextFreeOne) {
 }
 
 TEST_F(Lobby, LanLobbyOnATakenPortShowsTheBusyMessage) {
-  HeldPort held(7777);
-  ASSERT_FALSE(launcher_udp_port_available(7777));
+  HeldPort held(0);
+  ASSERT_GT(held.port, 0);
+  ASSERT_FALSE(launcher_udp_port_available(held.port));
   m_->lan_only = 1;
   std::strcpy(m_->host_ip, "127.0.0.1");
   launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_HOST, nullptr);
+  std::snprintf(m_->host_port, sizeof m_->host_port, "%d", held.port);
   EXPECT_FALSE(launcher_model_np_create_lobby(m_));
-  EXPECT_STREQ(m_->dialog_message, "Port 7777 is already in use. Choose a different port for this LAN lobby.");
+  EXPECT_EQ(std::string(m_->dialog_message), "Port " + std::to_string(held.port) +
+                                                 " is already in use. Choose a different port for this LAN lobby.");
   EXPECT_EQ(net_.created_endpoint, "");
   EXPECT_EQ(m_->netplay_dialog, LAUNCHER_NP_DIALOG_HOST);
 }

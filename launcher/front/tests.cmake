@@ -17,7 +17,9 @@ if(TARGET launcher_front_job_test)
 endif()
 thv_add_test(launcher_netplay_lobby_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/netplay_lobby_test.cc
-  LIBS tesselui_internal)
+  LIBS tesselui_internal
+  # They hold the lobby's default ports (7777 and the guest ports above it).
+  RESOURCE_LOCK udp_default_ports)
 thv_add_test(launcher_setup_jobs_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/setup_jobs_test.cc
   LIBS tesselui_internal
