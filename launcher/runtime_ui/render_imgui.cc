@@ -71,13 +71,26 @@ Layout layout_for(const RecompRuntimeUi* ui, const LauncherTheme& t, ImVec2 disp
   return lay;
 }
 
+// ImGui reports no movement in the frame the pointer comes into the window
+// (and has already overwritten MousePosPrev by the time we draw), so the
+// renderer keeps whether the pointer was inside the frame before. A frame
+// it did not see tells nothing: the pointer then counts as resting.
+void track_pointer(RecompRuntimeUi* ui) {
+  const int frame = ImGui::GetFrameCount();
+  if (frame == ui->pointer_frame) return;
+  const uint32_t inside = ImGui::IsMousePosValid() ? 1u : 0u;
+  ui->pointer_came_in = inside && frame == ui->pointer_frame + 1 && !ui->pointer_was_inside;
+  ui->pointer_was_inside = inside;
+  ui->pointer_frame = frame;
+}
+
 // Hover changes the selection only when the pointer moved (or just came
 // into the window): a pointer resting over the list must not undo every
 // key press.
-bool hovered_by_pointer() {
+bool hovered_by_pointer(const RecompRuntimeUi* ui) {
   if (!ImGui::IsItemHovered()) return false;
+  if (ui->pointer_came_in) return true;
   const ImGuiIO& io = ImGui::GetIO();
-  if (!ImGui::IsMousePosValid(&io.MousePosPrev)) return true;
   return io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f;
 }
 
@@ -95,7 +108,7 @@ void draw_sections(RecompRuntimeUi* ui, const Layout& lay, bool hover_mode) {
   for (size_t i = 0; i < ui->section_count; ++i) {
     ImGui::PushID(static_cast<int>(i));
     const bool clicked = ImGui::Selectable(ui->section_names[i], i == ui->section, 0, ImVec2(0.0f, lay.row_h));
-    const bool hovered = !ui->text_active && hovered_by_pointer();
+    const bool hovered = !ui->text_active && hovered_by_pointer(ui);
     ImGui::PopID();
     if (hover_mode) {
       if ((clicked || hovered) && i != ui->section) switch_section(ui, i);
@@ -204,7 +217,7 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
     ui->cursor = i;
     ui->in_section = 1;
     if (item->kind != RECOMP_RUNTIME_UI_RANGE) recomp_runtime_ui_adjust_current(ui, +1, 1, 0);
-  } else if (!ui->text_active && hovered_by_pointer()) {
+  } else if (!ui->text_active && hovered_by_pointer(ui)) {
     ui->cursor = i;
     ui->in_section = 1;
   }
@@ -278,7 +291,7 @@ bool draw_items(RecompRuntimeUi* ui, const Layout& lay, const LauncherTheme& t, 
       const ImVec2 row_min = ImGui::GetCursorScreenPos();
       const bool clicked = ImGui::Selectable("##folder", selected, kRowOverlap, ImVec2(0.0f, lay.row_h));
       const ImVec2 next_row = ImGui::GetCursorScreenPos();
-      const bool hovered = !ui->text_active && hovered_by_pointer();
+      const bool hovered = !ui->text_active && hovered_by_pointer(ui);
       const bool off_screen = !ImGui::IsItemVisible();
       text_at(ImVec2(row_min.x + lay.m, row_min.y + (lay.row_h - ImGui::GetTextLineHeight()) * 0.5f),
               to_imvec4(t.text), label);
@@ -495,6 +508,7 @@ void draw_toast(const RecompRuntimeUi* ui, const LauncherTheme& t) {
 extern "C" void recomp_runtime_ui_render_imgui(RecompRuntimeUi* ui) {
   using namespace tesselui::runtime_ui;
   if (!ui || !ImGui::GetCurrentContext()) return;
+  track_pointer(ui);
   LauncherTheme theme;
   launcher_theme_by_name(&theme, ui->config.theme);
   if (ui->open) draw_menu(ui, theme);

@@ -12,6 +12,7 @@
 #include <stb_image.h>
 #include <sys/stat.h>
 
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -135,6 +136,7 @@ class ImguiWindow {
   // (seconds, in a sanitizer build); the renderer under test reads ImGui's
   // pointer, so the pointer is given to ImGui directly.
   void point_at(float x, float y) { pointer_ = ImVec2(x, y); }
+  void point_outside() { pointer_ = ImVec2(-FLT_MAX, -FLT_MAX); }
 
   static void push_key(SDL_Scancode code, bool down) {
     SDL_Event e{};
@@ -364,16 +366,26 @@ TEST_F(RenderImgui, PointerOverAnItemSelectsItAndAClickRunsIt) {
   recomp_runtime_ui_open(u);
   recomp_runtime_ui_enter_section(u, section_index(u, "Audio"));
   recomp_runtime_ui_leave_section(u);  // focus on the section list, Audio shown
+  win.point_outside();
   win.frame(u);
   const ImGuiWindow* items = ImguiWindow::drawn("##items");
   ASSERT_NE(items, nullptr);
   // Below the page title and its separator; rows with a help line are 52.
   const float title = ImGui::GetFontSize() + 8.0f + 1.0f + 8.0f;
   ImVec2 p(items->ContentRegionRect.Min.x + 40.0f, items->ContentRegionRect.Min.y + title + 52.0f + 8.0f + 26.0f);
+  // A pointer that comes into the window over a row selects it, although
+  // ImGui reports no movement in that frame.
   win.point_at(p.x, p.y);
   win.frame(u);
   EXPECT_EQ(u->in_section, 1u);
   EXPECT_EQ(u->cursor, 1u);  // Volume
+  // Resting there, it leaves a key press alone.
+  recomp_runtime_ui_handle_input(u, RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
+  const size_t after_key = u->cursor;
+  EXPECT_NE(after_key, 1u);
+  win.frame(u);
+  win.frame(u);
+  EXPECT_EQ(u->cursor, after_key);
 
   // A click on the toggle row (Audio) flips it: press and release.
   p.y -= 60.0f;

@@ -33,6 +33,12 @@ struct RecompRuntimeUi {
   float panel_opacity;  // 0..1
   char toast_title[96];
   char toast_body[320];
+  // Pointer history of the ImGui renderer: the ImGui frame it last saw,
+  // whether the pointer was in the window then, and whether it came in
+  // this frame.
+  int pointer_frame;
+  uint32_t pointer_was_inside;
+  uint32_t pointer_came_in;
 };
 
 namespace tesselui::runtime_ui {
