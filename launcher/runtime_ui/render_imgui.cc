@@ -79,7 +79,8 @@ void track_pointer(RecompRuntimeUi* ui) {
   const int frame = ImGui::GetFrameCount();
   if (frame == ui->pointer_frame) return;
   const uint32_t inside = ImGui::IsMousePosValid() ? 1u : 0u;
-  ui->pointer_came_in = inside && frame == ui->pointer_frame + 1 && !ui->pointer_was_inside;
+  const bool saw_last_frame = ui->pointer_frame > 0 && frame == ui->pointer_frame + 1;
+  ui->pointer_came_in = inside && saw_last_frame && !ui->pointer_was_inside;
   ui->pointer_was_inside = inside;
   ui->pointer_frame = frame;
 }
