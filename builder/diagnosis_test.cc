@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/digest_internal.h"
+#include "common/digest_stream.h"
 #include "synthetic_assets.h"
 #include "tesselui/digest.h"
 #include "testing/test_util.h"

@@ -8,13 +8,20 @@ find_package(GTest REQUIRED CONFIG)
 add_library(thv_testing_win32 STATIC ${PROJECT_SOURCE_DIR}/testing/test_util_win32.cc)
 thv_warnings(thv_testing_win32)
 target_include_directories(thv_testing_win32 PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(thv_testing_win32 PUBLIC thv_synthetic tesselui_internal)
+target_link_libraries(thv_testing_win32 PUBLIC thv_synthetic tesselui_base)
 
 # The child program of the process tests.
 add_executable(thv_win_child ${PROJECT_SOURCE_DIR}/testing/win_child.cc)
 thv_warnings(thv_win_child)
-target_link_libraries(thv_win_child PRIVATE tesselui_internal)
+target_link_libraries(thv_win_child PRIVATE tesselui_base)
 target_link_options(thv_win_child PRIVATE -municode)
+
+# These programs gather the tests of several launcher folders, each test
+# including only its own folder's headers.
+add_library(thv_launcher_test_headers INTERFACE)
+foreach(folder IN LISTS THV_LAUNCHER_FOLDERS)
+  target_link_libraries(thv_launcher_test_headers INTERFACE launcher_${folder}_headers)
+endforeach()
 
 function(thv_win_test name)
   cmake_parse_arguments(T "" "FILTER" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
@@ -63,11 +70,11 @@ thv_win_test(builder_engine_win32_test
   FILTER -Run.LinesExitCodesAndLog:Run.LongOutputIsSplitAcrossReads:Run.PathsAreOneArgumentAndNeverExecuted:Run.QuietSystemDiscardsOutput:Run.UnwritableLogDoesNotFailTheCommand:HaveNinja.*:Preflight.PassesWithTheRightFiles)
 add_dependencies(builder_engine_win32_test thv_win_child)
 thv_win_test(launcher_front_win32_test
-  SOURCES ${l}/netplay/moderation_test.cc ${l}/front/memcard_test.cc ${l}/input/n64_genesis_gb_test.cc
-    ${l}/front/rom_test.cc ${l}/front/launcher_model_test.cc ${l}/front/shader_presets_test.cc
-    ${l}/front/front_model_test.cc ${l}/front/mod_job_test.cc
-    ${l}/front/textures_test.cc ${l}/entry/script_driver_test.cc
-  LIBS tesselui_internal
+  SOURCES ${l}/netplay/moderation_test.cc ${l}/model/memcard_test.cc ${l}/input/n64_genesis_gb_test.cc
+    ${l}/model/rom_test.cc ${l}/model/launcher_model_test.cc ${l}/model/shader_presets_test.cc
+    ${l}/model/front_model_test.cc ${l}/model/mod_job_test.cc
+    ${l}/pages/textures_test.cc ${l}/entry/script_driver_test.cc
+  LIBS tesselui thv_launcher_test_headers
   DEFINITIONS THV_LAUNCHER_ASSETS="${THV_LAUNCHER_ASSETS}"
   # Windows differs by design: file names ignore case ("A.glsl" is
   # "a.glsl"), a remembered ROM path is recorded with "\\", and files carry
@@ -78,10 +85,10 @@ thv_win_test(launcher_front_win32_test
   FILTER -ShaderPresets.LabelsHiddenFilesAndOrder:ModelLife.InitCopiesSettingsAndCommitHandsThemBack:Rom.CommitRemembersARecognisedCartridge:Memcard.ReplacesExistingFileWhole)
 thv_win_test(launcher_win32_test
   SOURCES ${l}/common/digest_test.cc ${l}/common/utf8_paths_test.cc ${l}/emoji/emoji_test.cc ${l}/entry/settings_file_test.cc
-    ${l}/filters/flash_guard_test.cc ${l}/filters/frame_blend_test.cc ${l}/front/settings_choices_test.cc
+    ${l}/filters/flash_guard_test.cc ${l}/filters/frame_blend_test.cc ${l}/model/settings_choices_test.cc
     ${l}/input/console_binds_test.cc ${l}/input/pad_binds_test.cc ${l}/input/keybinds_test.cc
     ${l}/input/launcher_binds_test.cc ${l}/patch/patch_test.cc
-  LIBS tesselui_internal
+  LIBS tesselui thv_launcher_test_headers
   # Open under Windows: the settings file is not written when a text field
   # is unterminated, and input.ini in the current folder is not found by
   # its POSIX getcwd/chdir test.
@@ -89,7 +96,7 @@ thv_win_test(launcher_win32_test
 thv_win_test(launcher_runtime_ui_win32_test
   SOURCES ${l}/runtime_ui/runtime_ui_test.cc ${l}/runtime_ui/standard_test.cc ${l}/runtime_ui/render_argb_test.cc
     ${l}/runtime_ui/blend_test.cc ${l}/runtime_ui/launcher_theme_test.cc
-  LIBS tesselui_internal PkgConfig::STB
+  LIBS tesselui thv_launcher_test_headers PkgConfig::STB
   DEFINITIONS THV_RUNTIME_UI_TESTDATA="${l}/runtime_ui/testdata")
 
 # The setup window drawn by the Windows program through Wine's OpenGL (Mesa

@@ -28,6 +28,14 @@ void write_file(const std::string& path, const std::string& content);
 std::string read_file(const std::string& path);
 void make_dirs(const std::string& path);
 
+// A folder whose names lie outside any ANSI code page, inside a fresh
+// temporary folder: a file written there must be reached by its UTF-8 name.
+struct Utf8Folder {
+  Utf8Folder() : path(tmp / "Jérôme/ゲーム") { make_dirs(path); }
+  TempDir tmp;
+  const std::string path;
+};
+
 // Sets (or with nullopt unsets) an environment variable for one scope.
 class ScopedEnv {
  public:

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/digest_internal.h"
+#include "common/digest_stream.h"
 #include "common/file_io.h"
 #include "core/game_spec.h"
 #include "tesselui/digest.h"

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "common/cpu_features.h"
-#include "common/digest_internal.h"
+#include "common/digest_stream.h"
 #include "tesselui/digest.h"
 
 #if defined(__x86_64__) || defined(__i386__)

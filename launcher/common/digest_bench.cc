@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "common/digest_internal.h"
+#include "common/digest_stream.h"
 #include "tesselui/digest.h"
 
 namespace {

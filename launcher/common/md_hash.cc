@@ -2,7 +2,7 @@
 // compressed straight from the caller's buffer, the tail is padded here.
 #include <cstring>
 
-#include "common/digest_internal.h"
+#include "common/digest_stream.h"
 
 namespace tesselui {
 

@@ -1,6 +1,5 @@
-// The launcher's files in a folder whose names lie outside any ANSI code
-// page: each is reached by its UTF-8 name, written and read back.
-#include <SDL.h>
+// The atomic writer and the whole-file reader in a folder whose names lie
+// outside any ANSI code page: each file is reached by its UTF-8 name.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -15,18 +14,12 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "input/keybinds_internal.h"
-#include "netplay/moderation_internal.h"
-#include "tesselui/keybinds.h"
-#include "tesselui/launcher_settings.h"
-#include "tesselui/moderation.h"
 #include "testing/test_util.h"
 
 namespace tesselui {
 namespace {
 
 using thv::testing::read_file;
-using thv::testing::TempDir;
 using thv::testing::write_file;
 
 long own_pid() {
@@ -39,9 +32,8 @@ long own_pid() {
 
 class Utf8Paths : public ::testing::Test {
  protected:
-  Utf8Paths() : dir_(tmp_ / "Jérôme/ゲーム") { thv::testing::make_dirs(dir_); }
-  TempDir tmp_;
-  const std::string dir_;
+  thv::testing::Utf8Folder folder_;
+  const std::string& dir_ = folder_.path;
 };
 
 TEST_F(Utf8Paths, AtomicWriterAndReaders) {
@@ -102,50 +94,6 @@ TEST_F(Utf8Paths, AtomicWriterWithRelativeNames) {
     EXPECT_EQ(text, "two");
   }
   std::filesystem::current_path(old);
-}
-
-TEST_F(Utf8Paths, SettingsFile) {
-  const std::string path = dir_ + "/config.ini";
-  RecompLauncherCGame game{};
-  game.system_name = "Super Nintendo";
-  game.settings_path = path.c_str();
-  RecompLauncherCSettings old{};
-  old.volume = 80;
-  RecompLauncherCSettings cur = old;
-  cur.volume = 35;
-  launcher_settings_save(&cur, &old, &game);
-  EXPECT_EQ(read_file(path), "[Sound]\nVolume = 35\n");
-  RecompLauncherCSettings loaded = old;
-  launcher_settings_load(&loaded, &game);
-  EXPECT_EQ(loaded.volume, 35);
-}
-
-TEST_F(Utf8Paths, KeyboardBindingFile) {
-  tesselui_keybinds_reset_for_testing();
-  const std::string exe = dir_ + "/ゲーム.exe";
-  ::testing::internal::CaptureStdout();
-  tesselui_keybinds_init(exe.c_str());  // first start: writes the defaults
-  tesselui_keybinds_set_button(1, 0, SDL_SCANCODE_F7);
-  tesselui_keybinds_save();
-  ::testing::internal::GetCapturedStdout();
-  EXPECT_NE(read_file(dir_ + "/keybinds.ini").find("[player1]\na       = F7\n"), std::string::npos);
-  tesselui_keybinds_reset_for_testing();
-  ::testing::internal::CaptureStdout();
-  tesselui_keybinds_init(exe.c_str());
-  ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(tesselui_keybinds_get_button(1, 0), SDL_SCANCODE_F7);
-  tesselui_keybinds_reset_for_testing();
-}
-
-TEST_F(Utf8Paths, ModerationList) {
-  recomp_moderation_load(dir_.c_str());
-  recomp_moderation_set("acct-1", "Zoë", 2);  // saved at once
-  EXPECT_EQ(recomp_moderation_save(), 0);
-  EXPECT_NE(read_file(dir_ + "/moderation.ini").find("acct-1 = Zoë\n"), std::string::npos);
-  moderation_clear();
-  recomp_moderation_load(dir_.c_str());  // read back from the file
-  EXPECT_EQ(recomp_moderation_level("acct-1"), 2);
-  recomp_moderation_load(tmp_.path().c_str());
 }
 
 }  // namespace

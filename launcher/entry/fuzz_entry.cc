@@ -8,7 +8,7 @@
 #include <string>
 
 #include "entry/window_internal.h"
-#include "input/fuzz_file.h"
+#include "testing/fuzz_file.h"
 #include "tesselui/launcher_window.h"
 
 using namespace tesselui;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "entry/window_internal.h"
-#include "front/backend.h"
-#include "front/launcher_model.h"
+#include "pages/backend.h"
+#include "model/launcher_model_c.h"
 #include "tesselui/file_dialog.h"
 #include "tesselui/launcher_binds.h"
 #include "tesselui/launcher_model.h"

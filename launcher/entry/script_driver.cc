@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "entry/script_internal.h"
-#include "front/backend.h"
-#include "front/front_model.h"
-#include "front/launcher_model.h"
-#include "front/mod_job.h"
-#include "front/netplay_lobby.h"
-#include "front/setup_jobs.h"
+#include "pages/backend.h"
+#include "model/front_model.h"
+#include "model/launcher_model_c.h"
+#include "model/mod_job.h"
+#include "model/netplay_lobby.h"
+#include "model/setup_jobs.h"
 #include "tesselui/capture.h"
 #include "tesselui/launcher_platform.h"
 

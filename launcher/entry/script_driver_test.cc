@@ -7,8 +7,8 @@
 #include <string>
 
 #include "entry/script_internal.h"
-#include "front/front_model.h"
-#include "front/launcher_model.h"
+#include "model/front_model.h"
+#include "model/launcher_model_c.h"
 #include "testing/test_util.h"
 #include "tesselui/launcher_platform.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "entry/ini_text.h"
+#include "common/ini_text.h"
 #include "entry/settings_internal.h"
 
 namespace tesselui {

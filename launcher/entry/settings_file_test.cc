@@ -242,4 +242,22 @@ TEST_F(SettingsFile, RoundTripOfEveryRow) {
   EXPECT_EQ(std::memcmp(&back, &cur, sizeof back), 0) << read_file(path_);
 }
 
+// The settings file in a folder named outside any code page.
+TEST(Utf8Paths, SettingsFile) {
+  thv::testing::Utf8Folder dir;
+  const std::string path = dir.path + "/config.ini";
+  RecompLauncherCGame game{};
+  game.system_name = "Super Nintendo";
+  game.settings_path = path.c_str();
+  RecompLauncherCSettings old{};
+  old.volume = 80;
+  RecompLauncherCSettings cur = old;
+  cur.volume = 35;
+  launcher_settings_save(&cur, &old, &game);
+  EXPECT_EQ(read_file(path), "[Sound]\nVolume = 35\n");
+  RecompLauncherCSettings loaded = old;
+  launcher_settings_load(&loaded, &game);
+  EXPECT_EQ(loaded.volume, 35);
+}
+
 }  // namespace

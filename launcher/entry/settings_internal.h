@@ -35,8 +35,5 @@ void settings_parse(RecompLauncherCSettings* settings, const RecompLauncherCGame
 // The settings path of a game record ("config.ini" when it names none).
 const char* settings_path_of(const RecompLauncherCGame* game);
 
-// The key writer on text in memory: returns the new file content.
-std::string ini_kv_apply(std::string_view content, std::string_view section, std::string_view key,
-                         std::string_view value);
 
 }  // namespace tesselui

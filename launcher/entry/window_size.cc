@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "entry/window_internal.h"
+#include "entry/window_size.h"
 #include "tesselui/launcher_window.h"
 
 namespace tesselui {

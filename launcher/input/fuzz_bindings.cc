@@ -7,7 +7,7 @@
 #include <string>
 
 #include "input/console_binds_internal.h"
-#include "input/fuzz_file.h"
+#include "testing/fuzz_file.h"
 #include "input/keybinds_internal.h"
 #include "input/launcher_binds_internal.h"
 #include "input/pad_binds_internal.h"

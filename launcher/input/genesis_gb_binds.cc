@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/file_io.h"
-#include "entry/ini_text.h"
+#include "common/ini_text.h"
 #include "input/console_binds_internal.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/genesis_binds.h"

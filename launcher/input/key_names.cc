@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "entry/ini_text.h"
+#include "common/ini_text.h"
 
 namespace tesselui {
 

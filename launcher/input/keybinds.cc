@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "entry/ini_text.h"
+#include "common/ini_text.h"
 #include "input/key_names.h"
 #include "input/keybinds_internal.h"
 

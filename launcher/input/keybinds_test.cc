@@ -199,4 +199,23 @@ TEST_F(Keybinds, PathLimitIs511BytesWithTheTerminator) {
   }
 }
 
+// The binding file beside a program in a folder named outside any code page.
+TEST(Utf8Paths, KeyboardBindingFile) {
+  thv::testing::Utf8Folder dir;
+  tesselui_keybinds_reset_for_testing();
+  const std::string exe = dir.path + "/ゲーム.exe";
+  ::testing::internal::CaptureStdout();
+  tesselui_keybinds_init(exe.c_str());  // first start: writes the defaults
+  tesselui_keybinds_set_button(1, 0, SDL_SCANCODE_F7);
+  tesselui_keybinds_save();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(read_file(dir.path + "/keybinds.ini").find("[player1]\na       = F7\n"), std::string::npos);
+  tesselui_keybinds_reset_for_testing();
+  ::testing::internal::CaptureStdout();
+  tesselui_keybinds_init(exe.c_str());
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(tesselui_keybinds_get_button(1, 0), SDL_SCANCODE_F7);
+  tesselui_keybinds_reset_for_testing();
+}
+
 }  // namespace

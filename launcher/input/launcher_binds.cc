@@ -5,13 +5,13 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "entry/ini_text.h"
+#include "common/ini_text.h"
 #include "input/key_names.h"
 #include "input/launcher_binds_internal.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/genesis_binds.h"
 #include "tesselui/keybinds.h"
-#include "tesselui/launcher_binds.h"
+#include "tesselui/launcher_settings.h"
 #include "tesselui/n64_binds.h"
 #include "tesselui/nes_binds.h"
 #include "tesselui/pad_binds.h"
@@ -44,10 +44,6 @@ std::string sibling(const std::string& base, const char* file) {
   return out;
 }
 
-const char* console_code(const LauncherModel* m) {
-  return (m && m->console && m->console->code) ? m->console->code : "";
-}
-
 void set_text(char* dst, size_t size, std::string_view s) { ini::copy_cut(dst, size, s); }
 
 std::string pair_text(int primary, int second, bool mouse) {
@@ -57,11 +53,10 @@ std::string pair_text(int primary, int second, bool mouse) {
 }
 
 // Texts of the console's keyboard bindings for the controller pages.
-void refresh_texts(LauncherModel* m) {
+void refresh_texts(LauncherBindings* m, const std::string& code) {
   std::memset(m->bind_text, 0, sizeof m->bind_text);
   std::memset(m->camera_text, 0, sizeof m->camera_text);
   m->bind_text_count = m->bind_player_count = m->camera_text_count = 0;
-  const std::string code = console_code(m);
   auto put = [m](int p, int i, const std::string& t) { set_text(m->bind_text[p][i], LAUNCHER_BIND_TEXT, t); };
   if (code == "psx") {
     const std::string path = input_or("keybinds.ini");
@@ -173,28 +168,19 @@ void keymap_apply(char (*texts)[LAUNCHER_HOTKEY_TEXT], std::string_view content)
   }
 }
 
-}  // namespace tesselui
 
-using namespace tesselui;
-
-extern "C" {
-
-void launcher_binds_reset_for_testing(void) {
-  g_launcher_config_path[0] = '\0';
-  g_launcher_keybinds_path[0] = '\0';
-}
-
-void launcher_binds_load(LauncherModel* model, const char* settings_path, const char* input_path) {
+void bindings_load(LauncherBindings* b, const char* console_code, const ZapperInSettings& zapper,
+                   const char* settings_path, const char* input_path) {
   set_text(g_launcher_config_path, sizeof g_launcher_config_path,
            (settings_path && *settings_path) ? settings_path : "config.ini");
   set_text(g_launcher_keybinds_path, sizeof g_launcher_keybinds_path, input_path ? input_path : "");
 
-  const std::string code = console_code(model);
+  const std::string code = console_code ? console_code : "";
   if (code == "psx") {
     const std::string path = input_or("keybinds.ini");
     tui_psx_binds_init(path.c_str());
     tui_psx_pad_binds_init(sibling(path, "input.ini").c_str());
-    launcher_binds_hydrate_psx_pad_names(model);
+    bindings_name_psx_pads(b, code.c_str());
   } else if (code == "n64") {
     const std::string path = input_or("input.cfg");
     tui_n64_binds_init(path.c_str());
@@ -202,17 +188,19 @@ void launcher_binds_load(LauncherModel* model, const char* settings_path, const 
     tui_n64_pad_binds_path(path.c_str(), pads, sizeof pads);
     tui_n64_pad_binds_init(pads);
   } else if (code == "nes") {
-    if (model && model->game && model->game->nes_zapper_in_settings) {
-      model->nes_zapper_mouse = model->settings.nes_zapper_mouse >= 0;
-      model->nes_zapper_crosshair = model->settings.nes_zapper_crosshair >= 0;
+    if (zapper.in_settings) {
+      if (b) {
+        b->nes_zapper_mouse = zapper.mouse >= 0;
+        b->nes_zapper_crosshair = zapper.crosshair >= 0;
+      }
     } else {
       const std::string path = input_or("keybinds.ini");
       tui_nes_binds_init(path.c_str());
       int mouse = 1, crosshair = 1;
       tui_nes_zapper_get(path.c_str(), &mouse, &crosshair);
-      if (model) {
-        model->nes_zapper_mouse = mouse;
-        model->nes_zapper_crosshair = crosshair;
+      if (b) {
+        b->nes_zapper_mouse = mouse;
+        b->nes_zapper_crosshair = crosshair;
       }
     }
   } else if (code == "genesis") {
@@ -222,38 +210,38 @@ void launcher_binds_load(LauncherModel* model, const char* settings_path, const 
   } else {
     tesselui_keybinds_init(nullptr);
   }
-  if (!model) return;
+  if (!b) return;
 
-  refresh_texts(model);
-  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) set_text(model->hotkey_text[i], LAUNCHER_HOTKEY_TEXT, kHotkeyDef[i]);
+  refresh_texts(b, code);
+  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) set_text(b->hotkey_text[i], LAUNCHER_HOTKEY_TEXT, kHotkeyDef[i]);
   std::string content;
   if (read_whole_file(g_launcher_config_path, &content) != ReadStatus::kOk) return;
-  keymap_apply(model->hotkey_text, content);
+  keymap_apply(b->hotkey_text, content);
 }
 
-void launcher_binds_hydrate_psx_pad_names(LauncherModel* model) {
-  if (!model || std::strcmp(console_code(model), "psx") != 0) return;
+void bindings_name_psx_pads(LauncherBindings* b, const char* console_code) {
+  if (!b || !console_code || std::strcmp(console_code, "psx") != 0) return;
   const std::string pads = sibling(input_or("keybinds.ini"), "input.ini");
   for (int p = 0; p < LAUNCHER_MODEL_PLAYERS; ++p) {
-    const char* guid = model->player_guid[p];
-    char* name = model->player_pad_name[p];
-    if (model->player_source[p] != RECOMP_LAUNCHER_INPUT_GAMEPAD || !guid[0]) continue;
+    const char* guid = b->player_guid[p];
+    char* name = b->player_pad_name[p];
+    if (b->player_source[p] != RECOMP_LAUNCHER_INPUT_GAMEPAD || !guid[0]) continue;
     if (name[0] && std::strcmp(name, "Gamepad") != 0) continue;
     char stored[64] = "";
     tui_psx_pad_binds_name(pads.c_str(), guid, stored, sizeof stored);
     if (stored[0] && std::strcmp(stored, "Gamepad") != 0) {
-      set_text(name, sizeof model->player_pad_name[p], stored);
+      set_text(name, sizeof b->player_pad_name[p], stored);
       continue;
     }
     size_t len = std::strlen(guid);
     std::string shown = len < 8 ? std::string("Controller ") + guid
                                 : std::string("Controller \xE2\x80\xA6") + (guid + len - 8);
-    set_text(name, sizeof model->player_pad_name[p], shown);
+    set_text(name, sizeof b->player_pad_name[p], shown);
   }
 }
 
-void launcher_binds_set_hotkey(LauncherModel* model, int index, int key, int modifiers) {
-  if (!model || index < 0 || index >= LAUNCHER_HOTKEY_COUNT) return;
+void bindings_set_hotkey(LauncherBindings* b, int index, int key, int modifiers) {
+  if (!b || index < 0 || index >= LAUNCHER_HOTKEY_COUNT) return;
   std::string text = "None";
   if (key != 0) {
     const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(key));
@@ -267,7 +255,12 @@ void launcher_binds_set_hotkey(LauncherModel* model, int index, int key, int mod
     }
   }
   launcher_ini_kv_write(config_path(), "KeyMap", kHotkeyKey[index], text.c_str());
-  set_text(model->hotkey_text[index], LAUNCHER_HOTKEY_TEXT, text == "None" ? std::string("(unbound)") : text);
+  set_text(b->hotkey_text[index], LAUNCHER_HOTKEY_TEXT, text == "None" ? std::string("(unbound)") : text);
 }
 
-}  // extern "C"
+}  // namespace tesselui
+
+extern "C" void launcher_binds_reset_for_testing(void) {
+  g_launcher_config_path[0] = '\0';
+  g_launcher_keybinds_path[0] = '\0';
+}

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "front/launcher_model.h"
+#include "input/bindings.h"
 
 extern "C" {
 // Remembered by launcher_binds_load for the bindings layer's writers.

@@ -11,10 +11,11 @@
 #include "input/console_binds_internal.h"
 #include "input/keybinds_internal.h"
 #include "input/launcher_binds_internal.h"
-#include "front/launcher_model.h"
+#include "input/bindings.h"
 #include "input/pad_binds_internal.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/launcher_binds.h"
+#include "tesselui/launcher_settings.h"
 #include "tesselui/n64_binds.h"
 #include "tesselui/nes_binds.h"
 #include "tesselui/pad_binds.h"
@@ -58,27 +59,24 @@ class LauncherBinds : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_all();
-    model_ = new LauncherModel{};
-    console_.code = "snes";
-    model_->console = &console_;
+    binds_ = new LauncherBindings{};
     settings_ = dir_ / "config.ini";
     // Loaders without a path use the current folder.
     cwd_ = std::make_unique<ScopedCwd>(dir_.path());
   }
   void TearDown() override {
     cwd_.reset();
-    delete model_;
+    delete binds_;
     reset_all();
   }
   void load(const char* code, const char* input_path) {
-    console_.code = code;
     testing::internal::CaptureStdout();
-    launcher_binds_load(model_, settings_.c_str(), input_path);
+    tesselui::bindings_load(binds_, code, zapper_, settings_.c_str(), input_path);
     testing::internal::GetCapturedStdout();
   }
   TempDir dir_;
-  LauncherConsole console_{};
-  LauncherModel* model_ = nullptr;
+  LauncherBindings* binds_ = nullptr;
+  tesselui::ZapperInSettings zapper_;
   std::string settings_;
   std::unique_ptr<ScopedCwd> cwd_;
 };
@@ -104,37 +102,37 @@ TEST_F(LauncherBinds, HotkeysFromKeyMap) {
       "F4", "", "", "", "Backspace", "F7", "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "F9"};
   // "; Fullscreen" is not a comment in this section's reader, but its key
   // does not match; "[KeyMap" without "]" still opens the section.
-  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) EXPECT_STREQ(model_->hotkey_text[i], expected[i]) << i;
+  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) EXPECT_STREQ(binds_->hotkey_text[i], expected[i]) << i;
 }
 
 TEST_F(LauncherBinds, MissingSettingsFileLeavesDefaults) {
   load("snes", nullptr);
-  EXPECT_STREQ(model_->hotkey_text[0], "Alt+Return");
-  EXPECT_STREQ(model_->hotkey_text[17], "F9");
+  EXPECT_STREQ(binds_->hotkey_text[0], "Alt+Return");
+  EXPECT_STREQ(binds_->hotkey_text[17], "F9");
   EXPECT_STREQ(g_launcher_config_path, settings_.c_str());
 }
 
 TEST_F(LauncherBinds, SetHotkeyWritesKeyMap) {
   write_file(settings_, "[Sound]\nVolume = 5\n\n[KeyMap]\n# Fullscreen = Alt+Return\nReset = Ctrl+R\n");
   load("snes", nullptr);
-  launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_FULLSCREEN, SDLK_F11, KMOD_LSHIFT | KMOD_RCTRL);
-  EXPECT_STREQ(model_->hotkey_text[0], "Ctrl+Shift+F11");
-  launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_RESET, 0, KMOD_CTRL);
-  EXPECT_STREQ(model_->hotkey_text[1], "(unbound)");
-  launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_TURBO, SDLK_a, KMOD_LALT);
-  EXPECT_STREQ(model_->hotkey_text[4], "Alt+A");
-  launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_VOLUME_UP, SDLK_KP_PLUS, 0);
-  launcher_binds_set_hotkey(model_, 18, SDLK_a, 0);
-  launcher_binds_set_hotkey(model_, -1, SDLK_a, 0);
-  launcher_binds_set_hotkey(nullptr, 0, SDLK_a, 0);
+  tesselui::bindings_set_hotkey(binds_, LAUNCHER_HOTKEY_FULLSCREEN, SDLK_F11, KMOD_LSHIFT | KMOD_RCTRL);
+  EXPECT_STREQ(binds_->hotkey_text[0], "Ctrl+Shift+F11");
+  tesselui::bindings_set_hotkey(binds_, LAUNCHER_HOTKEY_RESET, 0, KMOD_CTRL);
+  EXPECT_STREQ(binds_->hotkey_text[1], "(unbound)");
+  tesselui::bindings_set_hotkey(binds_, LAUNCHER_HOTKEY_TURBO, SDLK_a, KMOD_LALT);
+  EXPECT_STREQ(binds_->hotkey_text[4], "Alt+A");
+  tesselui::bindings_set_hotkey(binds_, LAUNCHER_HOTKEY_VOLUME_UP, SDLK_KP_PLUS, 0);
+  tesselui::bindings_set_hotkey(binds_, 18, SDLK_a, 0);
+  tesselui::bindings_set_hotkey(binds_, -1, SDLK_a, 0);
+  tesselui::bindings_set_hotkey(nullptr, 0, SDLK_a, 0);
   EXPECT_EQ(read_file(settings_),
             "[Sound]\nVolume = 5\n\n[KeyMap]\nFullscreen = Ctrl+Shift+F11\nReset = None\nTurbo = Alt+A\n"
             "VolumeUp = Keypad +\n");
   // What was written reads back the same.
   load("snes", nullptr);
-  EXPECT_STREQ(model_->hotkey_text[0], "Ctrl+Shift+F11");
-  EXPECT_STREQ(model_->hotkey_text[1], "(unbound)");
-  EXPECT_STREQ(model_->hotkey_text[7], "Keypad +");
+  EXPECT_STREQ(binds_->hotkey_text[0], "Ctrl+Shift+F11");
+  EXPECT_STREQ(binds_->hotkey_text[1], "(unbound)");
+  EXPECT_STREQ(binds_->hotkey_text[7], "Keypad +");
 }
 
 // Every hotkey the launcher writes reads back as itself, "#" and
@@ -149,8 +147,8 @@ TEST_F(LauncherBinds, EveryHotkeyRoundTrips) {
     const char* name = SDL_GetKeyName(k);
     if (!name || !*name) continue;
     for (int mods : {0, KMOD_LCTRL | KMOD_LSHIFT}) {
-      launcher_binds_set_hotkey(model_, LAUNCHER_HOTKEY_TURBO, k, mods);
-      const std::string written = model_->hotkey_text[LAUNCHER_HOTKEY_TURBO];
+      tesselui::bindings_set_hotkey(binds_, LAUNCHER_HOTKEY_TURBO, k, mods);
+      const std::string written = binds_->hotkey_text[LAUNCHER_HOTKEY_TURBO];
       char texts[LAUNCHER_HOTKEY_COUNT][LAUNCHER_HOTKEY_TEXT] = {};
       tesselui::keymap_apply(texts, read_file(settings_));
       ASSERT_EQ(texts[LAUNCHER_HOTKEY_TURBO], written) << read_file(settings_);
@@ -162,66 +160,62 @@ TEST_F(LauncherBinds, EveryHotkeyRoundTrips) {
              "[KeyMap]\nTurbo = #\nReset = Keypad #   # the keypad hash\nPause = Ctrl+#\n"
              "Rewind = F8#note\nFullscreen = # nothing yet\nDisplayPerf = Shift+3 #three\n");
   load("snes", nullptr);
-  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_TURBO], "#");
-  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_RESET], "Keypad #");
-  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_PAUSE], "Ctrl+#");
-  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_REWIND], "F8");
-  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_FULLSCREEN], "(unbound)");
-  EXPECT_STREQ(model_->hotkey_text[LAUNCHER_HOTKEY_DISPLAY_PERF], "Shift+3");
+  EXPECT_STREQ(binds_->hotkey_text[LAUNCHER_HOTKEY_TURBO], "#");
+  EXPECT_STREQ(binds_->hotkey_text[LAUNCHER_HOTKEY_RESET], "Keypad #");
+  EXPECT_STREQ(binds_->hotkey_text[LAUNCHER_HOTKEY_PAUSE], "Ctrl+#");
+  EXPECT_STREQ(binds_->hotkey_text[LAUNCHER_HOTKEY_REWIND], "F8");
+  EXPECT_STREQ(binds_->hotkey_text[LAUNCHER_HOTKEY_FULLSCREEN], "(unbound)");
+  EXPECT_STREQ(binds_->hotkey_text[LAUNCHER_HOTKEY_DISPLAY_PERF], "Shift+3");
 }
 
 TEST_F(LauncherBinds, ConsoleChoosesFilesAndDefaultNames) {
   write_file(dir_ / "runtime_prefs.ini", "keyboard.up.0=key:12\n");
   load("gbc", nullptr);
   EXPECT_FALSE(exists(dir_ / "keybinds.ini"));
-  EXPECT_STREQ(model_->bind_text[0][0], "I, W");  // texts come from the loaded file
-  EXPECT_EQ(model_->bind_text_count, 8);
+  EXPECT_STREQ(binds_->bind_text[0][0], "I, W");  // texts come from the loaded file
+  EXPECT_EQ(binds_->bind_text_count, 8);
 
   load("snes", "");
   EXPECT_TRUE(exists(dir_ / "keybinds.ini"));
   EXPECT_EQ(read_file(dir_ / "keybinds.ini").substr(0, 22), "# Controller Keybinds\n");
-  EXPECT_STREQ(model_->bind_text[1][6], "Return");
-  EXPECT_EQ(model_->bind_player_count, 2);
+  EXPECT_STREQ(binds_->bind_text[1][6], "Return");
+  EXPECT_EQ(binds_->bind_player_count, 2);
 }
 
 TEST_F(LauncherBinds, PsxOpensBothFilesAndNamesPads) {
   std::string kb = dir_ / "cfg/psx_keys.ini";
   thv::testing::make_dirs(dir_ / "cfg");
   write_file(dir_ / "cfg/input.ini", "[gamepads]\nknownguid = Stored Name\n");
-  model_->player_source[0] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
-  std::strcpy(model_->player_guid[0], "0300aaaabbbbcccc");
-  std::strcpy(model_->player_pad_name[0], "Gamepad");
-  model_->player_source[1] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
-  std::strcpy(model_->player_guid[1], "knownguid");
-  model_->player_source[2] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
-  std::strcpy(model_->player_guid[2], "abc");
-  model_->player_source[3] = RECOMP_LAUNCHER_INPUT_KEYBOARD;
-  std::strcpy(model_->player_guid[3], "0300aaaabbbbcccc");
-  model_->player_source[4] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
-  std::strcpy(model_->player_guid[4], "0300aaaabbbbcccc");
-  std::strcpy(model_->player_pad_name[4], "Mine");
+  binds_->player_source[0] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
+  std::strcpy(binds_->player_guid[0], "0300aaaabbbbcccc");
+  std::strcpy(binds_->player_pad_name[0], "Gamepad");
+  binds_->player_source[1] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
+  std::strcpy(binds_->player_guid[1], "knownguid");
+  binds_->player_source[2] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
+  std::strcpy(binds_->player_guid[2], "abc");
+  binds_->player_source[3] = RECOMP_LAUNCHER_INPUT_KEYBOARD;
+  std::strcpy(binds_->player_guid[3], "0300aaaabbbbcccc");
+  binds_->player_source[4] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
+  std::strcpy(binds_->player_guid[4], "0300aaaabbbbcccc");
+  std::strcpy(binds_->player_pad_name[4], "Mine");
   load("psx", kb.c_str());
-  EXPECT_STREQ(model_->player_pad_name[0], "Controller \xE2\x80\xA6" "bbbbcccc");
-  EXPECT_STREQ(model_->player_pad_name[1], "Stored Name");
-  EXPECT_STREQ(model_->player_pad_name[2], "Controller abc");
-  EXPECT_STREQ(model_->player_pad_name[3], "");
-  EXPECT_STREQ(model_->player_pad_name[4], "Mine");
+  EXPECT_STREQ(binds_->player_pad_name[0], "Controller \xE2\x80\xA6" "bbbbcccc");
+  EXPECT_STREQ(binds_->player_pad_name[1], "Stored Name");
+  EXPECT_STREQ(binds_->player_pad_name[2], "Controller abc");
+  EXPECT_STREQ(binds_->player_pad_name[3], "");
+  EXPECT_STREQ(binds_->player_pad_name[4], "Mine");
   EXPECT_TRUE(exists(kb));
   EXPECT_NE(read_file(dir_ / "cfg/input.ini").find("[mapping]\nup        = dpup\n"), std::string::npos);
-  EXPECT_STREQ(model_->bind_text[0][6], "X");
+  EXPECT_STREQ(binds_->bind_text[0][6], "X");
   EXPECT_STREQ(g_launcher_keybinds_path, kb.c_str());
 
   // Other consoles get no names.
-  LauncherModel other{};
-  LauncherConsole n64{};
-  n64.code = "n64";
-  n64.name = "N64";
-  other.console = &n64;
+  LauncherBindings other{};
   other.player_source[0] = RECOMP_LAUNCHER_INPUT_GAMEPAD;
   std::strcpy(other.player_guid[0], "0300aaaabbbbcccc");
-  launcher_binds_hydrate_psx_pad_names(&other);
+  tesselui::bindings_name_psx_pads(&other, "n64");
   EXPECT_STREQ(other.player_pad_name[0], "");
-  launcher_binds_hydrate_psx_pad_names(nullptr);
+  tesselui::bindings_name_psx_pads(nullptr, "psx");
 }
 
 TEST_F(LauncherBinds, N64AndGenesisFiles) {
@@ -230,40 +224,36 @@ TEST_F(LauncherBinds, N64AndGenesisFiles) {
   write_file(cfg, "kb.A.0=key:4\n");
   load("n64", cfg.c_str());
   EXPECT_TRUE(exists(dir_ / "n64/input.ini"));
-  EXPECT_STREQ(model_->bind_text[0][0], "A");
-  EXPECT_STREQ(model_->bind_text[0][2], "Left Shift");
+  EXPECT_STREQ(binds_->bind_text[0][0], "A");
+  EXPECT_STREQ(binds_->bind_text[0][2], "Left Shift");
 
   std::string gen = dir_ / "gen.ini";
   write_file(gen, "[input.p2]\nkey.Up = 26\n");
   load("genesis", gen.c_str());
-  EXPECT_STREQ(model_->bind_text[1][0], "W");
-  EXPECT_STREQ(model_->bind_text[2][0], "None");
+  EXPECT_STREQ(binds_->bind_text[1][0], "W");
+  EXPECT_STREQ(binds_->bind_text[2][0], "None");
 }
 
 TEST_F(LauncherBinds, NesZapperFlags) {
   std::string kb = dir_ / "nes.ini";
   write_file(kb, "[zapper]\nmouse = false\ncrosshair = true\n");
   load("nes", kb.c_str());
-  EXPECT_EQ(model_->nes_zapper_mouse, 0);
-  EXPECT_EQ(model_->nes_zapper_crosshair, 1);
-  EXPECT_EQ(model_->camera_text_count, 12);
-  EXPECT_STREQ(model_->camera_text[0], "Keypad 8");
+  EXPECT_EQ(binds_->nes_zapper_mouse, 0);
+  EXPECT_EQ(binds_->nes_zapper_crosshair, 1);
+  EXPECT_EQ(binds_->camera_text_count, 12);
+  EXPECT_STREQ(binds_->camera_text[0], "Keypad 8");
 
-  RecompLauncherCGame game{};
-  game.nes_zapper_in_settings = 1;
-  model_->game = &game;
-  model_->settings.nes_zapper_mouse = 0;
-  model_->settings.nes_zapper_crosshair = -1;
+  zapper_ = {true, 0, -1};  // the game keeps them in its settings: mouse 0, crosshair -1
   tui_nes_binds_reset_for_testing();
   std::string other = dir_ / "never.ini";
   load("nes", other.c_str());
-  EXPECT_EQ(model_->nes_zapper_mouse, 1);
-  EXPECT_EQ(model_->nes_zapper_crosshair, 0);
+  EXPECT_EQ(binds_->nes_zapper_mouse, 1);
+  EXPECT_EQ(binds_->nes_zapper_crosshair, 0);
 }
 
 TEST_F(LauncherBinds, NoModelUsesSharedKeyboardFile) {
   testing::internal::CaptureStdout();
-  launcher_binds_load(nullptr, nullptr, nullptr);
+  tesselui::bindings_load(nullptr, "", {}, nullptr, nullptr);
   testing::internal::GetCapturedStdout();
   EXPECT_STREQ(g_launcher_config_path, "config.ini");
   EXPECT_TRUE(exists(dir_ / "keybinds.ini"));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/file_io.h"
-#include "entry/ini_text.h"
+#include "common/ini_text.h"
 #include "input/pad_binds_internal.h"
 
 namespace tesselui {

@@ -1,1 +1,1 @@
-thv_add_fuzzer(fuzz_moderation_load SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_moderation.cc LIBS tesselui_internal)
+thv_add_fuzzer(fuzz_moderation_load SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_moderation.cc LIBS tesselui launcher_netplay_headers)

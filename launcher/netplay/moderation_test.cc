@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "netplay/moderation_internal.h"
 #include "testing/test_util.h"
 
 namespace {
@@ -317,6 +318,19 @@ TEST(ModerationFresh, SaveBeforeLoadFailsAndWritesNothing) {
         std::exit(r == -1 && !std::filesystem::exists("moderation.ini") ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The list in a folder named outside any code page.
+TEST(Utf8Paths, ModerationList) {
+  thv::testing::Utf8Folder dir;
+  recomp_moderation_load(dir.path.c_str());
+  recomp_moderation_set("acct-1", "Zoë", 2);  // saved at once
+  EXPECT_EQ(recomp_moderation_save(), 0);
+  EXPECT_NE(read_file(dir.path + "/moderation.ini").find("acct-1 = Zoë\n"), std::string::npos);
+  tesselui::moderation_clear();
+  recomp_moderation_load(dir.path.c_str());  // read back from the file
+  EXPECT_EQ(recomp_moderation_level("acct-1"), 2);
+  recomp_moderation_load(dir.tmp.path().c_str());
 }
 
 }  // namespace

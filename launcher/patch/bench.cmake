@@ -1,4 +1,3 @@
 if(THV_BUILD_BENCH)
-  find_package(ZLIB REQUIRED)
   thv_add_benchmark(patch_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/patch_bench.cc LIBS tesselui ZLIB::ZLIB)
 endif()

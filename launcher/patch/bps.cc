@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/digest_internal.h"
+#include "common/digest_stream.h"
 #include "patch/patch_internal.h"
 #include "tesselui/patch.h"
 

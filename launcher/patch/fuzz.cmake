@@ -1,5 +1,5 @@
-thv_add_fuzzer(fuzz_ips_apply SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_patch.cc LIBS tesselui_internal)
-thv_add_fuzzer(fuzz_bps_apply SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_patch.cc LIBS tesselui_internal)
+thv_add_fuzzer(fuzz_ips_apply SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_patch.cc LIBS tesselui launcher_patch_headers)
+thv_add_fuzzer(fuzz_bps_apply SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_patch.cc LIBS tesselui launcher_patch_headers)
 if(TARGET fuzz_bps_apply)
   target_compile_definitions(fuzz_bps_apply PRIVATE FUZZ_BPS=1)
 endif()

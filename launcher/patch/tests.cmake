@@ -1,3 +1,3 @@
 thv_add_test(launcher_patch_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/patch_test.cc
-  LIBS tesselui_internal)
+  LIBS tesselui launcher_patch_headers)

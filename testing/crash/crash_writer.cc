@@ -17,11 +17,11 @@
 #include <map>
 #include <string>
 
+#include "common/ini_text.h"
 #include "core/stamp.h"
-#include "entry/window_internal.h"
-#include "front/launcher_model.h"
-#include "front/launcher_model_internal.h"
-#include "front/netplay_lobby.h"
+#include "entry/window_size.h"
+#include "model/launcher_model_c.h"
+#include "model/netplay_lobby.h"
 #include "tesselui/digest.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/genesis_binds.h"
@@ -143,10 +143,10 @@ void write_network_settings(const std::string& path, int variant) {
   if (::chdir(base.c_str()) != 0) std::exit(1);
   static LauncherModel model;
   launcher_model_init(&model, nullptr, nullptr, nullptr);
-  tesselui::copy_text(model.lobby_url, sizeof model.lobby_url, variant ? "https://lobby.example.net/v2" : "");
-  tesselui::copy_text(model.host_ip, sizeof model.host_ip, "192.168.1.20");
-  tesselui::copy_text(model.preferred_ip, sizeof model.preferred_ip, variant ? "10.0.0.7" : "");
-  tesselui::copy_text(model.host_port, sizeof model.host_port, variant ? "7790" : "7777");
+  tesselui::ini::copy_cut(model.lobby_url, sizeof model.lobby_url, variant ? "https://lobby.example.net/v2" : "");
+  tesselui::ini::copy_cut(model.host_ip, sizeof model.host_ip, "192.168.1.20");
+  tesselui::ini::copy_cut(model.preferred_ip, sizeof model.preferred_ip, variant ? "10.0.0.7" : "");
+  tesselui::ini::copy_cut(model.host_port, sizeof model.host_port, variant ? "7790" : "7777");
   launcher_model_np_write_network_settings(&model);
 }
 

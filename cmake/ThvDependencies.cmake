@@ -1,0 +1,19 @@
+# Every outside library, found once for the whole tree. Imported targets made
+# here, at the top, are seen by every folder below, so no module finds them
+# again or promotes them to global by hand. Each has one name in the tree:
+#   Threads::Threads, OpenGL::GL, SDL2::SDL2, PkgConfig::STB, PkgConfig::IMGUI
+find_package(Threads REQUIRED)  # the launcher's and the setup window's workers
+find_package(OpenGL REQUIRED)
+find_package(PkgConfig REQUIRED)
+if(WIN32)
+  # Linked statically, so the programs need no SDL2.dll beside them.
+  find_package(SDL2 REQUIRED CONFIG)
+  if(NOT TARGET SDL2::SDL2)
+    add_library(SDL2::SDL2 INTERFACE IMPORTED)
+    set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
+  endif()
+else()
+  find_package(SDL2 REQUIRED)
+endif()
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)

@@ -1,0 +1,117 @@
+// The front end's model rules: players, captures, run-ahead, input sources
+// and the controller page's inputs for a GBA game.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/front_model.h"
+#include "model/launcher_model_c.h"
+#include "tesselui/keybinds.h"
+
+namespace tesselui {
+namespace {
+
+class FrontModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_.platform_code = "GBA";
+    game_.offer_run_ahead = 1;
+    m_ = launcher_model_create();
+    launcher_model_init(m_, nullptr, &game_, nullptr);
+  }
+  void TearDown() override { launcher_model_destroy(m_); }
+  RecompLauncherCGame game_{};
+  LauncherModel* m_ = nullptr;
+};
+
+TEST_F(FrontModel, CapturesOneAtATime) {
+  launcher_model_begin_hk_capture(m_, 17);
+  EXPECT_EQ(launcher_model_capture_kind(m_), LAUNCHER_CAPTURE_HOTKEY);
+  launcher_model_begin_capture(m_, 2);
+  EXPECT_EQ(launcher_model_capture_kind(m_), LAUNCHER_CAPTURE_KEY);
+  EXPECT_EQ(launcher_model_capture_index(m_), 2);
+  launcher_model_begin_pad_capture(m_, 99);
+  EXPECT_EQ(launcher_model_capture_kind(m_), LAUNCHER_CAPTURE_KEY) << "an index outside the list does nothing";
+  launcher_model_cancel_capture(m_);
+  EXPECT_EQ(launcher_model_capture_kind(m_), LAUNCHER_CAPTURE_NONE);
+}
+
+TEST_F(FrontModel, GbaShowsItsTenButtons) {
+  std::string names;
+  for (int i = 0; i < launcher_model_input_count(m_); ++i)
+    if (launcher_model_input_shown(m_, i)) names += std::string(launcher_model_input_name(m_, i)) + " ";
+  EXPECT_EQ(names, "A B L R Start Select Up Down Left Right ");
+  EXPECT_TRUE(launcher_model_inputs_capturable(m_));
+}
+
+TEST_F(FrontModel, KeyCaptureBindsTheCurrentPlayer) {
+  tesselui_keybinds_init(nullptr);
+  launcher_model_set_player(m_, 1);
+  launcher_model_begin_capture(m_, 0);
+  launcher_model_capture_key(m_, 4 /* SDL_SCANCODE_A */);
+  EXPECT_EQ(launcher_model_capture_kind(m_), LAUNCHER_CAPTURE_NONE);
+  EXPECT_EQ(tesselui_keybinds_get_button(2, 0), 4);
+  EXPECT_STREQ(launcher_model_input_key_text(m_, 1, 0), "A");
+}
+
+TEST_F(FrontModel, RunAheadAndInputSourceCycles) {
+  std::string seen;
+  for (int i = 0; i < 6; ++i) {
+    seen += std::string(launcher_model_run_ahead_label(m_)) + ",";
+    launcher_model_cycle_run_ahead(m_);
+  }
+  EXPECT_EQ(seen, "Off,1 frame,2 frames,3 frames,4 frames,Off,");
+  seen.clear();
+  for (int i = 0; i < 4; ++i) {
+    launcher_model_cycle_input_source(m_, 1);
+    seen += std::string(launcher_model_input_source_label(m_, 1)) + ",";
+  }
+  EXPECT_EQ(seen, "Keyboard,Gamepad,None,Keyboard,");
+  EXPECT_EQ(m_->settings.input_source_p2, RECOMP_LAUNCHER_INPUT_KEYBOARD);
+}
+
+TEST_F(FrontModel, PlayNeedsARom) {
+  EXPECT_FALSE(launcher_model_can_launch(m_));
+  m_->rom_selected = 1;
+  EXPECT_TRUE(launcher_model_can_launch(m_));
+}
+
+TEST_F(FrontModel, SoloPlayOnlyOutsideTheNetplayViews) {
+  const struct {
+    int view;
+    bool netplay;
+  } views[] = {{LAUNCHER_VIEW_HOME, false},        {LAUNCHER_VIEW_SETTINGS, false}, {LAUNCHER_VIEW_CONTROLLERS, false},
+               {LAUNCHER_VIEW_NETPLAY, true},      {LAUNCHER_VIEW_MODS, false},     {LAUNCHER_VIEW_ASSIST, false},
+               {LAUNCHER_VIEW_CREDITS, false},     {LAUNCHER_VIEW_LOBBY, true},     {LAUNCHER_VIEW_NETPLAY_MODE, true},
+               {LAUNCHER_VIEW_LOBBY_SERVER, true}};
+  for (const auto& v : views) {
+    EXPECT_EQ(launcher_model_is_netplay_view(v.view) != 0, v.netplay) << v.view;
+    EXPECT_EQ(launcher_model_solo_play_shown(v.view) != 0, !v.netplay) << v.view;
+  }
+}
+
+TEST_F(FrontModel, PlayTakesTheFocusOnTheHomeViewWhenItCanBePressed) {
+  const struct {
+    int view;
+    int rom_selected;
+    int resume;
+    bool play;
+  } cases[] = {
+      {LAUNCHER_VIEW_HOME, 1, 0, true},
+      {LAUNCHER_VIEW_HOME, 1, 1, true},    // RESUME
+      {LAUNCHER_VIEW_HOME, 0, 0, false},   // no ROM yet: the ROM picker comes first
+      {LAUNCHER_VIEW_SETTINGS, 1, 0, false},
+      {LAUNCHER_VIEW_MODS, 1, 0, false},
+      {LAUNCHER_VIEW_LOBBY, 1, 0, false},
+  };
+  for (const auto& c : cases) {
+    launcher_model_set_view(m_, c.view);
+    m_->rom_selected = c.rom_selected;
+    m_->resume = c.resume;
+    EXPECT_EQ(launcher_model_play_takes_focus(m_) != 0, c.play) << c.view << " " << c.rom_selected;
+  }
+  EXPECT_FALSE(launcher_model_play_takes_focus(nullptr));
+}
+
+}  // namespace
+}  // namespace tesselui

@@ -1,0 +1,29 @@
+thv_add_test(launcher_model_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/memcard_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/launcher_model_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/settings_choices_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/shader_presets_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/rom_test.cc
+  LIBS tesselui launcher_model_headers)
+thv_add_test(launcher_model_job_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/mod_job_test.cc ${CMAKE_CURRENT_LIST_DIR}/front_model_test.cc
+  LIBS tesselui launcher_model_headers
+  LABELS threads)
+thv_add_test(launcher_netplay_lobby_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/netplay_lobby_test.cc
+  LIBS tesselui launcher_model_headers
+  # They hold the lobby's default ports (7777 and the guest ports above it).
+  RESOURCE_LOCK udp_default_ports)
+thv_add_test(launcher_setup_jobs_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/setup_jobs_test.cc
+  LIBS tesselui launcher_model_headers
+  LABELS threads)
+
+# The public headers and the model record must compile as plain C.
+if(THV_BUILD_TESTS)
+  add_library(launcher_model_c_headers OBJECT ${CMAKE_CURRENT_LIST_DIR}/c_headers_check.c)
+  target_compile_options(launcher_model_c_headers PRIVATE -std=c11 -Wall -Wextra -Wshadow -pedantic -Werror)
+  target_link_libraries(launcher_model_c_headers PRIVATE launcher_model_headers)
+  add_dependencies(launcher_model_test launcher_model_c_headers)
+endif()

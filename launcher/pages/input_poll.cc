@@ -1,0 +1,96 @@
+#include "pages/input_poll.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/front_model.h"
+#include "model/launcher_model_c.h"
+#include "tesselui/keybinds.h"
+#include "tesselui/launcher_binds.h"
+
+namespace tesselui {
+namespace {
+
+constexpr int kMaxPads = 8;
+SDL_GameController* g_pads[kMaxPads];
+char g_pad_text[LAUNCHER_MODEL_PLAYERS][TESSELUI_KEYBINDS_BUTTONS][32];
+
+bool is_modifier(SDL_Keycode k) {
+  return k == SDLK_LCTRL || k == SDLK_RCTRL || k == SDLK_LSHIFT || k == SDLK_RSHIFT || k == SDLK_LALT ||
+         k == SDLK_RALT || k == SDLK_LGUI || k == SDLK_RGUI;
+}
+
+void bind_pad_button(LauncherModel* m, int button) {
+  const int player = launcher_model_player(m), index = launcher_model_capture_index(m);
+  if (player >= 0 && player < LAUNCHER_MODEL_PLAYERS && index >= 0 && index < TESSELUI_KEYBINDS_BUTTONS) {
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    std::snprintf(g_pad_text[player][index], sizeof g_pad_text[player][index], "%s", name ? name : "?");
+  }
+  launcher_model_cancel_capture(m);
+}
+
+}  // namespace
+
+int launcher_input_poll(LauncherModel* m, int max_pads) {
+  if (max_pads > kMaxPads) max_pads = kMaxPads;
+  int open = 0;
+  const int joysticks = SDL_NumJoysticks();
+  for (int i = 0; i < max_pads; ++i) {
+    if (g_pads[i] && !SDL_GameControllerGetAttached(g_pads[i])) {
+      SDL_GameControllerClose(g_pads[i]);
+      g_pads[i] = nullptr;
+    }
+    if (!g_pads[i] && i < joysticks && SDL_IsGameController(i)) g_pads[i] = SDL_GameControllerOpen(i);
+    if (g_pads[i]) ++open;
+  }
+  if (launcher_model_capture_kind(m) == LAUNCHER_CAPTURE_PAD) {
+    for (int i = 0; i < max_pads; ++i) {
+      if (!g_pads[i]) continue;
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (SDL_GameControllerGetButton(g_pads[i], static_cast<SDL_GameControllerButton>(b))) {
+          bind_pad_button(m, b);
+          return open;
+        }
+    }
+  }
+  return open;
+}
+
+void launcher_input_shutdown() {
+  for (SDL_GameController*& p : g_pads) {
+    if (p) SDL_GameControllerClose(p);
+    p = nullptr;
+  }
+}
+
+void launcher_capture_event(LauncherModel* m, const SDL_Event& e) {
+  const int kind = launcher_model_capture_kind(m);
+  if (kind == LAUNCHER_CAPTURE_NONE) return;
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+    launcher_model_cancel_capture(m);
+    return;
+  }
+  if (e.type == SDL_CONTROLLERBUTTONDOWN && kind == LAUNCHER_CAPTURE_PAD) {
+    bind_pad_button(m, e.cbutton.button);
+    return;
+  }
+  if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+  const SDL_Keycode key = e.key.keysym.sym;
+  if (kind == LAUNCHER_CAPTURE_KEY) {
+    launcher_model_capture_key(m, e.key.keysym.scancode);
+  } else if (kind == LAUNCHER_CAPTURE_HOTKEY) {
+    if (is_modifier(key)) return;  // wait for the key the modifiers go with
+    const int mods = SDL_GetModState() | e.key.keysym.mod;
+    launcher_binds_set_hotkey(m, launcher_model_capture_index(m), key == SDLK_BACKSPACE ? 0 : key, mods);
+    launcher_model_cancel_capture(m);
+  } else if (kind == LAUNCHER_CAPTURE_CAMERA) {
+    launcher_model_cancel_capture(m);
+  }
+}
+
+const char* launcher_pad_binding_text(int player, int index) {
+  if (player < 0 || player >= LAUNCHER_MODEL_PLAYERS || index < 0 || index >= TESSELUI_KEYBINDS_BUTTONS) return "";
+  return g_pad_text[player][index];
+}
+
+}  // namespace tesselui

@@ -1,0 +1,63 @@
+// The launcher window's pages, drawn with Dear ImGui over the launcher
+// model. Thin: every rule lives in the model's functions.
+#pragma once
+
+#include <imgui.h>
+
+#include "model/mod_job.h"
+#include "pages/textures.h"
+#include "tesselui/launcher_model.h"
+#include "tesselui/launcher_platform.h"
+#include "tesselui/launcher_theme.h"
+
+namespace tesselui {
+
+enum VerdictMark { kVerdictOk = 0, kVerdictWarn, kVerdictBad, kVerdictNone, kVerdictCount };
+
+// What the pages need besides the model: pictures, fonts, the job.
+struct UiContext {
+  LauncherTexture box_art;
+  LauncherTexture pad;
+  LauncherTexture console_a;
+  LauncherTexture console_b;
+  LauncherTexture brand;
+  LauncherTexture brand_b;
+  LauncherTexture verdict[kVerdictCount];
+  LauncherTexture memcard;
+  ImFont* title_font = nullptr;   // theme.aux_size_large
+  LauncherModCommitJob* job = nullptr;
+  bool back_requested = false;    // Escape or the pad's B outside a capture
+  int last_view = -1;             // for placing the focus on a new page
+};
+
+// The launcher's background: the theme's gradient, a glow and scanlines.
+void draw_background(const LauncherTheme& theme, float width, float height);
+
+// The whole window for one frame, in logical units.
+void draw_ui(LauncherModel* model, const LauncherTheme& theme, float width, float height, UiContext& ui);
+
+// The window shown while the mods are prepared.
+void draw_preparing(const LauncherTheme& theme, float width, float height, bool closing);
+
+// Pages, one per view.
+void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+void draw_settings(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+void draw_mods(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+void draw_credits(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+void draw_netplay(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+// The setup job's window (title, busy text, progress or endless bar, result)
+// while a job runs or its result waits; polls the job first.
+bool setup_job_shown(const LauncherModel* m);
+void draw_setup_job(LauncherModel* m, const LauncherTheme& theme, float width, float height);
+
+// Shared widgets.
+ImVec4 colour(const LauncherThemeColor& c, float alpha_scale = 1.0f);
+void section_title(const LauncherTheme& theme, const char* text);
+// A row "label ........ [value]" whose button calls on_press when pressed.
+bool value_row(const char* label, const char* value, const char* id, float label_width);
+void rom_patch_block(LauncherModel* m, const LauncherTheme& theme);
+void image(const LauncherTexture& t, float width, float height);
+
+}  // namespace tesselui

@@ -1,0 +1,390 @@
+// The netplay pages (netplay, lobby, mode, server), their four dialogs, and
+// the setup job window. Thin over the model's netplay and job functions.
+#include <imgui.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/launcher_model_c.h"
+#include "model/netplay_lobby.h"
+#include "model/setup_jobs.h"
+#include "pages/ui.h"
+#include "tesselui/launcher_window.h"
+
+namespace tesselui {
+namespace {
+
+constexpr float kDialogWidth = 520.0f;
+
+const RecompLauncherCNetplayCallbacks* np(const LauncherModel* m) {
+  return m && m->game ? m->game->netplay : nullptr;
+}
+
+void dim(const LauncherTheme& theme, const char* text) {
+  ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
+  ImGui::TextWrapped("%s", text);
+  ImGui::PopStyleColor();
+}
+
+void red_line(const LauncherTheme& theme, const char* text) {
+  if (!text || !*text) return;
+  ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.warn));
+  ImGui::TextWrapped("%s", text);
+  ImGui::PopStyleColor();
+}
+
+void hover_text(const char* text) {
+  if (text && *text && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", text);
+}
+
+// Begins the modal of dialog id when the model says it is open.
+bool begin_dialog(LauncherModel* m, int id, const char* title, float width) {
+  if (m->netplay_dialog != id) return false;
+  if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+  const ImVec2 size = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(size.x * 0.5f, size.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(ImVec2(width, 0));
+  return ImGui::BeginPopupModal(title, nullptr,
+                                ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+}
+
+void end_dialog(LauncherModel* m) {
+  if (m->netplay_dialog == LAUNCHER_NP_DIALOG_NONE) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+}
+
+void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
+  if (!begin_dialog(m, LAUNCHER_NP_DIALOG_HOST, "Host Lobby", kDialogWidth)) return;
+  const RecompLauncherCNetplayCallbacks* cb = np(m);
+  ImGui::SetNextItemWidth(-1);
+  if (ImGui::InputTextWithHint("##lobby_name", "Lobby name", m->lobby_name, sizeof m->lobby_name))
+    m->lobby_name_message = 0;
+  if (m->lobby_name_message) red_line(theme, "That lobby name can't be used. Please rename the lobby.");
+  if (cb && cb->lobby_types_supported && cb->lobby_types_supported(cb->user_data)) {
+    ImGui::TextUnformatted("Lobby Type");
+    const int type = cb->lobby_type ? cb->lobby_type(cb->user_data) : 0;
+    if (ImGui::RadioButton("Standard — 1 console, 2 players", type == 0)) launcher_model_np_set_lobby_type(m, 0);
+    if (ImGui::RadioButton("PSX-Link — 2 consoles, 4 players", type == 1)) launcher_model_np_set_lobby_type(m, 1);
+    if (type == 1) dim(theme, "P1/P2 on console A, P3/P4 on console B");
+  }
+  bool lan = m->lan_only != 0;
+  if (ImGui::Checkbox("LAN / Direct IP only", &lan)) m->lan_only = lan;
+  const int room = launcher_model_np_host_room_size(m);
+  const char* note = launcher_model_np_max_players_note(m);
+  ImGui::BeginDisabled(note != nullptr);
+  char current[8];
+  std::snprintf(current, sizeof current, "%d", launcher_model_np_max_players(m));
+  ImGui::SetNextItemWidth(120);
+  if (ImGui::BeginCombo("Max Players", current)) {
+    for (int n = 2; n <= room && n <= 8; ++n) {
+      char label[8];
+      std::snprintf(label, sizeof label, "%d", n);
+      if (ImGui::Selectable(label, n == launcher_model_np_max_players(m))) launcher_model_np_set_max_players(m, n);
+    }
+    ImGui::EndCombo();
+  }
+  ImGui::EndDisabled();
+  if (note) {
+    ImGui::SameLine();
+    dim(theme, note);
+  }
+  const int online = launcher_model_netplay_room_max_players(m, 0);
+  if (m->lan_only && launcher_model_netplay_room_max_players(m, 1) < online) {
+    char a[64], b[64];
+    std::snprintf(a, sizeof a, "(LAN / Direct IP rooms are %d-player)", launcher_model_netplay_room_max_players(m, 1));
+    std::snprintf(b, sizeof b, "Host online for up to %d players.", online);
+    dim(theme, a);
+    dim(theme, b);
+  }
+  if (cb && cb->spectators_offered && cb->spectators_offered(cb->user_data) && !m->lan_only) {
+    bool spectators = m->spectators != 0;
+    if (ImGui::Checkbox("Allow Spectators", &spectators)) m->spectators = spectators;
+    ImGui::SameLine();
+    dim(theme, "up to 4, on top of the players");
+  }
+  // Host IP and port side by side.
+  const float gap = ImGui::GetStyle().ItemSpacing.x;
+  const float port_w = 140.0f;
+  const float ip_w = ImGui::GetContentRegionAvail().x - port_w - gap;
+  const float row_x = ImGui::GetCursorPosX();
+  ImGui::TextUnformatted("Host IP");
+  ImGui::SameLine(row_x + ip_w + gap);
+  ImGui::TextUnformatted("Port");
+  ImGui::SetNextItemWidth(ip_w);
+  if (m->local_address_count >= 2) {
+    if (ImGui::BeginCombo("##host_ip", m->host_ip)) {
+      for (int i = 0; i < m->local_address_count; ++i) {
+        char label[160];
+        std::snprintf(label, sizeof label, "%s (%s)", m->local_adapter[i], m->local_address[i]);
+        if (ImGui::Selectable(label, std::strcmp(m->host_ip, m->local_address[i]) == 0))
+          launcher_model_np_pick_host_ip(m, i);
+      }
+      ImGui::EndCombo();
+    }
+  } else {
+    ImGui::InputText("##host_ip", m->host_ip, sizeof m->host_ip);
+  }
+  ImGui::SameLine(row_x + ip_w + gap);
+  ImGui::SetNextItemWidth(port_w);
+  ImGui::InputText("##host_port", m->host_port, sizeof m->host_port, ImGuiInputTextFlags_CharsDecimal);
+  if (ImGui::IsItemDeactivatedAfterEdit()) launcher_model_np_host_port_edited(m);
+  ImGui::SetNextItemWidth(-1);
+  ImGui::InputTextWithHint("##host_password", "Password (optional)", m->host_password, sizeof m->host_password,
+                           ImGuiInputTextFlags_Password);
+  ImGui::Spacing();
+  if (ImGui::Button("Cancel", ImVec2(120, 0))) launcher_model_np_close_dialog(m);
+  ImGui::SameLine();
+  char why[160];
+  const bool usable = launcher_model_np_create_usable(m, why, sizeof why);
+  ImGui::BeginDisabled(!usable);
+  if (ImGui::Button("Create Lobby", ImVec2(160, 0))) launcher_model_np_create_lobby(m);
+  ImGui::EndDisabled();
+  hover_text(why);
+  red_line(theme, m->dialog_message);
+  end_dialog(m);
+}
+
+void join_lobby_dialog(LauncherModel* m, const LauncherTheme& theme) {
+  if (!begin_dialog(m, LAUNCHER_NP_DIALOG_JOIN_LOBBY, "Join Lobby", kDialogWidth)) return;
+  ImGui::SetNextItemWidth(-1);
+  ImGui::InputTextWithHint("##join_password", "Password", m->join_password, sizeof m->join_password,
+                           ImGuiInputTextFlags_Password);
+  if (ImGui::Button("Cancel", ImVec2(120, 0))) launcher_model_np_close_dialog(m);
+  ImGui::SameLine();
+  if (ImGui::Button("Join", ImVec2(120, 0))) launcher_model_np_join_lobby(m);
+  red_line(theme, m->dialog_message);
+  end_dialog(m);
+}
+
+void join_direct_dialog(LauncherModel* m, const LauncherTheme& theme) {
+  if (!begin_dialog(m, LAUNCHER_NP_DIALOG_JOIN_DIRECT, "Join Direct", kDialogWidth)) return;
+  dim(theme,
+      "Join a LAN or Direct IP lobby by its address: ask the host for the IP and port shown in their waiting "
+      "room. Over the internet the host's port must be forwarded for UDP.");
+  ImGui::Spacing();
+  ImGui::TextUnformatted("Host IP");
+  ImGui::SetNextItemWidth(-1);
+  ImGui::InputText("##direct_ip", m->direct_host_ip, sizeof m->direct_host_ip);
+  ImGui::TextUnformatted("Port");
+  ImGui::SetNextItemWidth(-1);
+  ImGui::InputText("##direct_port", m->direct_port, sizeof m->direct_port, ImGuiInputTextFlags_CharsDecimal);
+  ImGui::TextUnformatted("Password (optional)");
+  ImGui::SetNextItemWidth(-1);
+  ImGui::InputText("##direct_password", m->join_password, sizeof m->join_password, ImGuiInputTextFlags_Password);
+  ImGui::Spacing();
+  if (ImGui::Button("Cancel", ImVec2(120, 0))) launcher_model_np_close_dialog(m);
+  ImGui::SameLine();
+  ImGui::BeginDisabled(!launcher_model_np_join_direct_usable(m));
+  if (ImGui::Button("Join Direct", ImVec2(160, 0))) launcher_model_np_join_direct(m);
+  ImGui::EndDisabled();
+  red_line(theme, m->dialog_message);
+  end_dialog(m);
+}
+
+void network_dialog(LauncherModel* m, const LauncherTheme& theme) {
+  if (!begin_dialog(m, LAUNCHER_NP_DIALOG_NETWORK, "Network Settings", kDialogWidth)) return;
+  ImGui::TextUnformatted("Lobby server URL");
+  ImGui::SetNextItemWidth(-1);
+  const bool enter = ImGui::InputText("##lobby_url", m->lobby_url, sizeof m->lobby_url,
+                                      ImGuiInputTextFlags_EnterReturnsTrue);
+  if (ImGui::Button("Cancel", ImVec2(120, 0))) launcher_model_np_network_cancel(m);
+  ImGui::SameLine();
+  ImGui::BeginDisabled(!launcher_model_np_network_save_usable(m));
+  if (ImGui::Button("Save", ImVec2(120, 0)) || enter) launcher_model_np_network_save(m);
+  ImGui::EndDisabled();
+  red_line(theme, m->dialog_message);
+  end_dialog(m);
+}
+
+void player_name_dialog(LauncherModel* m, const LauncherTheme& theme) {
+  if (!begin_dialog(m, LAUNCHER_NP_DIALOG_PLAYER_NAME, "Player Name", kDialogWidth)) return;
+  ImGui::SetNextItemWidth(-1);
+  ImGui::InputTextWithHint("##player_name", "Player name", m->player_name, sizeof m->player_name);
+  red_line(theme, m->player_name_message);
+  if (ImGui::Button("OK", ImVec2(120, 0))) launcher_model_np_close_dialog(m);
+  end_dialog(m);
+}
+
+void lobby_list(LauncherModel* m, const LauncherTheme& theme) {
+  const RecompLauncherCNetplayCallbacks* cb = np(m);
+  const int count = cb && cb->lobby_count && cb->lobby_at ? cb->lobby_count(cb->user_data) : 0;
+  if (count <= 0) {
+    dim(theme, "No lobbies listed. Host one, or join a LAN / Direct IP lobby by its address.");
+    return;
+  }
+  if (!ImGui::BeginTable("##lobbies", 3, ImGuiTableFlags_RowBg)) return;
+  ImGui::TableSetupColumn("name", ImGuiTableColumnFlags_WidthStretch, 4.0f);
+  ImGui::TableSetupColumn("players", ImGuiTableColumnFlags_WidthStretch, 1.0f);
+  ImGui::TableSetupColumn("join", ImGuiTableColumnFlags_WidthStretch, 1.0f);
+  for (int i = 0; i < count; ++i) {
+    RecompLauncherCNetplayLobby lobby;
+    std::memset(&lobby, 0, sizeof lobby);
+    if (!cb->lobby_at(cb->user_data, i, &lobby)) continue;
+    ImGui::PushID(i);
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(lobby.name);
+    ImGui::TableNextColumn();
+    ImGui::Text("%d / %d", lobby.players, lobby.max_players);
+    ImGui::TableNextColumn();
+    if (ImGui::SmallButton("Join")) launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_JOIN_LOBBY, lobby.id);
+    ImGui::PopID();
+  }
+  ImGui::EndTable();
+}
+
+void netplay_home(LauncherModel* m, const LauncherTheme& theme) {
+  section_title(theme, "NETPLAY");
+  if (ImGui::Button("Host Lobby", ImVec2(180, 0))) launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_HOST, nullptr);
+  ImGui::SameLine();
+  if (ImGui::Button("Join Direct", ImVec2(180, 0)))
+    launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_JOIN_DIRECT, nullptr);
+  ImGui::SameLine();
+  if (ImGui::Button("Network Settings", ImVec2(180, 0)))
+    launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_NETWORK, nullptr);
+  ImGui::Spacing();
+  section_title(theme, "LOBBIES");
+  lobby_list(m, theme);
+  red_line(theme, m->lobby_message);
+}
+
+void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
+  const RecompLauncherCNetplayCallbacks* cb = np(m);
+  section_title(theme, m->lobby_host ? "YOUR LOBBY" : "LOBBY");
+  if (m->lobby_endpoint[0]) dim(theme, m->lobby_endpoint);
+  const int count = cb && cb->member_count && cb->member ? cb->member_count(cb->user_data) : 0;
+  if (count <= 0 && !m->lobby_host && !m->lobby_endpoint[0]) {
+    dim(theme, "You are not in a lobby. Host one or join one from the netplay page.");
+    if (ImGui::Button("Netplay")) launcher_model_set_view(m, LAUNCHER_VIEW_NETPLAY);
+    red_line(theme, m->lobby_message);
+    return;
+  }
+  if (ImGui::BeginTable("##members", 3, ImGuiTableFlags_RowBg)) {
+    // Fixed weights: right from the first frame (fitting to content would
+    // squeeze the columns in the frame the room appears).
+    ImGui::TableSetupColumn("player", ImGuiTableColumnFlags_WidthStretch, 3.0f);
+    ImGui::TableSetupColumn("state", ImGuiTableColumnFlags_WidthStretch, 2.0f);
+    ImGui::TableSetupColumn("ping", ImGuiTableColumnFlags_WidthStretch, 1.0f);
+    for (int i = 0; i < count; ++i) {
+      RecompLauncherCNetplayMember mem;
+      std::memset(&mem, 0, sizeof mem);
+      if (!cb->member(cb->user_data, i, &mem)) continue;
+      ImGui::TableNextColumn();
+      ImGui::Text("%s%s", mem.name, mem.is_self ? " (you)" : "");
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(mem.spectator ? "spectator" : mem.ready ? "ready" : "not ready");
+      ImGui::TableNextColumn();
+      if (mem.is_self) ImGui::TextUnformatted("");
+      else ImGui::Text("%d ms", mem.ping_ms);
+    }
+    ImGui::EndTable();
+  }
+  ImGui::Spacing();
+  // Footer.
+  if (m->lobby_host) {
+    bool rollback = m->rollback != 0;
+    if (ImGui::Checkbox("Rollback", &rollback)) m->rollback = rollback;
+    ImGui::SameLine();
+    const char* blocked = launcher_model_np_play_blocked(m);
+    ImGui::BeginDisabled(blocked != nullptr);
+    ImGui::PushStyleColor(ImGuiCol_Button, colour(theme.primary));
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.on_primary));
+    if (ImGui::Button("PLAY", ImVec2(140, 0))) launcher_model_np_play(m);
+    ImGui::PopStyleColor(2);
+    ImGui::EndDisabled();
+    hover_text(blocked);
+  } else {
+    const bool selected = launcher_model_can_launch(m);
+    if (!selected) {
+      if (ImGui::Button(launcher_model_np_guest_label(m))) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
+      hover_text("The match cannot start until you select your copy of the game.");
+    } else {
+      ImGui::AlignTextToFramePadding();
+      dim(theme, launcher_model_np_guest_label(m));
+    }
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Leave Lobby")) launcher_model_np_leave_lobby(m);
+  red_line(theme, m->lobby_message);
+}
+
+}  // namespace
+
+void draw_netplay(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
+  if (!np(m)) {
+    section_title(theme, "NETPLAY");
+    dim(theme, "This game has no online play.");
+    return;
+  }
+  launcher_model_np_frame(m);
+  switch (m->view) {
+    case LAUNCHER_VIEW_LOBBY: waiting_room(m, theme); break;
+    case LAUNCHER_VIEW_NETPLAY_MODE: {
+      section_title(theme, "NETPLAY MODE");
+      bool lan = m->lan_only != 0;
+      if (ImGui::Checkbox("LAN / Direct IP only", &lan)) m->lan_only = lan;
+      dim(theme, "LAN and Direct IP lobbies need no lobby server; players join by address.");
+      break;
+    }
+    case LAUNCHER_VIEW_LOBBY_SERVER:
+      section_title(theme, "LOBBY SERVER");
+      dim(theme, m->lobby_url[0] ? m->lobby_url : "No lobby server set.");
+      if (ImGui::Button("Network Settings")) launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_NETWORK, nullptr);
+      break;
+    default: netplay_home(m, theme); break;
+  }
+  host_dialog(m, theme);
+  join_lobby_dialog(m, theme);
+  join_direct_dialog(m, theme);
+  network_dialog(m, theme);
+  player_name_dialog(m, theme);
+}
+
+bool setup_job_shown(const LauncherModel* m) { return m->job_running || m->job_result[0]; }
+
+void draw_setup_job(LauncherModel* m, const LauncherTheme& theme, float width, float height) {
+  launcher_model_poll_prepare_disc(m);
+  if (!setup_job_shown(m)) return;
+  // A modal: the pages below stay untouchable while the job runs.
+  char title[160];
+  std::snprintf(title, sizeof title, "%s###setup_job", m->job_title[0] ? m->job_title : "Setup");
+  if (!ImGui::IsPopupOpen("###setup_job")) ImGui::OpenPopup("###setup_job");
+  ImGui::SetNextWindowPos(ImVec2(width * 0.5f, height * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(ImVec2(kDialogWidth, 0));
+  ImGui::PushStyleColor(ImGuiCol_PopupBg, colour(theme.surface));
+  ImGui::PushStyleColor(ImGuiCol_TitleBg, colour(theme.control));
+  ImGui::PushStyleColor(ImGuiCol_TitleBgActive, colour(theme.control_hover));
+  if (!ImGui::BeginPopupModal(title, nullptr,
+                              ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings)) {
+    ImGui::PopStyleColor(3);
+    return;
+  }
+  if (m->job_running) {
+    ImGui::TextWrapped("%s", m->job_busy_text);
+    ImGui::Spacing();
+    if (m->job_progress >= 0.0f) {
+      ImGui::PushStyleColor(ImGuiCol_PlotHistogram, colour(theme.primary));
+      ImGui::ProgressBar(m->job_progress, ImVec2(-1, 0));
+      ImGui::PopStyleColor();
+    } else {
+      // Endless bar: a block that the spinner moves across.
+      const ImVec2 p = ImGui::GetCursorScreenPos();
+      const float w = ImGui::GetContentRegionAvail().x, h = ImGui::GetFrameHeight();
+      ImDrawList* dl = ImGui::GetWindowDrawList();
+      dl->AddRectFilled(p, ImVec2(p.x + w, p.y + h), ImGui::GetColorU32(colour(theme.control)), 4.0f);
+      const float block = w * 0.25f;
+      const float x0 = p.x + (w - block) * m->job_spinner;
+      dl->AddRectFilled(ImVec2(x0, p.y), ImVec2(x0 + block, p.y + h), ImGui::GetColorU32(colour(theme.primary)), 4.0f);
+      ImGui::Dummy(ImVec2(w, h));
+    }
+  }
+  if (m->job_result[0]) {
+    ImGui::Spacing();
+    ImGui::TextWrapped("%s", m->job_result);
+    if (!m->job_running && ImGui::Button("OK", ImVec2(120, 0))) m->job_result[0] = '\0';
+  }
+  if (!setup_job_shown(m)) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+  ImGui::PopStyleColor(3);
+}
+
+}  // namespace tesselui

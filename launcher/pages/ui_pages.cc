@@ -1,0 +1,195 @@
+// The home page (the game panel), the mods, assist tools and credits pages.
+// The netplay pages are in ui_netplay.cc.
+#include <imgui.h>
+
+#include <cfloat>
+#include <cstdio>
+
+#include "model/front_model.h"
+#include "model/launcher_model_c.h"
+#include "pages/ui.h"
+#include "tesselui/file_dialog.h"
+
+namespace tesselui {
+namespace {
+
+const char* const kPatchPatterns[] = {"*.ips", "*.ips32", "*.bps"};
+
+void dim_text(const LauncherTheme& theme, const char* text) {
+  ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
+  ImGui::TextWrapped("%s", text);
+  ImGui::PopStyleColor();
+}
+
+VerdictMark verdict_mark(const LauncherModel* m) {
+  if (!m->rom_selected) return kVerdictNone;
+  if (launcher_model_rom_verified(m)) return kVerdictOk;
+  const RecompLauncherCGame* g = m->game;
+  const bool identities = g && (g->has_rom_crc32 || g->rom_sha256_count > 0 || g->rom_sha1_count > 0);
+  return identities ? kVerdictBad : kVerdictWarn;
+}
+
+void table_row(const LauncherTheme& theme, const char* label, const char* value) {
+  ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
+  ImGui::TextUnformatted(label);
+  ImGui::PopStyleColor();
+  ImGui::SameLine(90.0f);
+  ImGui::TextUnformatted(value);
+}
+
+void nav_button(LauncherModel* m, const char* label, int view, float width) {
+  if (ImGui::Button(label, ImVec2(width, 0))) launcher_model_set_view(m, view);
+  ImGui::SameLine();
+}
+
+void msu1_block(LauncherModel* m, const LauncherTheme& theme) {
+  ImGui::Spacing();
+  section_title(theme, "MSU-1 patch available");
+  const char* prompt = m->game && m->game->msu1_patch_prompt && *m->game->msu1_patch_prompt
+                           ? m->game->msu1_patch_prompt
+                           : "An MSU-1 patch exists for this game. Patch a copy beside your ROM (the original is never "
+                             "modified)?";
+  ImGui::TextWrapped("%s", prompt);
+  if (ImGui::Button("Patch ROM")) launcher_model_apply_msu1_patch(m);
+  ImGui::SameLine();
+  if (ImGui::Button("Skip (Play Unpatched)")) launcher_model_skip_msu1_patch(m);
+}
+
+}  // namespace
+
+void rom_patch_block(LauncherModel* m, const LauncherTheme& theme) {
+  ImGui::Spacing();
+  section_title(theme, "ROM PATCH");
+  bool enabled = m->settings.rom_patch_enabled != 0;
+  if (ImGui::Checkbox("Enable ROM patch", &enabled)) launcher_model_toggle_rom_patch(m);
+  ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x * 3);
+  if (ImGui::Button("Browse...##patch")) {
+    const char* chosen = tesselui_open_file_dialog("Select ROM patch", nullptr, 3, kPatchPatterns, "ROM patches");
+    if (chosen) launcher_model_set_rom_patch(m, chosen);
+  }
+  ImGui::SameLine();
+  ImGui::BeginDisabled(m->settings.rom_patch_path[0] == '\0');
+  if (ImGui::Button("Clear##patch")) launcher_model_clear_rom_patch(m);
+  ImGui::EndDisabled();
+  dim_text(theme, m->settings.rom_patch_path[0] ? m->settings.rom_patch_path : "No patch selected");
+  const char* status = launcher_model_patch_status(m);
+  if (status && *status) {
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.accent));
+    ImGui::TextWrapped("%s", status);
+    ImGui::PopStyleColor();
+  }
+}
+
+void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
+  const float art_w = 250.0f;
+  const float art_h = ui.box_art.width > 0 ? art_w * static_cast<float>(ui.box_art.height) / static_cast<float>(ui.box_art.width)
+                                           : art_w * 1.4f;
+  image(ui.box_art, art_w, art_h);
+  ImGui::SameLine(0, theme.space_l);
+  ImGui::BeginGroup();
+  section_title(theme, "GAME");
+  const VerdictMark mark = verdict_mark(m);
+  image(ui.verdict[mark], 26, 26);
+  ImGui::SameLine();
+  const LauncherThemeColor& vc = mark == kVerdictOk ? theme.ok : mark == kVerdictNone ? theme.text_dim : theme.warn;
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (26 - ImGui::GetTextLineHeight()) * 0.5f);
+  ImGui::PushStyleColor(ImGuiCol_Text, colour(vc));
+  ImGui::TextUnformatted(launcher_model_rom_verdict(m));
+  ImGui::PopStyleColor();
+  table_row(theme, "File", m->rom_name[0] ? m->rom_name : "(none)");
+  table_row(theme, "Size", m->rom_size_label[0] ? m->rom_size_label : "--");
+  if (m->rom_path[0]) {
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
+    ImGui::TextWrapped("%s", m->rom_path);
+    ImGui::PopStyleColor();
+  }
+  char choose[64];
+  std::snprintf(choose, sizeof choose, "Choose %s...",
+                m->game && m->game->media_noun && *m->game->media_noun ? m->game->media_noun : "ROM");
+  if (ImGui::Button(choose)) {
+    const char* chosen = tesselui_open_file_dialog(choose, nullptr, 0, nullptr, nullptr);
+    if (chosen) launcher_model_set_rom(m, chosen);
+  }
+  if (m->game && m->game->offer_rom_patch) rom_patch_block(m, theme);
+  if (m->msu1_pending) msu1_block(m, theme);
+  ImGui::Spacing();
+  ImGui::Spacing();
+  section_title(theme, "MORE");
+  const bool mods = m->game && m->game->mods;
+  const bool assist = m->game && m->game->assist_tool_count > 0 && m->game->assist_tool_names;
+  const bool credits = m->game && m->game->credits;
+  const int buttons = 2 + mods + assist + credits;
+  const float gap = ImGui::GetStyle().ItemSpacing.x;
+  float width = (ImGui::GetContentRegionAvail().x - gap * static_cast<float>(buttons - 1)) / static_cast<float>(buttons);
+  if (width > 150.0f) width = 150.0f;
+  nav_button(m, "Settings", LAUNCHER_VIEW_SETTINGS, width);
+  nav_button(m, "Controls", LAUNCHER_VIEW_CONTROLLERS, width);
+  if (mods) nav_button(m, "Mods", LAUNCHER_VIEW_MODS, width);
+  if (assist) nav_button(m, "Assist Tools", LAUNCHER_VIEW_ASSIST, width);
+  if (credits) nav_button(m, "Credits", LAUNCHER_VIEW_CREDITS, width);
+  ImGui::NewLine();
+  ImGui::EndGroup();
+}
+
+void draw_mods(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
+  section_title(theme, "MODS");
+  const char* status = launcher_model_status_text(m);
+  if (status[0]) {
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.warn));
+    ImGui::TextWrapped("%s", status);
+    ImGui::PopStyleColor();
+  } else if (!m->game || !m->game->mods) {
+    dim_text(theme, "This game has no mods.");
+  } else if (ui.job && ui.job->checked && !ui.job->has_result) {
+    dim_text(theme, "Your mods are ready for this ROM.");
+  } else {
+    dim_text(theme, "Your mods are prepared for the selected ROM when you press PLAY.");
+  }
+  if (m->game && m->game->offer_rom_patch) rom_patch_block(m, theme);
+  ImGui::Spacing();
+  if (ImGui::Button("Back to the game")) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
+}
+
+void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
+  section_title(theme, "ASSIST TOOLS");
+  const RecompLauncherCGame* g = m->game;
+  const int count = g && g->assist_tool_names ? g->assist_tool_count : 0;
+  if (count <= 0) dim_text(theme, "This game offers no assist tools.");
+  for (int i = 0; i < count; ++i) {
+    ImGui::PushID(i);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(g->assist_tool_names[i] ? g->assist_tool_names[i] : "");
+    ImGui::SameLine(360.0f);
+    ImGui::BeginDisabled(!g->assist_tool_run);
+    if (ImGui::Button("Run", ImVec2(120, 0))) {
+      m->assist_message[0] = '\0';
+      const int ok = g->assist_tool_run(g->callback_user_data, i, m->assist_message,
+                                        static_cast<int32_t>(sizeof m->assist_message));
+      if (!m->assist_message[0]) std::snprintf(m->assist_message, sizeof m->assist_message, "%s", ok ? "Done." : "The tool failed.");
+    }
+    ImGui::EndDisabled();
+    ImGui::PopID();
+  }
+  if (m->assist_message[0]) {
+    ImGui::Spacing();
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.accent));
+    ImGui::TextWrapped("%s", m->assist_message);
+    ImGui::PopStyleColor();
+  }
+}
+
+void draw_credits(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
+  section_title(theme, "CREDITS");
+  if (m->game && m->game->credits) ImGui::TextWrapped("%s", m->game->credits);
+  ImGui::Spacing();
+  ImGui::Spacing();
+  section_title(theme, "LAUNCHER");
+  if (ui.memcard.id) {
+    image(ui.brand, 32, 32);
+    ImGui::SameLine();
+  }
+  dim_text(theme,
+           "Built with SDL2, Dear ImGui and stb. Text is set in Lato and Noto Sans (SIL Open Font License).");
+}
+
+}  // namespace tesselui
