@@ -14,7 +14,8 @@ struct LauncherModCommitJob;
 // 3 start another executable). A started job is joined before it returns.
 int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const LauncherTheme* theme);
 
-// The running window's job, for the PLAY button; null outside the loop.
+// The running window's mod preparation job, for the script driver's
+// "await:mods" step; null outside the loop.
 LauncherModCommitJob* launcher_active_mod_job();
 
 }  // namespace tesselui
