@@ -270,8 +270,9 @@ void read_events(LauncherWindow& w) {
   w.nav.start_frame();
   SDL_Event e;
   if (!SDL_WaitEventTimeout(&e, 16)) return;
-  do handle_event(w, e);
-  while (SDL_PollEvent(&e));
+  do {
+    handle_event(w, e);
+  } while (SDL_PollEvent(&e));
 }
 
 void refresh_metrics_and_fonts(LauncherWindow& w) {

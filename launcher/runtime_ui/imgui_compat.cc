@@ -11,7 +11,7 @@ namespace {
 
 void enter_activates() {
   ImGuiIO& io = ImGui::GetIO();
-  if (!io.WantTextInput && (io.KeysDown[io.KeyMap[ImGuiKey_Enter]] || io.KeysDown[io.KeyMap[ImGuiKey_KeyPadEnter]]))
+  if (!io.WantTextInput && (io.KeysDown[SDL_SCANCODE_RETURN] || io.KeysDown[SDL_SCANCODE_KP_ENTER]))
     io.NavInputs[ImGuiNavInput_Activate] = 1.0f;
 }
 
