@@ -1,49 +1,20 @@
 #include "file_browser_view.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <string>
 
+#include "runtime_ui/imgui_compat.h"
+
 namespace thv::builder {
 namespace {
 
+namespace imgui_compat = tesselui::imgui_compat;
+
 const ImVec4 kMessageColour(0.95f, 0.55f, 0.45f, 1.0f);
 
-// Whether each key or button is down this frame.
-#if IMGUI_VERSION_NUM < 18700
-// 1.86 merges the keyboard's arrows (as its internal Key*_ inputs), Space,
-// Enter and Escape with the gamepad into its navigation inputs; other keys
-// are read by index.
-bool nav(ImGuiNavInput n) { return ImGui::GetIO().NavInputs[n] > 0.0f; }
-bool key(ImGuiKey k) { return ImGui::IsKeyDown(ImGui::GetKeyIndex(k)); }
-bool up() { return nav(ImGuiNavInput_KeyUp_) || nav(ImGuiNavInput_DpadUp) || nav(ImGuiNavInput_LStickUp); }
-bool down() { return nav(ImGuiNavInput_KeyDown_) || nav(ImGuiNavInput_DpadDown) || nav(ImGuiNavInput_LStickDown); }
-bool left() { return nav(ImGuiNavInput_KeyLeft_) || nav(ImGuiNavInput_DpadLeft) || nav(ImGuiNavInput_LStickLeft); }
-bool right() {
-  return nav(ImGuiNavInput_KeyRight_) || nav(ImGuiNavInput_DpadRight) || nav(ImGuiNavInput_LStickRight);
-}
-bool activate() { return nav(ImGuiNavInput_Activate) || nav(ImGuiNavInput_Input) || key(ImGuiKey_KeyPadEnter); }
-bool cancel() { return nav(ImGuiNavInput_Cancel); }
-bool filter_pad() { return nav(ImGuiNavInput_Menu) && !ImGui::GetIO().KeyAlt; }
-bool parent_pad() { return nav(ImGuiNavInput_FocusPrev); }
-#else
-// Newer releases name every key and gamepad button.
-bool key(ImGuiKey k) { return ImGui::IsKeyDown(k); }
-bool up() { return key(ImGuiKey_UpArrow) || key(ImGuiKey_GamepadDpadUp) || key(ImGuiKey_GamepadLStickUp); }
-bool down() { return key(ImGuiKey_DownArrow) || key(ImGuiKey_GamepadDpadDown) || key(ImGuiKey_GamepadLStickDown); }
-bool left() { return key(ImGuiKey_LeftArrow) || key(ImGuiKey_GamepadDpadLeft) || key(ImGuiKey_GamepadLStickLeft); }
-bool right() {
-  return key(ImGuiKey_RightArrow) || key(ImGuiKey_GamepadDpadRight) || key(ImGuiKey_GamepadLStickRight);
-}
-bool activate() {
-  return key(ImGuiKey_Enter) || key(ImGuiKey_KeypadEnter) || key(ImGuiKey_Space) || key(ImGuiKey_GamepadFaceDown);
-}
-bool cancel() { return key(ImGuiKey_Escape) || key(ImGuiKey_GamepadFaceRight); }
-bool filter_pad() { return key(ImGuiKey_GamepadFaceLeft); }
-bool parent_pad() { return key(ImGuiKey_GamepadL1); }
-#endif
+bool key(ImGuiKey k) { return imgui_compat::key_held(k); }
 
 BrowserResult handle_input(FileBrowser& b) {
   static BrowserKeyRepeat presses;
@@ -54,20 +25,21 @@ BrowserResult handle_input(FileBrowser& b) {
   auto press = [&](bool is_down, bool repeats, BrowserKey k) {
     if (presses.pressed(slot++, is_down, repeats, io.DeltaTime) && r.kind == BrowserResult::kNone) r = b.press(k);
   };
-  press(up(), true, BrowserKey::kUp);
-  press(down(), true, BrowserKey::kDown);
-  press(left(), false, BrowserKey::kLeft);
-  press(right(), false, BrowserKey::kRight);
+  const imgui_compat::HeldNav nav = imgui_compat::held_nav();
+  press(nav.up, true, BrowserKey::kUp);
+  press(nav.down, true, BrowserKey::kDown);
+  press(nav.left, false, BrowserKey::kLeft);
+  press(nav.right, false, BrowserKey::kRight);
   press(key(ImGuiKey_PageUp), true, BrowserKey::kPageUp);
   press(key(ImGuiKey_PageDown), true, BrowserKey::kPageDown);
   press(key(ImGuiKey_Home), false, BrowserKey::kFirst);
   press(key(ImGuiKey_End), false, BrowserKey::kLast);
-  press(key(ImGuiKey_Backspace) || parent_pad(), false, BrowserKey::kParent);
+  press(key(ImGuiKey_Backspace) || nav.pad_prev, false, BrowserKey::kParent);
   press(key(ImGuiKey_Tab) && !io.KeyShift, false, BrowserKey::kNextFilter);
-  press(filter_pad(), false, BrowserKey::kNextFilter);
+  press(nav.pad_menu, false, BrowserKey::kNextFilter);
   press(key(ImGuiKey_Tab) && io.KeyShift, false, BrowserKey::kPrevFilter);
-  press(activate(), false, BrowserKey::kActivate);
-  press(cancel(), false, BrowserKey::kCancel);
+  press(nav.activate, false, BrowserKey::kActivate);
+  press(nav.cancel, false, BrowserKey::kCancel);
   presses.end_frame();
   if (io.MouseWheel != 0.0f && ImGui::IsWindowHovered()) b.scroll(io.MouseWheel > 0 ? -3 : 3);
   return r;
@@ -86,7 +58,7 @@ bool row(const std::string& label, bool selected, bool active_pane, float width)
 BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
   // Every widget here is left out of Dear ImGui's own navigation: the keys
   // belong to the browser's rules.
-  ImGui::PushItemFlag(ImGuiItemFlags_NoNav, true);
+  imgui_compat::push_no_nav();
   BrowserResult result = handle_input(b);
 
   ImGui::TextUnformatted(title);
@@ -160,7 +132,7 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
   if (ImGui::Button("Up one folder") && result.kind == BrowserResult::kNone) result = b.press(BrowserKey::kParent);
   ImGui::SameLine();
   if (ImGui::Button("Cancel")) result = {BrowserResult::kCancelled, ""};
-  ImGui::PopItemFlag();
+  imgui_compat::pop_no_nav();
   return result;
 }
 

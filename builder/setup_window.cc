@@ -5,7 +5,6 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -19,11 +18,14 @@
 #include "file_browser.h"
 #include "file_browser_view.h"
 #include "hand_off.h"
+#include "runtime_ui/imgui_compat.h"
 #include "tesselui/capture.h"
 #include "workers.h"
 
 namespace thv::builder {
 namespace {
+
+namespace imgui_compat = tesselui::imgui_compat;
 
 const ImVec4 kRightColour(0.45f, 0.85f, 0.50f, 1.0f);
 const ImVec4 kWrongColour(0.95f, 0.55f, 0.45f, 1.0f);
@@ -71,6 +73,11 @@ struct Window {
   // The in-window file browser while it is open, and for which row.
   std::unique_ptr<FileBrowser> browser;
   bool browsing_bios = false;
+  // The SDL window, its GL context and the input fed to Dear ImGui.
+  SDL_Window* sdl = nullptr;
+  SDL_GLContext gl = nullptr;
+  Uint32 sdl_id = 0;
+  imgui_compat::NavInput nav;
 
   void check_both() {
     rom_check = check_asset(assets.rom, game_spec().rom_sha1, "ROM");
@@ -106,8 +113,7 @@ void coloured_wrapped(const ImVec4& c, const std::string& s) {
 void want_default_focus(Window& w, int target) {
   if (w.focus_target == target) return;
   w.focus_target = target;
-  ImGuiWindow* win = ImGui::GetCurrentWindow();
-  if (GImGui->NavWindow == win) ImGui::NavInitWindow(win, true);
+  imgui_compat::focus_default_item(false);
 }
 
 void draw_searching() {
@@ -176,10 +182,10 @@ bool draw_asset_row(const char* label, std::string& path, AssetCheck& check, con
     }
   }
   // Keyboard and gamepad users cannot hover: the focused row explains too.
-  show_why = show_why || (!why.empty() && ImGui::IsItemFocused() && !GImGui->NavDisableHighlight);
+  show_why = show_why || (!why.empty() && ImGui::IsItemFocused() && imgui_compat::focus_ring_shown());
   ImGui::SameLine();
   if (ImGui::Button((std::string("Browse here instead##") + label).c_str())) browse = true;
-  show_why = show_why || (!why.empty() && ImGui::IsItemFocused() && !GImGui->NavDisableHighlight);
+  show_why = show_why || (!why.empty() && ImGui::IsItemFocused() && imgui_compat::focus_ring_shown());
   if (show_why) why_tooltip(why);
   return browse;
 }
@@ -265,51 +271,56 @@ void open_controller(int index) {
   if (SDL_IsGameController(index)) SDL_GameControllerOpen(index);
 }
 
-}  // namespace
-
-int run_setup_window(const Paths& paths, const Assets& assets, const std::string& capture_path, int frames_to_settle,
-                     bool auto_build, const std::vector<std::string>& passthrough) {
+// SDL with an OpenGL 3.3 core context on a resizable window; false (with
+// the reason on stderr) when there is none.
+bool open_sdl_window(Window& w) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-    return 1;
+    return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* window =
-      SDL_CreateWindow("Thornvale - setup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
+  w.sdl = SDL_CreateWindow("Thornvale - setup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
+                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w.sdl) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     SDL_Quit();
-    return 1;
+    return false;
   }
-  SDL_GLContext gl = SDL_GL_CreateContext(window);
-  if (!gl) {
+  w.gl = SDL_GL_CreateContext(w.sdl);
+  if (!w.gl) {
     std::fprintf(stderr, "SDL_GL_CreateContext: %s\n", SDL_GetError());
-    SDL_DestroyWindow(window);
+    SDL_DestroyWindow(w.sdl);
     SDL_Quit();
-    return 1;
+    return false;
   }
-  SDL_GL_MakeCurrent(window, gl);
+  SDL_GL_MakeCurrent(w.sdl, w.gl);
   SDL_GL_SetSwapInterval(1);
+  w.sdl_id = SDL_GetWindowID(w.sdl);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) open_controller(i);
+  return true;
+}
 
+// Text 1.6 times the default size at least, larger on high-density
+// displays; fixed for the window's life.
+float text_scale(SDL_Window* window) {
+  int win_w = 0, win_h = 0, draw_w = 0, draw_h = 0;
+  SDL_GetWindowSize(window, &win_w, &win_h);
+  SDL_GL_GetDrawableSize(window, &draw_w, &draw_h);
+  const float scale = win_w > 0 ? static_cast<float>(draw_w) / static_cast<float>(win_w) : 1.0f;
+  return std::clamp(scale, 1.6f, 2.4f);
+}
+
+void open_imgui(const Window& w) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
   io.IniFilename = nullptr;
-
-  // Text 1.6 times the default size at least, larger on high-density
-  // displays; fixed for the window's life.
-  int win_w = 0, win_h = 0, draw_w = 0, draw_h = 0;
-  SDL_GetWindowSize(window, &win_w, &win_h);
-  SDL_GL_GetDrawableSize(window, &draw_w, &draw_h);
-  float scale = win_w > 0 ? static_cast<float>(draw_w) / static_cast<float>(win_w) : 1.0f;
-  scale = std::clamp(scale, 1.6f, 2.4f);
+  const float scale = text_scale(w.sdl);
   io.FontGlobalScale = scale;
 
   ImGui::StyleColorsDark();
@@ -320,117 +331,158 @@ int run_setup_window(const Paths& paths, const Assets& assets, const std::string
   style.ItemSpacing = ImVec2(10.0f, 9.0f);
   style.ScaleAllSizes(scale);
 
-  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplSDL2_InitForOpenGL(w.sdl, w.gl);
   ImGui_ImplOpenGL3_Init("#version 330");
+}
 
+void close_window(Window& w) {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  SDL_GL_DeleteContext(w.gl);
+  SDL_DestroyWindow(w.sdl);
+  SDL_Quit();
+}
+
+// Files already right build at once when asked to; otherwise the search
+// looks for them.
+void start_work(Window& w) {
+  w.check_both();
+  if (w.both_ok()) {
+    if (w.auto_build) start_build(*w.shared, w.paths, w.assets);
+  } else {
+    start_scan(*w.shared, w.known());
+  }
+}
+
+void read_events(Window& w) {
+  w.nav.start_frame();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    w.nav.feed(e);
+    if (e.type == SDL_QUIT) w.quit_requested = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == w.sdl_id)
+      w.quit_requested = true;
+    if (e.type == SDL_CONTROLLERDEVICEADDED) open_controller(e.cdevice.which);
+  }
+}
+
+// The workers' news before the frame: a build cannot be left half done (a
+// search can), and a finished search hands over what it found.
+void step_workers(Window& w) {
+  Shared& shared = *w.shared;
+  if (shared.building.load()) w.quit_requested = false;
+  if (!shared.scan_done.exchange(false)) return;
+  {
+    std::lock_guard lock(shared.mutex);
+    w.assets = shared.found;
+    w.check_both();
+  }
+  if (w.auto_build && w.both_ok()) start_build(shared, w.paths, w.assets);
+}
+
+void begin_frame(Window& w) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  w.nav.before_new_frame(false);
+  ImGui::NewFrame();
+}
+
+Snapshot take_snapshot(Shared& shared) {
+  std::lock_guard lock(shared.mutex);
+  return {shared.progress, shared.error, shared.remedy};
+}
+
+// One screen over the whole window: built, building, searching, browsing or
+// choosing, in that order.
+void draw(Window& w) {
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(vp->WorkPos);
+  ImGui::SetNextWindowSize(vp->WorkSize);
+  ImGui::Begin("builder", nullptr,
+               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+  Shared& shared = *w.shared;
+  const Snapshot snap = take_snapshot(shared);
+  if (shared.build_done.load() && shared.build_ok.load()) {
+    draw_built(w);
+  } else if (shared.building.load()) {
+    w.focus_target = -1;
+    draw_building(snap);
+  } else if (shared.searching.load()) {
+    w.focus_target = -1;
+    draw_searching();
+  } else if (w.browser) {
+    w.focus_target = -1;
+    draw_browsing(w);
+  } else {
+    draw_choose(w, snap);
+  }
+  ImGui::End();
+}
+
+// Renders the frame; returns the drawable's size.
+void draw_to_screen(const Window& w, int& draw_w, int& draw_h) {
+  SDL_GL_GetDrawableSize(w.sdl, &draw_w, &draw_h);
+  ImGui::Render();
+  glViewport(0, 0, draw_w, draw_h);
+  glClearColor(kBackground.x, kBackground.y, kBackground.z, kBackground.w);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// The self-test's picture waits for a running search: it would only show
+// "Looking for your ROM and BIOS...". A search that ended after this frame
+// took the results still has them pending (scan_done is set before
+// searching is cleared): wait one more frame for them too.
+bool capture_due(const Window& w, int frames_drawn, int frames_to_settle) {
+  return frames_drawn >= frames_to_settle && !w.shared->searching.load() && !w.shared->scan_done.load();
+}
+
+// Reports the capture: 0 when written.
+int capture_outcome(const std::string& capture_path, bool written) {
+  if (written) {
+    std::printf("wrote %s\n", capture_path.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "could not write %s\n", capture_path.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int run_setup_window(const Paths& paths, const Assets& assets, const std::string& capture_path, int frames_to_settle,
+                     bool auto_build, const std::vector<std::string>& passthrough) {
   Window w;
+  if (!open_sdl_window(w)) return 1;
+  open_imgui(w);
   w.paths = paths;
   w.assets = assets;
   w.shared = Shared::create();
   w.auto_build = auto_build;
-  w.check_both();
-  if (w.both_ok()) {
-    if (auto_build) start_build(*w.shared, paths, w.assets);
-  } else {
-    start_scan(*w.shared, w.known());
-  }
+  start_work(w);
 
-  const Uint32 window_id = SDL_GetWindowID(window);
   int frames_drawn = 0;
   bool capture_written = false;
-  Shared& shared = *w.shared;
   for (;;) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      ImGui_ImplSDL2_ProcessEvent(&e);
-      if (e.type == SDL_QUIT) w.quit_requested = true;
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == window_id)
-        w.quit_requested = true;
-      if (e.type == SDL_CONTROLLERDEVICEADDED) open_controller(e.cdevice.which);
+    read_events(w);
+    step_workers(w);
+    begin_frame(w);
+    draw(w);
+    int draw_w = 0, draw_h = 0;
+    draw_to_screen(w, draw_w, draw_h);
+    if (!capture_path.empty() && capture_due(w, ++frames_drawn, frames_to_settle)) {
+      capture_written = launcher_capture_png(capture_path.c_str(), draw_w, draw_h) != 0;
+      SDL_GL_SwapWindow(w.sdl);
+      break;
     }
-    // A build cannot be left half done; a search can.
-    if (shared.building.load()) w.quit_requested = false;
-
-    if (shared.scan_done.exchange(false)) {
-      {
-        std::lock_guard lock(shared.mutex);
-        w.assets = shared.found;
-        w.check_both();
-      }
-      if (auto_build && w.both_ok()) start_build(shared, paths, w.assets);
-    }
-
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    const ImGuiViewport* vp = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(vp->WorkPos);
-    ImGui::SetNextWindowSize(vp->WorkSize);
-    ImGui::Begin("builder", nullptr,
-                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
-    Snapshot snap;
-    {
-      std::lock_guard lock(shared.mutex);
-      snap.progress = shared.progress;
-      snap.error = shared.error;
-      snap.remedy = shared.remedy;
-    }
-    if (shared.build_done.load() && shared.build_ok.load()) {
-      draw_built(w);
-    } else if (shared.building.load()) {
-      w.focus_target = -1;
-      draw_building(snap);
-    } else if (shared.searching.load()) {
-      w.focus_target = -1;
-      draw_searching();
-    } else if (w.browser) {
-      w.focus_target = -1;
-      draw_browsing(w);
-    } else {
-      draw_choose(w, snap);
-    }
-    ImGui::End();
-
-    SDL_GL_GetDrawableSize(window, &draw_w, &draw_h);
-    ImGui::Render();
-    glViewport(0, 0, draw_w, draw_h);
-    glClearColor(kBackground.x, kBackground.y, kBackground.z, kBackground.w);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-
-    if (!capture_path.empty()) {
-      ++frames_drawn;
-      // The picture waits for a running search: it would only show
-      // "Looking for your ROM and BIOS...". A search that ended after this
-      // frame took the results still has them pending (scan_done is set
-      // before searching is cleared): wait one more frame for them too.
-      if (frames_drawn >= frames_to_settle && !shared.searching.load() && !shared.scan_done.load()) {
-        capture_written = launcher_capture_png(capture_path.c_str(), draw_w, draw_h) != 0;
-        SDL_GL_SwapWindow(window);
-        break;
-      }
-    }
-    SDL_GL_SwapWindow(window);
+    SDL_GL_SwapWindow(w.sdl);
     if (w.play_requested || w.quit_requested) break;
   }
+  close_window(w);
 
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
-  SDL_GL_DeleteContext(gl);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
-
-  if (!capture_path.empty()) {
-    if (capture_written) {
-      std::printf("wrote %s\n", capture_path.c_str());
-      return 0;
-    }
-    std::fprintf(stderr, "could not write %s\n", capture_path.c_str());
-    return 1;
-  }
+  if (!capture_path.empty()) return capture_outcome(capture_path, capture_written);
   if (w.play_requested) exec_game(paths, w.assets, passthrough);
   return 0;
 }

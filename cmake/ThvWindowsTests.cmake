@@ -69,7 +69,7 @@ thv_win_test(builder_engine_win32_test
   # compiler and "/"-joined paths.
   FILTER -Run.LinesExitCodesAndLog:Run.LongOutputIsSplitAcrossReads:Run.PathsAreOneArgumentAndNeverExecuted:Run.QuietSystemDiscardsOutput:Run.UnwritableLogDoesNotFailTheCommand:HaveNinja.*:Preflight.PassesWithTheRightFiles)
 add_dependencies(builder_engine_win32_test thv_win_child)
-thv_win_test(launcher_front_win32_test
+thv_win_test(launcher_model_win32_test
   SOURCES ${l}/netplay/moderation_test.cc ${l}/model/memcard_test.cc ${l}/input/n64_genesis_gb_test.cc
     ${l}/model/rom_test.cc ${l}/model/launcher_model_test.cc ${l}/model/shader_presets_test.cc
     ${l}/model/front_model_test.cc ${l}/model/mod_job_test.cc

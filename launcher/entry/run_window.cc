@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "entry/script_internal.h"
 #include "entry/window_internal.h"
 #include "pages/backend.h"
 #include "model/launcher_model_c.h"
@@ -93,7 +94,11 @@ extern "C" int recomp_launcher_run_window(const char* title, RecompLauncherCSett
 
   LauncherTheme theme;
   launcher_theme_by_name(&theme, game ? game->platform_code : nullptr);
-  const int action = launcher_backend_run(&platform, model, &theme);
+  LauncherScriptHooks script;
+  script.init = [] { launcher_debug_init(); };
+  script.step = launcher_debug_step_with_job;
+  script.ended_during_job = [](LauncherPlatform* p) { return launcher_debug_step_pending(p) != 0; };
+  const int action = launcher_backend_run(&platform, model, &theme, &script);
 
   if (!size_file.empty() && in_window_range(platform.logical_width) && in_window_range(platform.logical_height))
     write_window_size(size_file, platform.logical_width, platform.logical_height);

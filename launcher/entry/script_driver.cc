@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "entry/script_internal.h"
-#include "pages/backend.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
@@ -148,7 +147,7 @@ void netplay_command(LauncherModel* m, const char* cmd) {
 
 }  // namespace
 
-bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model) {
+bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, const LauncherModCommitJob* job) {
   if (g_cmd_index >= g_cmd_count) return true;
   const char* cmd = g_cmds[g_cmd_index];
   if (!model && !runs_without_model(cmd)) return false;
@@ -156,7 +155,7 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model) 
   // window shows its pages with nothing left to do for the mods: a script
   // that presses PLAY after the start-up readiness check need not guess how
   // long the game takes to prepare them.
-  if (std::strcmp(cmd, "await:mods") == 0 && !mod_job_settled(model, launcher_active_mod_job())) return false;
+  if (std::strcmp(cmd, "await:mods") == 0 && !mod_job_settled(model, job)) return false;
   ++g_cmd_index;
   if (has_prefix(cmd, "view:")) {
     const char* name = cmd + 5;
@@ -214,6 +213,15 @@ const char* launcher_debug_command(int index) {
   return index >= 0 && index < g_cmd_count ? g_cmds[index] : nullptr;
 }
 
+void launcher_debug_step_with_job(LauncherPlatform* platform, LauncherModel* model, const LauncherModCommitJob* job) {
+  if (!g_active || !model || launcher_model_action(model) != LAUNCHER_ACTION_NONE) return;
+  if (g_wait_frames > 0) {
+    --g_wait_frames;
+    return;
+  }
+  if (launcher_debug_step_impl(platform, model, job)) launcher_model_set_action(model, LAUNCHER_ACTION_QUIT);
+}
+
 }  // namespace tesselui
 
 extern "C" {
@@ -242,13 +250,7 @@ void launcher_debug_init(void) {
 int launcher_debug_active(void) { return tesselui::g_active ? 1 : 0; }
 
 void launcher_debug_step(LauncherPlatform* platform, LauncherModel* model) {
-  using namespace tesselui;
-  if (!g_active || !model || launcher_model_action(model) != LAUNCHER_ACTION_NONE) return;
-  if (g_wait_frames > 0) {
-    --g_wait_frames;
-    return;
-  }
-  if (launcher_debug_step_impl(platform, model)) launcher_model_set_action(model, LAUNCHER_ACTION_QUIT);
+  tesselui::launcher_debug_step_with_job(platform, model, nullptr);
 }
 
 int launcher_debug_step_pending(LauncherPlatform* platform) {
@@ -258,7 +260,7 @@ int launcher_debug_step_pending(LauncherPlatform* platform) {
     --g_wait_frames;
     return 0;
   }
-  return launcher_debug_step_impl(platform, nullptr) ? 1 : 0;
+  return launcher_debug_step_impl(platform, nullptr, nullptr) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -3,23 +3,21 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_internal.h>
-
-#include <algorithm>
-#include <vector>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "common/file_io.h"
-#include "pages/backend.h"
 #include "model/front_model.h"
-#include "pages/input_poll.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
 #include "model/program_folder.h"
+#include "model/setup_jobs.h"
+#include "pages/backend.h"
+#include "pages/input_poll.h"
 #include "pages/ui.h"
+#include "runtime_ui/imgui_compat.h"
 #include "runtime_ui/launcher_theme_imgui.h"
 #include "tesselui/emoji.h"
 #include "tesselui/launcher_window.h"
@@ -27,8 +25,6 @@
 
 namespace tesselui {
 namespace {
-
-LauncherModCommitJob* g_job = nullptr;
 
 constexpr Uint32 kQuitLikeEvent = 0x7FFFFFF0u;
 
@@ -152,208 +148,288 @@ bool sdl_has_global_mouse() {
   return false;
 }
 
-}  // namespace
 
-LauncherModCommitJob* launcher_active_mod_job() { return g_job; }
-
-int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const LauncherTheme* theme_in) {
+// Everything the window keeps from frame to frame.
+struct LauncherWindow {
+  LauncherPlatform* platform = nullptr;
+  LauncherModel* model = nullptr;
   LauncherTheme theme;
-  if (theme_in) theme = *theme_in;
-  else launcher_theme_by_name(&theme, nullptr);
+  UiContext ui;
+  Fonts fonts;
+  LauncherModCommitJob job;
+  imgui_compat::NavInput nav;
+  LauncherScriptHooks script;
+  int smoke_frames = 0;        // LNG_SMOKE_FRAMES: close after this many frames
+  int passes = 0;
+  bool always_nav = false;     // LNG_NAV_ALWAYS: the focus ring stays shown
+  bool global_mouse = false;
+  bool close_when_done = false;  // close once the running job ends
+  bool pad_nav_armed = false;    // a pad button was pressed: the pad navigates
+  bool fonts_marked = false;
+  bool first_swap = false;
+};
 
-  launcher_boot_timing_mark("tui:backend_run:begin");
+void open_imgui(LauncherWindow& w) {
   IMGUI_CHECKVERSION();  // the installed Dear ImGui (1.86 on Debian 12)
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   io.IniFilename = nullptr;
   const char* nav_always = SDL_getenv("LNG_NAV_ALWAYS");
-  const bool always_nav = nav_always && nav_always[0] == '1';
-  ImGui_ImplSDL2_InitForOpenGL(platform->window, platform->gl_context);
+  w.always_nav = nav_always && nav_always[0] == '1';
+  ImGui_ImplSDL2_InitForOpenGL(w.platform->window, w.platform->gl_context);
   ImGui_ImplOpenGL3_Init("#version 330");
   launcher_boot_timing_mark("tui:imgui_gl_ready");
+}
 
-  UiContext ui;
-  load_textures(ui, model);
+void load_assets(LauncherWindow& w) {
+  load_textures(w.ui, w.model);
   launcher_boot_timing_mark("tui:textures_loaded");
-
-  Fonts fonts;
-  fonts.main = asset_path("assets/fonts/LatoLatin-Regular.ttf");
-  fonts.japanese = asset_path("assets/fonts/NotoSansJP-Subset.ttf");
-  fonts.symbols = asset_path("assets/fonts/NotoSansSymbols2-Regular.ttf");
-  fonts.emoji = asset_path("assets/fonts/OpenMoji-black-glyf.ttf");
-  launcher_debug_init();
+  w.fonts.main = asset_path("assets/fonts/LatoLatin-Regular.ttf");
+  w.fonts.japanese = asset_path("assets/fonts/NotoSansJP-Subset.ttf");
+  w.fonts.symbols = asset_path("assets/fonts/NotoSansSymbols2-Regular.ttf");
+  w.fonts.emoji = asset_path("assets/fonts/OpenMoji-black-glyf.ttf");
+  if (w.script.init) w.script.init();
   recomp_moderation_load(program_folder().c_str());
-  const char* smoke_env = SDL_getenv("LNG_SMOKE_FRAMES");
-  const int smoke_frames = smoke_env ? SDL_atoi(smoke_env) : 0;
+}
 
-  LauncherModCommitJob job;
-  g_job = &job;
-  ui.job = &job;
-  bool close_when_done = false;
-  bool pad_nav_armed = false;
-  bool fonts_marked = false;
-  bool first_swap = false;
-  int passes = 0;
-  const bool global_mouse = sdl_has_global_mouse();
-  std::vector<SDL_Event> deferred_keyups;
-  bool nav_poked = false;
-  std::vector<SDL_Scancode> pressed_now;
-
-  for (;;) {
-    // 1-3: leave, or collect a finished job.
-    if (!job.active && (model->action != LAUNCHER_ACTION_NONE || platform->quit)) break;
-    if (job.active && mod_job_collect(job)) {
-      ui.last_view = -1;  // the pages come back: place the focus again
-      if (close_when_done || platform->quit) {
-        platform->quit = 1;
-        break;
-      }
-      if (!job.success) {
-        launcher_model_set_status_text(model, job.message);
-        launcher_model_set_view(model, LAUNCHER_VIEW_MODS);
-      } else {
-        launcher_model_set_status_text(model, "");
-        if (job.launch_when_done) {
-          model->action = LAUNCHER_ACTION_PLAY;
-          break;
-        }
-      }
-      if (platform->quit || model->action != LAUNCHER_ACTION_NONE) break;
-    }
-    // 4: smoke frames.
-    if (smoke_frames > 0 && ++passes > smoke_frames) {
-      if (!job.active) {
-        platform->quit = 1;
-        break;
-      }
-      close_when_done = true;
-    }
-    // 5: events. Dear ImGui 1.86 reads keys as held or not once per frame,
-    // so a key released in the same frame as it was pressed (a quick tap,
-    // a scripted key) would never be seen: its release waits a frame.
-    for (SDL_Event& up : deferred_keyups) ImGui_ImplSDL2_ProcessEvent(&up);
-    deferred_keyups.clear();
-    pressed_now.clear();
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 16)) {
-      do {
-        to_logical(e, platform->window_ratio);
-        const bool capturing = launcher_model_capture_kind(model) != LAUNCHER_CAPTURE_NONE;
-        if (e.type == SDL_QUIT || e.type == kQuitLikeEvent ||
-            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-          if (job.active) close_when_done = true;
-          else platform->quit = 1;
-          if (!capturing) ImGui_ImplSDL2_ProcessEvent(&e);
-          continue;
-        }
-        if (capturing && is_key_or_pad(e.type)) {
-          launcher_capture_event(model, e);
-          continue;
-        }
-        if (e.type == SDL_JOYBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONDOWN) pad_nav_armed = true;
-        if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B) ui.back_requested = true;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) ui.back_requested = true;
-        if (e.type == SDL_KEYDOWN) pressed_now.push_back(e.key.keysym.scancode);
-        if (e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN) nav_poked = true;
-        if (e.type == SDL_KEYUP &&
-            std::find(pressed_now.begin(), pressed_now.end(), e.key.keysym.scancode) != pressed_now.end()) {
-          deferred_keyups.push_back(e);
-          continue;
-        }
-        ImGui_ImplSDL2_ProcessEvent(&e);
-      } while (SDL_PollEvent(&e));
-    }
-    // 6: metrics and fonts.
-    launcher_platform_refresh_metrics(platform);
-    if (platform->ui_scale != fonts.built_scale) {
-      apply_scale(theme, platform->ui_scale > 0 ? platform->ui_scale : 1.0f, fonts, ui);
-      if (!fonts_marked) {
-        fonts_marked = true;
-        launcher_boot_timing_mark("tui:fonts_built");
-      }
-    }
-    // 7: pads.
-    if (!job.active) launcher_input_poll(model, 8);
-    // 8: new frame in logical units.
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    const bool capturing = launcher_model_capture_kind(model) != LAUNCHER_CAPTURE_NONE;
-    if (!job.active && !capturing && model->automap_index < 0 && pad_nav_armed)
-      io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
-    else
-      io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
-    if (platform->window_ratio != 1.0f && platform->logical_width > 0) {
-      if (SDL_GetWindowFlags(platform->window) & SDL_WINDOW_MINIMIZED) {
-        io.DisplaySize = ImVec2(0, 0);
-      } else {
-        io.DisplaySize = ImVec2(static_cast<float>(platform->logical_width), static_cast<float>(platform->logical_height));
-        io.DisplayFramebufferScale = ImVec2(platform->ui_scale, platform->ui_scale);
-        if (global_mouse && SDL_GetKeyboardFocus() == platform->window) {
-          int gx = 0, gy = 0, wx = 0, wy = 0;
-          SDL_GetGlobalMouseState(&gx, &gy);
-          SDL_GetWindowPosition(platform->window, &wx, &wy);
-          io.MousePos = ImVec2(static_cast<float>(gx - wx) / platform->window_ratio,
-                               static_cast<float>(gy - wy) / platform->window_ratio);
-        }
-      }
-    }
-    // Enter activates the focused widget as Space does (1.86 gives Enter to
-    // text fields only), unless a text field takes it.
-    if (!io.WantTextInput && (io.KeysDown[SDL_SCANCODE_RETURN] || io.KeysDown[SDL_SCANCODE_KP_ENTER]))
-      io.NavInputs[ImGuiNavInput_Activate] = 1.0f;
-    // A key or pad button shows the focus ring, and only a shown ring
-    // activates in 1.86. LNG_NAV_ALWAYS keeps it shown even after the mouse
-    // moved (1.86 has no ConfigNavCursorVisibleAlways).
-    if (always_nav || nav_poked) GImGui->NavDisableHighlight = false;
-    nav_poked = false;
-    ImGui::NewFrame();
-
-    // 9: draw.
-    const float lw = static_cast<float>(platform->logical_width), lh = static_cast<float>(platform->logical_height);
-    if (!job.active) {
-      draw_ui(model, theme, lw, lh, ui);
-    } else {
-      draw_background(theme, lw, lh);
-      draw_preparing(theme, lw, lh, close_when_done || platform->quit);
-    }
-    ui.back_requested = false;
-    // 10: render, then the mods check and the PLAY job.
-    ImGui::Render();
-    if (!job.active && model->action == LAUNCHER_ACTION_NONE && !platform->quit && model->mods_ready_to_check &&
-        !launcher_model_is_netplay_view(model->view) &&
-        !ImGui::IsAnyItemActive() && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
-      mod_readiness_check(model, job);
-    if (job.start_requested) {
-      mod_job_start(job);
-      if (platform->quit) close_when_done = true;
-    }
-    // 11: show.
-    glViewport(0, 0, platform->drawable_width, platform->drawable_height);
-    glClearColor(theme.bg.r, theme.bg.g, theme.bg.b, theme.bg.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (!job.active) launcher_debug_step(platform, model);
-    else if (launcher_debug_step_pending(platform)) close_when_done = true;
-    launcher_platform_present(platform);
-    if (!first_swap) {
-      first_swap = true;
-      launcher_boot_timing_mark("tui:first_swap");
+// A finished mod job: true when the loop ends (a close waited for it, or it
+// was started by PLAY); a failure shows on the mods page.
+bool take_job_outcome(LauncherWindow& w) {
+  w.ui.last_view = -1;  // the pages come back: place the focus again
+  if (w.close_when_done || w.platform->quit) {
+    w.platform->quit = 1;
+    return true;
+  }
+  if (!w.job.success) {
+    launcher_model_set_status_text(w.model, w.job.message);
+    launcher_model_set_view(w.model, LAUNCHER_VIEW_MODS);
+  } else {
+    launcher_model_set_status_text(w.model, "");
+    if (w.job.launch_when_done) {
+      w.model->action = LAUNCHER_ACTION_PLAY;
+      return true;
     }
   }
+  return w.platform->quit || w.model->action != LAUNCHER_ACTION_NONE;
+}
 
-  // Close.
+// LNG_SMOKE_FRAMES counts frames; once they are drawn the window closes, or
+// closes when the running job ends.
+bool smoke_frames_done(LauncherWindow& w) {
+  if (w.smoke_frames <= 0 || ++w.passes <= w.smoke_frames) return false;
+  if (!w.job.active) {
+    w.platform->quit = 1;
+    return true;
+  }
+  w.close_when_done = true;
+  return false;
+}
+
+// Whether the loop ends before the next frame. A running job is never left
+// behind: an action or a close waits for it.
+bool loop_ends(LauncherWindow& w) {
+  if (!w.job.active && (w.model->action != LAUNCHER_ACTION_NONE || w.platform->quit)) return true;
+  if (w.job.active && mod_job_collect(w.job) && take_job_outcome(w)) return true;
+  return smoke_frames_done(w);
+}
+
+bool is_close_request(const SDL_Event& e) {
+  return e.type == SDL_QUIT || e.type == kQuitLikeEvent ||
+         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+// What the window itself reads from keys and pad buttons before Dear ImGui
+// sees them: the pad arms pad navigation, Escape and B go back.
+void note_nav_input(LauncherWindow& w, const SDL_Event& e) {
+  if (e.type == SDL_JOYBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONDOWN) w.pad_nav_armed = true;
+  if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B) w.ui.back_requested = true;
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) w.ui.back_requested = true;
+}
+
+// A close asks the running job to finish first; a capture takes keys and
+// pad buttons before Dear ImGui does.
+void handle_event(LauncherWindow& w, SDL_Event& e) {
+  to_logical(e, w.platform->window_ratio);
+  const bool capturing = launcher_model_capture_kind(w.model) != LAUNCHER_CAPTURE_NONE;
+  if (is_close_request(e)) {
+    if (w.job.active) w.close_when_done = true;
+    else w.platform->quit = 1;
+    if (!capturing) ImGui_ImplSDL2_ProcessEvent(&e);
+    return;
+  }
+  if (capturing && is_key_or_pad(e.type)) {
+    launcher_capture_event(w.model, e);
+    return;
+  }
+  note_nav_input(w, e);
+  w.nav.feed(e);
+}
+
+// Waits up to 16 ms for the first event, then takes all that are queued.
+void read_events(LauncherWindow& w) {
+  w.nav.start_frame();
+  SDL_Event e;
+  if (!SDL_WaitEventTimeout(&e, 16)) return;
+  do {
+    handle_event(w, e);
+  } while (SDL_PollEvent(&e));
+}
+
+void refresh_metrics_and_fonts(LauncherWindow& w) {
+  LauncherPlatform* p = w.platform;
+  launcher_platform_refresh_metrics(p);
+  if (p->ui_scale == w.fonts.built_scale) return;
+  apply_scale(w.theme, p->ui_scale > 0 ? p->ui_scale : 1.0f, w.fonts, w.ui);
+  if (!w.fonts_marked) {
+    w.fonts_marked = true;
+    launcher_boot_timing_mark("tui:fonts_built");
+  }
+}
+
+// The model's own per-frame work, before the pages draw it: pads, the
+// quality preset's tracking and the setup job's progress. A running mod job
+// holds the pages, and with them all of this.
+void step_model(LauncherWindow& w) {
+  if (w.job.active) return;
+  launcher_input_poll(w.model, 8);
+  launcher_model_quality_track(w.model);
+  launcher_model_poll_prepare_disc(w.model);
+}
+
+// The pad navigates once a pad button was pressed, unless a job, a capture
+// or the automatic mapping has the pad.
+void set_pad_nav(const LauncherWindow& w, ImGuiIO& io) {
+  const bool capturing = launcher_model_capture_kind(w.model) != LAUNCHER_CAPTURE_NONE;
+  if (!w.job.active && !capturing && w.model->automap_index < 0 && w.pad_nav_armed)
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+  else
+    io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+}
+
+// Dear ImGui works in logical units on a scaled window; the pointer is read
+// globally there, where the video driver offers it.
+void set_logical_display(const LauncherWindow& w, ImGuiIO& io) {
+  const LauncherPlatform* p = w.platform;
+  if (p->window_ratio == 1.0f || p->logical_width <= 0) return;
+  if (SDL_GetWindowFlags(p->window) & SDL_WINDOW_MINIMIZED) {
+    io.DisplaySize = ImVec2(0, 0);
+    return;
+  }
+  io.DisplaySize = ImVec2(static_cast<float>(p->logical_width), static_cast<float>(p->logical_height));
+  io.DisplayFramebufferScale = ImVec2(p->ui_scale, p->ui_scale);
+  if (!w.global_mouse || SDL_GetKeyboardFocus() != p->window) return;
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(p->window, &wx, &wy);
+  io.MousePos = ImVec2(static_cast<float>(gx - wx) / p->window_ratio, static_cast<float>(gy - wy) / p->window_ratio);
+}
+
+void begin_frame(LauncherWindow& w) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  set_pad_nav(w, io);
+  set_logical_display(w, io);
+  w.nav.before_new_frame(w.always_nav);
+  ImGui::NewFrame();
+}
+
+// The pages, or only the preparing window while the mod job runs.
+void draw(LauncherWindow& w) {
+  const float lw = static_cast<float>(w.platform->logical_width), lh = static_cast<float>(w.platform->logical_height);
+  if (!w.job.active) {
+    draw_ui(w.model, w.theme, lw, lh, w.ui);
+  } else {
+    draw_background(w.theme, lw, lh);
+    draw_preparing(w.theme, lw, lh, w.close_when_done || w.platform->quit);
+  }
+  w.ui.back_requested = false;
+}
+
+// After the frame: the mods' readiness is checked while nobody is busy with
+// a widget or a popup, and a job asked for (by PLAY or the check) starts.
+void start_mod_work(LauncherWindow& w) {
+  LauncherModel* m = w.model;
+  if (!w.job.active && m->action == LAUNCHER_ACTION_NONE && !w.platform->quit && m->mods_ready_to_check &&
+      !launcher_model_is_netplay_view(m->view) && !ImGui::IsAnyItemActive() &&
+      !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+    mod_readiness_check(m, w.job);
+  if (w.job.start_requested) {
+    mod_job_start(w.job);
+    if (w.platform->quit) w.close_when_done = true;
+  }
+}
+
+void draw_to_screen(const LauncherWindow& w) {
+  glViewport(0, 0, w.platform->drawable_width, w.platform->drawable_height);
+  glClearColor(w.theme.bg.r, w.theme.bg.g, w.theme.bg.b, w.theme.bg.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// The test script's next step on the drawn frame; while the mod job runs a
+// waiting step closes the window once the job ends.
+void script_step(LauncherWindow& w) {
+  if (!w.job.active) {
+    if (w.script.step) w.script.step(w.platform, w.model, &w.job);
+  } else if (w.script.ended_during_job && w.script.ended_during_job(w.platform)) {
+    w.close_when_done = true;
+  }
+}
+
+void present(LauncherWindow& w) {
+  launcher_platform_present(w.platform);
+  if (w.first_swap) return;
+  w.first_swap = true;
+  launcher_boot_timing_mark("tui:first_swap");
+}
+
+void close_imgui(LauncherWindow& w) {
   launcher_boot_timing_mark("tui:action_requested");
   launcher_input_shutdown();
   launcher_boot_timing_mark("tui:input_closed");
-  free_textures(ui);
+  free_textures(w.ui);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
   launcher_boot_timing_mark("tui:backend_closed");
+}
+
+}  // namespace
+
+int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const LauncherTheme* theme,
+                         const LauncherScriptHooks* script) {
+  LauncherWindow w;
+  w.platform = platform;
+  w.model = model;
+  if (script) w.script = *script;
+  if (theme) w.theme = *theme;
+  else launcher_theme_by_name(&w.theme, nullptr);
+  w.ui.job = &w.job;
+
+  launcher_boot_timing_mark("tui:backend_run:begin");
+  open_imgui(w);
+  load_assets(w);
+  const char* smoke = SDL_getenv("LNG_SMOKE_FRAMES");
+  w.smoke_frames = smoke ? SDL_atoi(smoke) : 0;
+  w.global_mouse = sdl_has_global_mouse();
+  while (!loop_ends(w)) {
+    read_events(w);
+    refresh_metrics_and_fonts(w);
+    step_model(w);
+    begin_frame(w);
+    draw(w);
+    ImGui::Render();
+    start_mod_work(w);
+    draw_to_screen(w);
+    script_step(w);
+    present(w);
+  }
+  close_imgui(w);
+
   if (platform->quit && model->action == LAUNCHER_ACTION_NONE) mod_close_without_action(model);
-  mod_job_join(job);
-  g_job = nullptr;
+  mod_job_join(w.job);
   return model->action;
 }
 

@@ -48,14 +48,16 @@ void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
 void draw_credits(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
 void draw_netplay(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
 // The setup job's window (title, busy text, progress or endless bar, result)
-// while a job runs or its result waits; polls the job first.
+// while a job runs or its result waits (ui_setup_jobs.cc). The frame loop
+// polls the job before drawing.
 bool setup_job_shown(const LauncherModel* m);
 void draw_setup_job(LauncherModel* m, const LauncherTheme& theme, float width, float height);
 
 // Shared widgets.
 ImVec4 colour(const LauncherThemeColor& c, float alpha_scale = 1.0f);
 void section_title(const LauncherTheme& theme, const char* text);
-// A row "label ........ [value]" whose button calls on_press when pressed.
+// A row "label ........ [value]": the value is a button filling the rest of
+// the row; true in the frame it is pressed.
 bool value_row(const char* label, const char* value, const char* id, float label_width);
 void rom_patch_block(LauncherModel* m, const LauncherTheme& theme);
 void image(const LauncherTexture& t, float width, float height);

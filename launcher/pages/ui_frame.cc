@@ -1,17 +1,17 @@
 // The frame around every page: background, header with the game's name,
 // the page, and the footer with PLAY / RESUME and QUIT GAME.
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-#include "pages/backend.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
+#include "pages/backend.h"
 #include "pages/ui.h"
+#include "runtime_ui/imgui_compat.h"
 
 namespace tesselui {
 
@@ -70,27 +70,6 @@ void draw_header(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   }
 }
 
-// Makes the item just drawn the answer to a pending request for its
-// window's default focus, which the window's first item would answer
-// otherwise. Such a request comes from a page change (NavInitWindow below)
-// and from Dear ImGui itself whenever the window reappears after frames
-// without it (the mods being prepared): it then asks for the first item in
-// Begin and applies the answer at the next frame, over any SetFocusID made
-// meanwhile. SetItemDefaultFocus answers only in the frame a window appears
-// (1.86), not after a page change within it, hence the same steps here
-// (1.86's context fields).
-void take_pending_focus() {
-  ImGuiContext& g = *GImGui;
-  ImGuiWindow* window = g.CurrentWindow;
-  if (!g.NavWindow || g.NavWindow->RootWindowForNav != window->RootWindowForNav ||
-      g.NavLayer != window->DC.NavLayerCurrent || (!g.NavInitRequest && g.NavInitResultId == 0))
-    return;
-  g.NavInitRequest = false;
-  g.NavInitResultId = g.LastItemData.ID;
-  g.NavInitResultRectRel = ImGui::WindowRectAbsToRel(window, g.LastItemData.NavRect);
-  g.NavAnyRequest = g.NavMoveScoringItems;
-}
-
 void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::Separator();
   ImGui::Dummy(ImVec2(0, theme.space_xs));
@@ -115,7 +94,7 @@ void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::PushStyleColor(ImGuiCol_ButtonActive, colour(theme.primary_dim));
   ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.on_primary));
   if (ImGui::Button(play, ImVec2(play_w, h)) && ui.job) mod_play_pressed(m, *ui.job);
-  if (launcher_model_play_takes_focus(m)) take_pending_focus();
+  if (launcher_model_play_takes_focus(m)) imgui_compat::answer_default_focus_with_last_item();
   ImGui::PopStyleColor(4);
   ImGui::EndDisabled();
 }
@@ -209,7 +188,6 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
   if (ui.back_requested && !capturing && m->view != LAUNCHER_VIEW_HOME &&
       !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
     launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
-  launcher_model_quality_track(m);
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(width, height));
@@ -225,9 +203,7 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     // A new page: the keyboard and pad focus moves to its default item,
     // the page's first item unless the footer's PLAY takes it.
     ui.last_view = m->view;
-    ImGuiWindow* win = ImGui::GetCurrentWindow();
-    ImGui::FocusWindow(win);
-    ImGui::NavInitWindow(win, true);
+    imgui_compat::focus_default_item(true);
   }
   draw_header(m, theme, ui);
   ImGui::Spacing();

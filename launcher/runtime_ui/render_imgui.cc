@@ -5,7 +5,6 @@
 // from the menu's theme name; flags bit 0 switches to a touch layout whose
 // sizes follow the display.
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -13,18 +12,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime_ui/imgui_compat.h"
 #include "runtime_ui/launcher_theme_imgui.h"
 #include "runtime_ui/runtime_ui_internal.h"
 
 namespace tesselui::runtime_ui {
 namespace {
-
-// Renamed in 1.89.7; 1.86 only knows the old name.
-#if IMGUI_VERSION_NUM >= 18970
-constexpr ImGuiSelectableFlags kRowOverlap = ImGuiSelectableFlags_AllowOverlap;
-#else
-constexpr ImGuiSelectableFlags kRowOverlap = ImGuiSelectableFlags_AllowItemOverlap;
-#endif
 
 constexpr uint32_t kTouchFlag = 1u;
 constexpr float kTwoColumnsFrom = 640.0f;
@@ -214,7 +207,7 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
   const float row_w = ImGui::GetContentRegionAvail().x;
 
   if (!enabled) ImGui::BeginDisabled();
-  if (ImGui::Selectable("##setting", selected, kRowOverlap, ImVec2(0.0f, row_h))) {
+  if (ImGui::Selectable("##setting", selected, imgui_compat::kSelectableAllowOverlap, ImVec2(0.0f, row_h))) {
     ui->cursor = i;
     ui->in_section = 1;
     if (item->kind != RECOMP_RUNTIME_UI_RANGE) recomp_runtime_ui_adjust_current(ui, +1, 1, 0);
@@ -290,7 +283,8 @@ bool draw_items(RecompRuntimeUi* ui, const Layout& lay, const LauncherTheme& t, 
       const bool selected = ui->in_section && i == ui->cursor;
       // The name starts where the item labels start, centred in the row.
       const ImVec2 row_min = ImGui::GetCursorScreenPos();
-      const bool clicked = ImGui::Selectable("##folder", selected, kRowOverlap, ImVec2(0.0f, lay.row_h));
+      const bool clicked =
+          ImGui::Selectable("##folder", selected, imgui_compat::kSelectableAllowOverlap, ImVec2(0.0f, lay.row_h));
       const ImVec2 next_row = ImGui::GetCursorScreenPos();
       const bool hovered = !ui->text_active && hovered_by_pointer(ui);
       const bool off_screen = !ImGui::IsItemVisible();
@@ -490,7 +484,7 @@ void draw_toast(const RecompRuntimeUi* ui, const LauncherTheme& t) {
                    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
   // Above the menu even after a click brought the menu to the front.
-  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+  imgui_compat::bring_current_window_to_front();
   if (ui->toast_title[0]) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_imvec4(t.accent));
     ImGui::TextUnformatted(ui->toast_title);

@@ -1,0 +1,65 @@
+// The setup job's window: a modal over the pages with the job's title, its
+// busy text, a progress or endless bar, and its result until dismissed.
+// Only draws: the frame loop polls the job before the pages are drawn.
+#include <imgui.h>
+
+#include <cstdio>
+
+#include "model/launcher_model_c.h"
+#include "pages/ui.h"
+
+namespace tesselui {
+namespace {
+
+constexpr float kDialogWidth = 520.0f;
+
+}  // namespace
+
+bool setup_job_shown(const LauncherModel* m) { return m->job_running || m->job_result[0]; }
+
+void draw_setup_job(LauncherModel* m, const LauncherTheme& theme, float width, float height) {
+  if (!setup_job_shown(m)) return;
+  // A modal: the pages below stay untouchable while the job runs.
+  char title[160];
+  std::snprintf(title, sizeof title, "%s###setup_job", m->job_title[0] ? m->job_title : "Setup");
+  if (!ImGui::IsPopupOpen("###setup_job")) ImGui::OpenPopup("###setup_job");
+  ImGui::SetNextWindowPos(ImVec2(width * 0.5f, height * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(ImVec2(kDialogWidth, 0));
+  ImGui::PushStyleColor(ImGuiCol_PopupBg, colour(theme.surface));
+  ImGui::PushStyleColor(ImGuiCol_TitleBg, colour(theme.control));
+  ImGui::PushStyleColor(ImGuiCol_TitleBgActive, colour(theme.control_hover));
+  if (!ImGui::BeginPopupModal(title, nullptr,
+                              ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings)) {
+    ImGui::PopStyleColor(3);
+    return;
+  }
+  if (m->job_running) {
+    ImGui::TextWrapped("%s", m->job_busy_text);
+    ImGui::Spacing();
+    if (m->job_progress >= 0.0f) {
+      ImGui::PushStyleColor(ImGuiCol_PlotHistogram, colour(theme.primary));
+      ImGui::ProgressBar(m->job_progress, ImVec2(-1, 0));
+      ImGui::PopStyleColor();
+    } else {
+      // Endless bar: a block that the spinner moves across.
+      const ImVec2 p = ImGui::GetCursorScreenPos();
+      const float w = ImGui::GetContentRegionAvail().x, h = ImGui::GetFrameHeight();
+      ImDrawList* dl = ImGui::GetWindowDrawList();
+      dl->AddRectFilled(p, ImVec2(p.x + w, p.y + h), ImGui::GetColorU32(colour(theme.control)), 4.0f);
+      const float block = w * 0.25f;
+      const float x0 = p.x + (w - block) * m->job_spinner;
+      dl->AddRectFilled(ImVec2(x0, p.y), ImVec2(x0 + block, p.y + h), ImGui::GetColorU32(colour(theme.primary)), 4.0f);
+      ImGui::Dummy(ImVec2(w, h));
+    }
+  }
+  if (m->job_result[0]) {
+    ImGui::Spacing();
+    ImGui::TextWrapped("%s", m->job_result);
+    if (!m->job_running && ImGui::Button("OK", ImVec2(120, 0))) m->job_result[0] = '\0';
+  }
+  if (!setup_job_shown(m)) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+  ImGui::PopStyleColor(3);
+}
+
+}  // namespace tesselui
