@@ -543,13 +543,18 @@ TEST_F(SetupWindow, CloseRefusedDuringABuild) {
   // resize shows the bar cut off at the window's edge.
   Image img;
   auto bar_redrawn = [&](int min_end) {
-    return thv::testing::wait_until(
+    auto redrawn = [&] {
+      const int end = bar_right_end(img);
+      return end > min_end && end < img.w - 4;
+    };
+    thv::testing::wait_until(
         [&] {
+          if (ended) return true;
           img = x.grab(w);
-          const int end = bar_right_end(img);
-          return end > min_end && end < img.w - 4;
+          return redrawn();
         },
         std::chrono::seconds(30), std::chrono::milliseconds(50));
+    return !ended && redrawn();
   };
   x.resize(w, 1000, 800);
   EXPECT_TRUE(bar_redrawn(0)) << "no frame after the close";
