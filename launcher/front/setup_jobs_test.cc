@@ -88,8 +88,8 @@ int32_t quick(void* u, const char* in, char* out, int32_t out_size, char* err, i
   return g.result;
 }
 
-// Set by a worker that start_and_report started once it has returned, that
-// is after it marked the record finished.
+// Set when a worker started by start_and_report returns, which is after it
+// marked the record finished.
 std::atomic<bool> worker_returned{false};
 
 bool start_and_report(LauncherSetupJob* job) {
