@@ -247,22 +247,22 @@ TEST_F(EndToEnd, WindowBuildsThenPlayStartsTheGame) {
     ended = true;
   });
   // The build ends with a fresh stamp; the next frame shows "Play".
-  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-  while (!ended && fs::last_write_time(w.data() + "/build.stamp") == stamp_time &&
-         std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  thv::testing::wait_until([&] { return ended || fs::last_write_time(w.data() + "/build.stamp") != stamp_time; },
+                           std::chrono::minutes(4), std::chrono::milliseconds(200));
   ProcOptions x;
   x.env = {{"DISPLAY", server.display()}};
   x.timeout_seconds = 30;
   // "Play" is the first widget below two lines of text (1280x800 window).
   // Clicked until the window goes, in case the first click comes too early.
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!ended && std::chrono::steady_clock::now() < give_up) {
-    ProcResult found = run_process({"xdotool", "search", "--onlyvisible", "--name", "Thornvale - setup"}, x);
-    const std::string wid = found.out.substr(0, found.out.find('\n'));
-    if (!wid.empty()) run_process({"xdotool", "mousemove", "--window", wid, "50", "130", "click", "1"}, x);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-  }
+  thv::testing::wait_until(
+      [&] {
+        if (ended) return true;
+        ProcResult found = run_process({"xdotool", "search", "--onlyvisible", "--name", "Thornvale - setup"}, x);
+        const std::string wid = found.out.substr(0, found.out.find('\n'));
+        if (!wid.empty()) run_process({"xdotool", "mousemove", "--window", wid, "50", "130", "click", "1"}, x);
+        return false;
+      },
+      std::chrono::seconds(60), std::chrono::seconds(2));
   builder.join();
   EXPECT_EQ(r.status, 5) << r.err;
   const auto args = split_nul(read_file(w.tmp / "window-args"));

@@ -19,7 +19,19 @@ using thv::testing::ProcOptions;
 using thv::testing::ProcResult;
 using thv::testing::run_process;
 using thv::testing::TempDir;
+using thv::testing::wait_until;
 using thv::testing::write_file;
+
+// Whether sig waits in pid's pending sets: sent but neither delivered nor
+// discarded yet. False once the process is gone.
+bool signal_pending(int pid, int sig) {
+  std::istringstream status(thv::testing::read_file("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
+    if ((std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1) return true;
+  }
+  return false;
+}
 
 const char* const kHelp =
     "ThornvaleBuilder - builds the game from your own ROM and BIOS.\n"
@@ -211,16 +223,20 @@ TEST_F(BuilderProcess, InterruptsWhileTheGameRunsLeaveTheGameInCharge) {
     ProcResult r;
     std::thread builder([&] { r = run_process({THV_BUILDER_EXE}, env_); });
     int game = 0, parent = 0;
-    for (int i = 0; i < 1000 && !(game && parent); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      std::istringstream(thv::testing::read_file(ready)) >> game >> parent;
-    }
-    ASSERT_TRUE(game && parent) << "the game did not start";
+    const bool started = wait_until(
+        [&] {
+          std::istringstream(thv::testing::read_file(ready)) >> game >> parent;
+          return game && parent;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(10));
+    ASSERT_TRUE(started) << "the game did not start";
     ::kill(parent, c.signal);
     if (c.to_game) {
       ::kill(game, c.signal);
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      // Once the builder has taken (or discarded) the signal, whatever it
+      // does with it was decided before the game ends.
+      EXPECT_TRUE(wait_until([&] { return !signal_pending(parent, c.signal); }, std::chrono::seconds(10)));
       ::kill(game, SIGTERM);
     }
     builder.join();

@@ -333,6 +333,11 @@ class XClient {
     XDestroyImage(x);
     return img;
   }
+  // Without a window manager on the server, the window takes the size at once.
+  void resize(Window w, int width, int height) {
+    XResizeWindow(d_, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(d_);
+  }
   void close(Window w) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -374,6 +379,30 @@ bool xdotool(const std::string& display, std::vector<std::string> args) {
   return run_process(args, o).status == 0;
 }
 
+// Waits until the setup window is there and its picture satisfies pred; w
+// and img keep the window found and the last picture grabbed.
+template <class Pred>
+bool wait_picture(XClient& x, Window& w, Image& img, Pred pred) {
+  return thv::testing::wait_until(
+      [&] {
+        if (!w) w = x.find("Thornvale - setup");
+        if (!w) return false;
+        img = x.grab(w);
+        return img.w > 0 && pred(survey(img));
+      },
+      std::chrono::seconds(30), std::chrono::milliseconds(100));
+}
+
+// The right end of the progress bar (frame colour) in the rows that hold
+// it, or -1 without one.
+int bar_right_end(const Image& img) {
+  int end = -1;
+  for (int y = 0; y < img.h; ++y)
+    for (int x = end + 1; x < img.w; ++x)
+      if (near(img.at(x, y), kFrame, 1)) end = x;
+  return end;
+}
+
 // The centre of the topmost, leftmost button in a picture (y of -1 when
 // none): the middle of the first run of button colour in the first row
 // that holds one.
@@ -413,20 +442,9 @@ TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
   std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios}); });
   XClient x(display);
   ASSERT_TRUE(x.ok());
-  // Waits until the window's picture satisfies pred.
   Window w = 0;
   Image img;
-  auto wait_picture = [&](auto pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (!w) w = x.find("Thornvale - setup");
-      if (!w) continue;
-      img = x.grab(w);
-      if (img.w > 0 && pred(survey(img))) return true;
-    }
-    return false;
-  };
+  auto wait_picture = [&](auto pred) { return ::wait_picture(x, w, img, pred); };
   std::pair<int, int> rom_button{-1, -1};  // found once: a hovered button changes colour
   auto click_rom_picker = [&] {
     if (rom_button.second < 0) rom_button = first_button(img);
@@ -438,9 +456,8 @@ TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
                                    std::to_string(by), "click", "1"}));
   };
   auto wait_args = [&] {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(tmp_ / "args") && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    thv::testing::wait_until([&] { return fs::exists(tmp_ / "args"); }, std::chrono::seconds(30),
+                             std::chrono::milliseconds(50));
     const std::string a = thv::testing::read_file(tmp_ / "args");
     fs::remove(tmp_ / "args");
     return a;
@@ -478,10 +495,14 @@ TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
 }
 
 // Closing is refused while a build runs (here its pre-flight check, held up
-// by a slow compiler) and works again once the build has failed.
+// by a compiler that waits for the test) and works again once the build has
+// failed.
 TEST_F(SetupWindow, CloseRefusedDuringABuild) {
   write_file(tmp_ / "sources/CMakeLists.txt", "project(stand_in NONE)\n");
-  write_file(tmp_ / "slow-cc", "#!/bin/sh\nsleep 2\nexit 1\n");
+  const std::string started = tmp_ / "cc-started", release = tmp_ / "cc-release";
+  // Held for half a minute at most, should the test end without releasing it.
+  write_file(tmp_ / "slow-cc", "#!/bin/sh\n: > '" + started + "'\ni=0\nwhile [ ! -e '" + release +
+                                   "' ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i + 1)); done\nexit 1\n");
   ::chmod((tmp_ / "slow-cc").c_str(), 0755);
   env_.env["CXX"] = tmp_ / "slow-cc";
   thv::testing::XServer server;
@@ -494,26 +515,65 @@ TEST_F(SetupWindow, CloseRefusedDuringABuild) {
     ended = true;
   });
   XClient x(server.display());
-  ASSERT_TRUE(x.ok());
   Window w = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!w && !ended && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    w = x.find("Thornvale - setup");
-  }
-  ASSERT_NE(w, 0u) << "no window";
+  // However the test ends: let the check fail, close the window, wait.
+  struct Ending {
+    XClient& x;
+    Window& w;
+    std::thread& t;
+    std::string release;
+    ~Ending() {
+      write_file(release, "");
+      if (w) x.close(w);
+      t.join();
+    }
+  } ending{x, w, builder, release};
+  ASSERT_TRUE(x.ok());
+  const bool building = thv::testing::wait_until(
+      [&] {
+        if (!w) w = x.find("Thornvale - setup");
+        return ended || (w && fs::exists(started));
+      },
+      std::chrono::seconds(30), std::chrono::milliseconds(50));
+  ASSERT_TRUE(building && w) << "no window";
+  ASSERT_FALSE(ended);
   x.close(w);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Two resizes, each seen drawn, after the close: the loop went on past
+  // the frame that took the close. A picture not yet redrawn after a
+  // resize shows the bar cut off at the window's edge.
+  Image img;
+  auto bar_redrawn = [&](int min_end) {
+    auto redrawn = [&] {
+      const int end = bar_right_end(img);
+      return end > min_end && end < img.w - 4;
+    };
+    thv::testing::wait_until(
+        [&] {
+          if (ended) return true;
+          img = x.grab(w);
+          return redrawn();
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(50));
+    return !ended && redrawn();
+  };
+  x.resize(w, 1000, 800);
+  EXPECT_TRUE(bar_redrawn(0)) << "no frame after the close";
+  x.resize(w, 1280, 800);
+  EXPECT_TRUE(bar_redrawn(1000)) << "the window closed during the build";
   EXPECT_FALSE(ended) << "the window closed during the build";
   // After the failed check: choose-and-build with the error; closing works.
-  Image img;
-  while (!ended && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    img = x.grab(w);
-    if (img.w > 0 && survey(img).wrong > 100) break;
-  }
+  write_file(release, "");
+  thv::testing::wait_until(
+      [&] {
+        if (ended) return true;
+        img = x.grab(w);
+        return img.w > 0 && survey(img).wrong > 100;
+      },
+      std::chrono::seconds(30), std::chrono::milliseconds(100));
   x.close(w);
+  w = 0;
   builder.join();
+  builder = std::thread([] {});
   EXPECT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(img.w, 1280);
   const Survey s = survey(img);
@@ -536,16 +596,10 @@ TEST_F(SetupWindow, SearchingScreenAndCloseDuringSearch) {
   Window w = 0;
   Image img;
   Survey s;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!w) w = x.find("Thornvale - setup");
-    if (!w) continue;
-    img = x.grab(w);
-    if (img.w == 0) continue;
-    s = survey(img);
-    if (s.white > 100) break;  // the text is drawn
-  }
+  wait_picture(x, w, img, [&](const Survey& now) {
+    s = now;
+    return s.white > 100;  // the text is drawn
+  });
   ASSERT_NE(w, 0u) << "no window";
   if (w) x.close(w);
   builder.join();
@@ -598,17 +652,7 @@ TEST_F(SetupWindow, FileBrowserByKeysAlone) {
   } ending{x, w, builder};
   ASSERT_TRUE(x.ok());
   Image img;
-  auto wait_picture = [&](auto pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (!w) w = x.find("Thornvale - setup");
-      if (!w) continue;
-      img = x.grab(w);
-      if (img.w > 0 && pred(survey(img))) return true;
-    }
-    return false;
-  };
+  auto wait_picture = [&](auto pred) { return ::wait_picture(x, w, img, pred); };
   // Held for a few frames, as a hand presses a key: Dear ImGui 1.86 never
   // sees a key that goes down and up within one frame.
   auto keys = [&](std::vector<std::string> names) {

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/preflight.h"
 #include "core/stamp.h"
@@ -19,18 +18,8 @@ namespace {
 
 using thv::testing::ScopedEnv;
 using thv::testing::TempDir;
+using thv::testing::wait_until;
 using thv::testing::write_file;
-
-// Waits until pred holds (true) or the time runs out (false).
-template <class Pred>
-bool wait_for(Pred pred, double seconds = 60) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 // A file of the ROM's size that the search must hash and reject.
 void sparse_decoy(const std::string& path) {
@@ -93,7 +82,7 @@ TEST_F(WorkerTest, SearchFillsOnlyWhatIsMissingAndCanRunAgain) {
   // The BIOS is passed in as known; it comes back as it went in, unchecked.
   start_scan(*shared, {"", "/known/bios.bin"});
   EXPECT_TRUE(shared->searching.load() || shared->scan_done.load());
-  ASSERT_TRUE(wait_for([&] { return !shared->searching.load(); }));
+  ASSERT_TRUE(wait_until([&] { return !shared->searching.load(); }, std::chrono::seconds(60)));
   ASSERT_TRUE(shared->scan_done.exchange(false));
   {
     std::lock_guard lock(shared->mutex);
@@ -104,7 +93,7 @@ TEST_F(WorkerTest, SearchFillsOnlyWhatIsMissingAndCanRunAgain) {
   // A second search replaces what the first found.
   thv::testing::link_or_copy(files.bios, home() + "/Downloads/gba_bios.bin");
   start_scan(*shared, {"/known/rom.gba", ""});
-  ASSERT_TRUE(wait_for([&] { return !shared->searching.load(); }));
+  ASSERT_TRUE(wait_until([&] { return !shared->searching.load(); }, std::chrono::seconds(60)));
   EXPECT_TRUE(shared->scan_done.load());
   std::lock_guard lock(shared->mutex);
   EXPECT_EQ(shared->found.rom, "/known/rom.gba");
@@ -120,7 +109,7 @@ TEST_F(WorkerTest, RecordOutlivesTheWindowDuringASearch) {
   start_scan(*shared, {});
   shared.reset();
   EXPECT_FALSE(watch.expired()) << "the search hashes 192 MiB; it cannot be over yet";
-  ASSERT_TRUE(wait_for([&] { return watch.expired(); }));
+  ASSERT_TRUE(wait_until([&] { return watch.expired(); }, std::chrono::seconds(60)));
 }
 
 TEST_F(WorkerTest, PreflightFailureThenBuildFailure) {
@@ -132,7 +121,7 @@ TEST_F(WorkerTest, PreflightFailureThenBuildFailure) {
   auto shared = Shared::create();
 
   start_build(*shared, paths, {files.rom, files.bios});
-  ASSERT_TRUE(wait_for([&] { return !shared->building.load(); }));
+  ASSERT_TRUE(wait_until([&] { return !shared->building.load(); }, std::chrono::seconds(60)));
   EXPECT_TRUE(shared->build_done.load());
   EXPECT_FALSE(shared->build_ok.load());
   {
@@ -150,19 +139,13 @@ TEST_F(WorkerTest, PreflightFailureThenBuildFailure) {
     std::lock_guard lock(shared->mutex);
     EXPECT_TRUE(shared->remedy.empty());
   }
-  int checks = 0;
-  while (true) {
-    const bool building = shared->building.load();
-    const bool done = shared->build_done.load();
-    if (!building) {
-      ASSERT_TRUE(done);
-      std::lock_guard lock(shared->mutex);
-      EXPECT_FALSE(shared->error.empty());
-      break;
-    }
-    ++checks;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    ASSERT_LT(checks, 300000) << "the build did not end";
+  ASSERT_TRUE(wait_until([&] { return !shared->building.load(); }, std::chrono::seconds(60),
+                         std::chrono::microseconds(200)))
+      << "the build did not end";
+  ASSERT_TRUE(shared->build_done.load());
+  {
+    std::lock_guard lock(shared->mutex);
+    EXPECT_FALSE(shared->error.empty());
   }
   EXPECT_FALSE(shared->build_ok.load());
   std::lock_guard lock(shared->mutex);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -161,6 +162,16 @@ ProcResult run_process(const std::vector<std::string>& argv, const ProcOptions& 
   else if (WIFSIGNALED(st))
     r.status = 128 + WTERMSIG(st);
   return r;
+}
+
+bool wait_until(const std::function<bool()>& pred, std::chrono::steady_clock::duration timeout,
+                std::chrono::steady_clock::duration interval) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= end) return pred();
+    std::this_thread::sleep_for(interval);
+  }
+  return true;
 }
 
 }  // namespace thv::testing

@@ -2,6 +2,8 @@
 // child processes with captured output.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +66,13 @@ struct ProcOptions {
 };
 
 ProcResult run_process(const std::vector<std::string>& argv, const ProcOptions& opts = {});
+
+// Asks pred every interval until it holds (true) or timeout has passed
+// (false, after one last ask). For state another thread or process
+// changes; a pred that is costly to ask (a grabbed picture) takes a longer
+// interval.
+bool wait_until(const std::function<bool()>& pred, std::chrono::steady_clock::duration timeout,
+                std::chrono::steady_clock::duration interval = std::chrono::milliseconds(2));
 
 }  // namespace thv::testing
 

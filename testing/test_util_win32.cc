@@ -86,6 +86,17 @@ const SyntheticFiles& synthetic_files() {
   return files;
 }
 
+bool wait_until(const std::function<bool()>& pred, std::chrono::steady_clock::duration timeout,
+                std::chrono::steady_clock::duration interval) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(interval).count();
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= end) return pred();
+    ::Sleep(static_cast<DWORD>(ms > 0 ? ms : 1));
+  }
+  return true;
+}
+
 void link_or_copy(const std::string& src, const std::string& dst) {
   const fs::path p(widen(dst));
   if (p.has_parent_path()) fs::create_directories(p.parent_path());

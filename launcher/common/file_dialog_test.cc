@@ -189,9 +189,7 @@ TEST(FileDialogZenity, RealProgram) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
       }
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!done) {
+    if (!thv::testing::wait_until([&] { return done.load(); }, std::chrono::seconds(20))) {
       ADD_FAILURE() << "the dialog did not answer";
       const int pid = std::atoi(thv::testing::read_file(tmp / "zenity.pid").c_str());
       if (pid > 1) ::kill(pid, SIGTERM);

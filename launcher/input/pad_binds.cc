@@ -318,29 +318,50 @@ void put(char* out, int size, std::string_view s) {
 }  // namespace
 
 const PadSpec kPsxPadSpec = {
-    kPsxKeys, kPsxDefaults, 24, 0, 4, 10, 9,
-    "; DiscPort input mapping. PSX buttons are active when any listed\n"
-    "; source is pressed. Per-device overrides live in [mapping.<guid>].\n"
-    "; [gamepads] lists previously used pads (guid = display name).\n\n"
-    "[controller]\nenabled = true\ndevice = 0\ndeadzone = 3277\n\n",
-    kPsxMarkers};
+    .key_names = kPsxKeys,
+    .default_sources = kPsxDefaults,
+    .button_count = 24,
+    .dpad_first = 0,
+    .dpad_count = 4,
+    .default_deadzone = 10,
+    .key_width = 9,
+    .header =
+        "; DiscPort input mapping. PSX buttons are active when any listed\n"
+        "; source is pressed. Per-device overrides live in [mapping.<guid>].\n"
+        "; [gamepads] lists previously used pads (guid = display name).\n\n"
+        "[controller]\nenabled = true\ndevice = 0\ndeadzone = 3277\n\n",
+    .upgrade_markers = kPsxMarkers};
 
 const PadSpec kSnesPadSpec = {
-    kSnesKeys, kSnesDefaults, 12, 0, 4, 10, 0,
-    "; cartport input mapping. A SNES button is active when any listed\n"
-    "; source is pressed. Per-device overrides live in [mapping.<guid>],\n"
-    "; keyed by SDL joystick GUID so each controller keeps its own layout.\n"
-    "; [gamepads] lists previously used pads (guid = display name).\n\n",
-    nullptr};
+    .key_names = kSnesKeys,
+    .default_sources = kSnesDefaults,
+    .button_count = 12,
+    .dpad_first = 0,
+    .dpad_count = 4,
+    .default_deadzone = 10,
+    .key_width = 0,
+    .header =
+        "; cartport input mapping. A SNES button is active when any listed\n"
+        "; source is pressed. Per-device overrides live in [mapping.<guid>],\n"
+        "; keyed by SDL joystick GUID so each controller keeps its own layout.\n"
+        "; [gamepads] lists previously used pads (guid = display name).\n\n",
+    .upgrade_markers = nullptr};
 
 const PadSpec kN64PadSpec = {
-    kN64Keys, kN64Defaults, 18, 4, 4, 15, 0,
-    "; deepport input mapping. An N64 input is active when its listed source is\n"
-    "; pressed. Per-device overrides live in [mapping.<guid>], keyed by SDL\n"
-    "; joystick GUID so each controller keeps its own layout.\n"
-    "; [gamepads] lists previously used pads (guid = display name).\n"
-    "; Keyboard binds are NOT here \xE2\x80\x94 they stay in the runners' own input.cfg.\n\n",
-    nullptr};
+    .key_names = kN64Keys,
+    .default_sources = kN64Defaults,
+    .button_count = 18,
+    .dpad_first = 4,
+    .dpad_count = 4,
+    .default_deadzone = 15,
+    .key_width = 0,
+    .header =
+        "; deepport input mapping. An N64 input is active when its listed source is\n"
+        "; pressed. Per-device overrides live in [mapping.<guid>], keyed by SDL\n"
+        "; joystick GUID so each controller keeps its own layout.\n"
+        "; [gamepads] lists previously used pads (guid = display name).\n"
+        "; Keyboard binds are NOT here \xE2\x80\x94 they stay in the runners' own input.cfg.\n\n",
+    .upgrade_markers = nullptr};
 
 }  // namespace tesselui
 

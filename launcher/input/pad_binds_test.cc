@@ -285,7 +285,16 @@ TEST_F(PadBinds, SeventeenthPadIsNotRemembered) {
 TEST_F(PadBinds, StoreTableIsLimited) {
   static const char* const keys[] = {"k"};
   static const char* const defs[] = {"a"};
-  static const PadSpec extra[2] = {{keys, defs, 1, 0, 0, 10, 0, "", nullptr}, {keys, defs, 1, 0, 0, 10, 0, "", nullptr}};
+  static const PadSpec one_button = {.key_names = keys,
+                                     .default_sources = defs,
+                                     .button_count = 1,
+                                     .dpad_first = 0,
+                                     .dpad_count = 0,
+                                     .default_deadzone = 10,
+                                     .key_width = 0,
+                                     .header = "",
+                                     .upgrade_markers = nullptr};
+  static const PadSpec extra[2] = {one_button, one_button};
   tui_psx_pad_binds_init((dir_ / "1").c_str());
   tui_snes_pad_binds_init((dir_ / "2").c_str());
   tui_n64_pad_binds_init((dir_ / "3").c_str());

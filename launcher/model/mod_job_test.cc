@@ -5,7 +5,6 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
@@ -71,7 +70,7 @@ class ModJob : public ::testing::Test {
   }
   // Waits for the worker like the loop does, then collects it.
   void finish(LauncherModCommitJob& job) {
-    for (int i = 0; i < 500 && !mod_job_collect(job); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    thv::testing::wait_until([&] { return mod_job_collect(job); }, std::chrono::seconds(1));
     ASSERT_FALSE(job.active);
   }
 

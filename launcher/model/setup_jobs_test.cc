@@ -3,6 +3,7 @@
 // polling side.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -18,6 +19,7 @@ namespace tesselui {
 namespace {
 
 using thv::testing::TempDir;
+using thv::testing::wait_until;
 using thv::testing::write_file;
 
 // A gate the callback waits on; the test opens it step by step.
@@ -86,6 +88,18 @@ int32_t quick(void* u, const char* in, char* out, int32_t out_size, char* err, i
   return g.result;
 }
 
+// Set when a worker started by start_and_report returns, which is after it
+// marked the record finished.
+std::atomic<bool> worker_returned{false};
+
+bool start_and_report(LauncherSetupJob* job) {
+  std::thread([job] {
+    prep_thread_main(job);
+    worker_returned = true;
+  }).detach();
+  return true;
+}
+
 class SetupJobs : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,10 +120,12 @@ class SetupJobs : public ::testing::Test {
     poll_until_idle();
   }
   void poll_until_idle() {
-    for (int i = 0; i < 5000 && m_->job_running; ++i) {
-      launcher_model_poll_prepare_disc(m_);
-      if (m_->job_running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    wait_until(
+        [&] {
+          if (m_->job_running) launcher_model_poll_prepare_disc(m_);
+          return !m_->job_running;
+        },
+        std::chrono::seconds(5));
   }
   TempDir dir_;
   FakeGame fake_;
@@ -187,11 +203,12 @@ TEST_F(SetupJobs, ChainedDiscThenRebuild) {
   fake_.out = prepared;
   for (int i = 0; i < 3; ++i) fake_.latch.open();
   // Poll until the disc job was collected and the rebuild began.
-  for (int i = 0; i < 5000; ++i) {
-    launcher_model_poll_prepare_disc(m_);
-    if (std::strcmp(m_->job_busy_text, "Sources ready — starting build…") == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  wait_until(
+      [&] {
+        launcher_model_poll_prepare_disc(m_);
+        return std::strcmp(m_->job_busy_text, "Sources ready — starting build…") == 0;
+      },
+      std::chrono::seconds(5));
   EXPECT_EQ(m_->job_running, 1);
   EXPECT_STREQ(m_->job_busy_text, "Sources ready — starting build…");
   EXPECT_STREQ(launcher_model_rom_path(m_), prepared.c_str());
@@ -344,6 +361,8 @@ TEST_F(SetupJobs, EnsureToolchain) {
 }
 
 TEST_F(SetupJobs, AnotherModelDoesNotCollectTheJob) {
+  set_setup_job_thread_starter(start_and_report);
+  worker_returned = false;
   game_.rebuild = work;
   launcher_model_set_rom(m_, "/games/disc.cue");
   launcher_model_start_rebuild(m_);
@@ -351,7 +370,9 @@ TEST_F(SetupJobs, AnotherModelDoesNotCollectTheJob) {
   launcher_model_init(other, nullptr, &game_, nullptr);
   other->job_running = 1;  // as if it believed a job of its own ran
   for (int i = 0; i < 3; ++i) fake_.latch.open();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The record is finished and waits for its owner: the other model could
+  // collect it now, were it allowed to.
+  EXPECT_TRUE(wait_until([] { return worker_returned.load(); }, std::chrono::seconds(5)));
   launcher_model_poll_prepare_disc(other);
   EXPECT_EQ(other->job_running, 1);
   launcher_model_start_rebuild(other);  // the record is taken

@@ -13,6 +13,8 @@ constexpr const char* kFullscreenChoices[] = {"Windowed", "Borderless", "Exclusi
 constexpr const char* kTextureFilterChoices[] = {"Nearest", "Linear"};
 constexpr const char* kFmvFilterChoices[] = {"Nearest", "Bilinear", "Sharp", "Bicubic"};
 constexpr const char* kDefaultViewModeLabels[] = {"Native", "16:9 fixed", "Adaptive"};
+// The view_modes bit of each mode; native is always offered.
+constexpr uint32_t kViewModeBits[] = {0, RECOMP_RUNTIME_UI_VIEW_WIDESCREEN, RECOMP_RUNTIME_UI_VIEW_ADAPTIVE};
 
 enum Shape { kToggle, kRange, kChoice, kAction, kViewMode };
 
@@ -36,52 +38,52 @@ constexpr int32_t kStateSlotsMax = -3;
 
 // In array order, which decides the order of sections and rows.
 constexpr Standard kStandard[] = {
-    {0, "display.fullscreen", "Display", kChoice, 0, 2, 1, kFullscreenChoices, 3, "Fullscreen",
-     "Choose windowed or fullscreen output.", nullptr},
-    {1, "display.window_scale", "Display", kRange, 1, kWindowScaleMax, 1, nullptr, 0, "Window scale",
-     "Resize the window in native-size steps.", nullptr},
-    {2, "display.view_mode", "Display", kViewMode, 0, 2, 1, nullptr, 0, "View mode",
+    {RECOMP_RUNTIME_UI_STD_FULLSCREEN, "display.fullscreen", "Display", kChoice, 0, 2, 1, kFullscreenChoices, 3,
+     "Fullscreen", "Choose windowed or fullscreen output.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_WINDOW_SCALE, "display.window_scale", "Display", kRange, 1, kWindowScaleMax, 1, nullptr, 0,
+     "Window scale", "Resize the window in native-size steps.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_VIEW_MODE, "display.view_mode", "Display", kViewMode, 0, 2, 1, nullptr, 0, "View mode",
      "Native, fixed widescreen, or live window aspect.", nullptr},
-    {3, "display.widescreen_hud", "Display", kToggle, 0, 1, 1, nullptr, 0, "Edge HUD",
-     "Anchor status groups to widescreen edges.", nullptr},
-    {19, "display.menu_dim", "Display", kRange, 0, 100, 10, nullptr, 0, "Game dimming",
+    {RECOMP_RUNTIME_UI_STD_WIDESCREEN_HUD, "display.widescreen_hud", "Display", kToggle, 0, 1, 1, nullptr, 0,
+     "Edge HUD", "Anchor status groups to widescreen edges.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_MENU_BACKDROP, "display.menu_dim", "Display", kRange, 0, 100, 10, nullptr, 0, "Game dimming",
      "How dark the game gets behind a menu.", nullptr},
-    {19, "display.menu_opacity", "Display", kRange, 0, 100, 10, nullptr, 0, "Menu opacity",
-     "How solid the menus' backgrounds are.", nullptr},
-    {4, "graphics.integer_scale", "Graphics", kToggle, 0, 1, 1, nullptr, 0, "Integer scaling",
-     "Snap output to whole native-pixel multiples.", nullptr},
-    {5, "graphics.linear_filter", "Graphics", kToggle, 0, 1, 1, nullptr, 0, "Linear filter",
-     "Smooth the final game image.", nullptr},
-    {6, "graphics.texture_filter", "Graphics", kChoice, 0, 1, 1, kTextureFilterChoices, 2, "Texture filtering",
-     "Choose nearest or linear sampling.", nullptr},
-    {16, "graphics.fmv_filter", "Graphics", kChoice, 0, 3, 1, kFmvFilterChoices, 4, "FMV filtering",
-     "Choose how full-motion video is scaled up.", nullptr},
-    {7, "graphics.resolution_scale", "Graphics", kRange, 1, kResolutionScaleMax, 1, nullptr, 0,
-     "Resolution scale", "Set the internal rendering resolution.", nullptr},
-    {8, "graphics.color_correction", "Graphics", kToggle, 0, 1, 1, nullptr, 0, "Color correction",
-     "Use display-aware handheld color correction.", nullptr},
-    {9, "graphics.lcd_ghosting", "Graphics", kToggle, 0, 1, 1, nullptr, 0, "LCD ghosting",
-     "Simulate the original LCD response.", nullptr},
-    {10, "audio.enabled", "Audio", kToggle, 0, 1, 1, nullptr, 0, "Audio", "Enable or mute game audio output.",
-     nullptr},
-    {11, "audio.volume", "Audio", kRange, 0, 100, 5, nullptr, 0, "Volume", "Set the in-game mixer volume.",
-     nullptr},
-    {12, "system.resume", "System", kAction, 0, 0, 0, nullptr, 0, "Resume game",
+    {RECOMP_RUNTIME_UI_STD_MENU_BACKDROP, "display.menu_opacity", "Display", kRange, 0, 100, 10, nullptr, 0,
+     "Menu opacity", "How solid the menus' backgrounds are.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_INTEGER_SCALE, "graphics.integer_scale", "Graphics", kToggle, 0, 1, 1, nullptr, 0,
+     "Integer scaling", "Snap output to whole native-pixel multiples.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_LINEAR_FILTER, "graphics.linear_filter", "Graphics", kToggle, 0, 1, 1, nullptr, 0,
+     "Linear filter", "Smooth the final game image.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_TEXTURE_FILTER, "graphics.texture_filter", "Graphics", kChoice, 0, 1, 1,
+     kTextureFilterChoices, 2, "Texture filtering", "Choose nearest or linear sampling.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_FMV_FILTER, "graphics.fmv_filter", "Graphics", kChoice, 0, 3, 1, kFmvFilterChoices, 4,
+     "FMV filtering", "Choose how full-motion video is scaled up.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_RESOLUTION_SCALE, "graphics.resolution_scale", "Graphics", kRange, 1, kResolutionScaleMax, 1,
+     nullptr, 0, "Resolution scale", "Set the internal rendering resolution.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_COLOR_CORRECTION, "graphics.color_correction", "Graphics", kToggle, 0, 1, 1, nullptr, 0,
+     "Color correction", "Use display-aware handheld color correction.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_LCD_GHOSTING, "graphics.lcd_ghosting", "Graphics", kToggle, 0, 1, 1, nullptr, 0,
+     "LCD ghosting", "Simulate the original LCD response.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_AUDIO_ENABLED, "audio.enabled", "Audio", kToggle, 0, 1, 1, nullptr, 0, "Audio",
+     "Enable or mute game audio output.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_VOLUME, "audio.volume", "Audio", kRange, 0, 100, 5, nullptr, 0, "Volume",
+     "Set the in-game mixer volume.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_RESUME, "system.resume", "System", kAction, 0, 0, 0, nullptr, 0, "Resume game",
      "Close settings and return to the game.", nullptr},
-    {21, "system.state_slot", "System", kRange, 1, kStateSlotsMax, 1, nullptr, 0, "State slot",
-     "The slot Save state and Load state use.", nullptr},
-    {13, "system.save_state", "System", kAction, 0, 0, 0, nullptr, 0, "Save state", "Save the current state.",
-     nullptr},
-    {14, "system.load_state", "System", kAction, 0, 0, 0, nullptr, 0, "Load state",
+    {RECOMP_RUNTIME_UI_STD_STATE_SLOT, "system.state_slot", "System", kRange, 1, kStateSlotsMax, 1, nullptr, 0,
+     "State slot", "The slot Save state and Load state use.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_SAVE_STATE, "system.save_state", "System", kAction, 0, 0, 0, nullptr, 0, "Save state",
+     "Save the current state.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_LOAD_STATE, "system.load_state", "System", kAction, 0, 0, 0, nullptr, 0, "Load state",
      "Load the current state slot.", nullptr},
-    {20, "system.pause_in_menu", "System", kToggle, 0, 1, 1, nullptr, 0, "Pause in menu",
-     "Hold the game while a menu is open.", nullptr},
-    {15, "system.reset", "System", kAction, 0, 0, 0, nullptr, 0, "Reset game", "Reset the emulated machine.",
-     nullptr},
-    {17, "system.return_to_launcher", "System", kAction, 0, 0, 0, nullptr, 0, "Return to launcher",
-     "Close the game, open the launcher. Press twice.", "Press again for the launcher"},
-    {18, "system.quit", "System", kAction, 0, 0, 0, nullptr, 0, "Quit game", "Close the game. Press twice.",
-     "Press again to quit"},
+    {RECOMP_RUNTIME_UI_STD_PAUSE_IN_MENU, "system.pause_in_menu", "System", kToggle, 0, 1, 1, nullptr, 0,
+     "Pause in menu", "Hold the game while a menu is open.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_RESET, "system.reset", "System", kAction, 0, 0, 0, nullptr, 0, "Reset game",
+     "Reset the emulated machine.", nullptr},
+    {RECOMP_RUNTIME_UI_STD_RETURN_TO_LAUNCHER, "system.return_to_launcher", "System", kAction, 0, 0, 0, nullptr, 0,
+     "Return to launcher", "Close the game, open the launcher. Press twice.", "Press again for the launcher"},
+    {RECOMP_RUNTIME_UI_STD_QUIT, "system.quit", "System", kAction, 0, 0, 0, nullptr, 0, "Quit game",
+     "Close the game. Press twice.", "Press again to quit"},
 };
 
 constexpr uint64_t bit(int b) { return uint64_t{1} << b; }
@@ -97,7 +99,8 @@ extern "C" RecompRuntimeUi* recomp_runtime_ui_create_standard(const RecompRuntim
   if (!config) return nullptr;
   const uint64_t bits = config->standard_items;
   const size_t extra = config->extra_items ? config->extra_item_count : 0;
-  const size_t n = static_cast<size_t>(std::popcount(bits)) + ((bits & bit(19)) ? 1 : 0) + extra;
+  const size_t n =
+      static_cast<size_t>(std::popcount(bits)) + ((bits & bit(RECOMP_RUNTIME_UI_STD_MENU_BACKDROP)) ? 1 : 0) + extra;
   if (n == 0) return nullptr;
 
   auto* items = static_cast<RecompRuntimeUiItem*>(std::calloc(n, sizeof(RecompRuntimeUiItem)));
@@ -105,12 +108,12 @@ extern "C" RecompRuntimeUi* recomp_runtime_ui_create_standard(const RecompRuntim
   const char** labels = nullptr;
   int32_t* values = nullptr;
   bool ok = items != nullptr;
-  if (ok && (bits & (bit(17) | bit(18)))) {
+  if (ok && (bits & (bit(RECOMP_RUNTIME_UI_STD_RETURN_TO_LAUNCHER) | bit(RECOMP_RUNTIME_UI_STD_QUIT)))) {
     prompts = static_cast<const char**>(std::calloc(n, sizeof(const char*)));
     ok = prompts != nullptr;
   }
   size_t view_count = 1;
-  if (bits & bit(2)) {
+  if (bits & bit(RECOMP_RUNTIME_UI_STD_VIEW_MODE)) {
     view_count += ((config->view_modes & RECOMP_RUNTIME_UI_VIEW_WIDESCREEN) ? 1 : 0) +
                   ((config->view_modes & RECOMP_RUNTIME_UI_VIEW_ADAPTIVE) ? 1 : 0);
     if (ok) {
@@ -151,7 +154,7 @@ extern "C" RecompRuntimeUi* recomp_runtime_ui_create_standard(const RecompRuntim
         item.kind = RECOMP_RUNTIME_UI_CHOICE;
         size_t k = 0;
         for (int32_t mode = 0; mode < 3; ++mode) {
-          if (mode > 0 && !(config->view_modes & (uint32_t{1} << mode))) continue;
+          if (mode > 0 && !(config->view_modes & kViewModeBits[mode])) continue;
           labels[k] = config->view_mode_labels[mode] ? config->view_mode_labels[mode] : kDefaultViewModeLabels[mode];
           values[k] = mode;
           ++k;
