@@ -124,8 +124,7 @@ bool compile_recompiler(BuildState& s) {
   return run(make, s.log, nullptr) == 0;
 }
 
-// A recompiler installed beside the builder is used as it is; else the
-// staged one is built first.
+// A recompiler built before is used as it is; else the staged one is built.
 bool find_or_build_recompiler(BuildState& s) {
   s.recompiler = find_recompiler(s.paths);
   if (!s.recompiler.empty()) return true;
