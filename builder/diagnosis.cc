@@ -137,6 +137,210 @@ Fix fix_for(const Candidates& c, const AcceptedFile& a) {
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string code_text(const std::string& code) { return code.empty() ? "(none)" : code; }
 
+// A classified file: its diagnosis but for the message, and what the
+// message will name.
+struct Finding {
+  DiagnosisKind kind = DiagnosisKind::kUnknown;
+  FileRole role = FileRole::kAny;
+  bool fixable = false;
+  Fix fix = Fix::kNone;           // kCopierHeader, kExtraBytes, kTrimmed: which fix
+  const char* archive = nullptr;  // kArchive: the format
+  bool is_rom = false;            // kAccepted, kSwapped: the file is the ROM, else the BIOS
+  CartridgeHeader header;         // of any file that is not accepted
+};
+
+// The file is one of the accepted files, as what it was meant to be or not.
+Finding classify_accepted(const Facts& f, FileRole role, const DiagnosisTargets& t) {
+  const bool is_rom = f.sha1 == t.rom.sha1, is_bios = f.sha1 == t.bios.sha1;
+  Finding g;
+  g.is_rom = is_rom;
+  if ((is_rom && role == FileRole::kBios) || (is_bios && role == FileRole::kRom)) {
+    g.kind = DiagnosisKind::kSwapped;
+    g.role = role;
+    g.fixable = true;
+  } else {
+    g.kind = DiagnosisKind::kAccepted;
+    g.role = is_rom ? FileRole::kRom : FileRole::kBios;
+  }
+  return g;
+}
+
+// What a file given as either was most likely meant to be: what a fix would
+// turn it into, else the BIOS by its size or a ROM by its header; kAny when
+// nothing tells.
+FileRole judge_role(const Facts& f, const CartridgeHeader& header, Fix rom_fix, Fix bios_fix,
+                    const DiagnosisTargets& t) {
+  if (bios_fix != Fix::kNone || (rom_fix == Fix::kNone && f.size == t.bios.size)) return FileRole::kBios;
+  if (rom_fix != Fix::kNone || header.valid) return FileRole::kRom;
+  return FileRole::kAny;
+}
+
+DiagnosisKind kind_of(Fix fix) {
+  switch (fix) {
+    case Fix::kCopier: return DiagnosisKind::kCopierHeader;
+    case Fix::kExtra: return DiagnosisKind::kExtraBytes;
+    case Fix::kTrimFF:
+    case Fix::kTrim00: return DiagnosisKind::kTrimmed;
+    case Fix::kNone: break;
+  }
+  return DiagnosisKind::kUnknown;
+}
+
+// Neither the accepted file nor one that can be fixed: what else it is.
+DiagnosisKind mismatch_kind(const Facts& f, const Finding& g, const DiagnosisTargets& t) {
+  if (g.role == FileRole::kRom && g.header.valid)
+    return g.header.title == t.rom.title && g.header.game_code == t.rom.game_code ? DiagnosisKind::kOtherRevision
+                                                                                  : DiagnosisKind::kOtherGame;
+  if (g.role == FileRole::kBios && g.header.valid) return DiagnosisKind::kRomAsBios;
+  if (g.role == FileRole::kBios && f.size == t.bios.size) return DiagnosisKind::kOtherBiosSized;
+  return DiagnosisKind::kUnknown;
+}
+
+// In order: the file cannot be judged, is accepted (or swapped), is an
+// archive, can be fixed, or is something else.
+Finding classify(const Facts& f, FileRole role, const DiagnosisTargets& t) {
+  Finding g;
+  g.role = role;
+  if (!f.readable) {
+    g.kind = DiagnosisKind::kUnreadable;
+    return g;
+  }
+  if (f.size == 0) {
+    g.kind = DiagnosisKind::kEmpty;
+    return g;
+  }
+  if (f.sha1 == t.rom.sha1 || f.sha1 == t.bios.sha1) return classify_accepted(f, role, t);
+
+  g.header = read_cartridge_header(f.head.data(), f.head.size());
+  const Fix rom_fix = fix_for(f.rom, t.rom), bios_fix = fix_for(f.bios, t.bios);
+  if (role == FileRole::kAny) g.role = judge_role(f, g.header, rom_fix, bios_fix, t);
+  if ((g.archive = archive_format(f.head.data(), f.head.size()))) {
+    g.kind = DiagnosisKind::kArchive;
+    g.fixable = true;
+    return g;
+  }
+  g.fix = g.role == FileRole::kBios ? bios_fix : (g.role == FileRole::kRom ? rom_fix : Fix::kNone);
+  if (g.fix != Fix::kNone) {
+    g.kind = kind_of(g.fix);
+    g.fixable = true;
+    return g;
+  }
+  g.kind = mismatch_kind(f, g, t);
+  return g;
+}
+
+// The pieces the messages are made of.
+struct Words {
+  Words(const Facts& f, const Finding& g, const DiagnosisTargets& t)
+      : n(num(f.size)),
+        x(f.sha1),
+        rom_name(t.game + " ROM"),
+        bios_name("Game Boy Advance BIOS"),
+        bios_role(g.role == FileRole::kBios),
+        want(bios_role ? t.bios : t.rom),
+        name(bios_role ? bios_name : rom_name),
+        s(num(want.size)),
+        h(want.sha1) {}
+  std::string n, x;  // the file's size and SHA-1
+  std::string rom_name, bios_name;
+  bool bios_role;
+  // The accepted file of the judged role (the ROM when undecided): its
+  // name, size and SHA-1.
+  const AcceptedFile& want;
+  std::string name, s, h;
+};
+
+std::string describe_accepted(const Finding& g, const Words& w) {
+  if (g.kind == DiagnosisKind::kSwapped)
+    return g.is_rom ? "This is the " + w.rom_name + " (" + w.n + " bytes, SHA-1 " + w.x +
+                          "), not the BIOS: choose it as the ROM."
+                    : "This is the " + w.bios_name + " (" + w.n + " bytes, SHA-1 " + w.x +
+                          "), not the ROM: choose it as the BIOS.";
+  return "This is the " + (g.is_rom ? w.rom_name : w.bios_name) + ": " + w.n + " bytes, SHA-1 " + w.x + ".";
+}
+
+std::string describe_archive(const Finding& g, const Words& w) {
+  const std::string name = g.archive;
+  const bool compressed = name == "gzip" || name == "xz" || name == "zstd";
+  return std::string(name == "xz" ? "This is an " : "This is a ") + name +
+         (compressed ? "-compressed file (" : " archive (") + w.n + " bytes), not a " +
+         (w.bios_role ? "BIOS image: extract the BIOS file (gba_bios.bin)" : "ROM: extract the .gba file") +
+         " from it first.";
+}
+
+std::string describe_fix(const Finding& g, const Facts& f, const Words& w) {
+  switch (g.fix) {
+    case Fix::kCopier:
+      return "This is the " + w.name + " with a 512-byte copier header in front: the file is " + w.n +
+             " bytes, and the " + w.s + " bytes after the first 512 have the accepted SHA-1 " + w.h +
+             ". Remove the first 512 bytes and it will work.";
+    case Fix::kExtra:
+      return "This is the " + w.name + " with " + num(f.size - w.want.size) +
+             " extra bytes at the end (padded or overdumped): its first " + w.s + " bytes have the accepted SHA-1 " +
+             w.h + ". Cut the file to " + w.s + " bytes and it will work.";
+    case Fix::kTrimFF:
+    case Fix::kTrim00: {
+      const std::string pad = g.fix == Fix::kTrimFF ? "0xFF" : "0x00";
+      return "This is the " + w.name + ", trimmed to " + w.n + " bytes: padded back to " + w.s + " bytes with " + pad +
+             " it has the accepted SHA-1 " + w.h + ". Pad it with " + pad + " bytes to " + w.s +
+             " bytes and it will work.";
+    }
+    case Fix::kNone:
+      break;
+  }
+  return "";
+}
+
+std::string describe_other_rom(const Finding& g, const DiagnosisTargets& t, const Words& w) {
+  const CartridgeHeader& header = g.header;
+  if (g.kind == DiagnosisKind::kOtherRevision)
+    return "This is " + t.title + " (" + quoted(header.title) + ", game code " + header.game_code +
+           ") but not the accepted dump (" + w.n + " bytes, SHA-1 " + w.x +
+           "): a different revision, region or a modified (patched, translated) ROM. The builder needs " + t.game +
+           ": " + w.s + " bytes, SHA-1 " + w.h + ".";
+  return "This is another Game Boy Advance game: " + quoted(header.title) + ", game code " +
+         code_text(header.game_code) + " (" + w.n + " bytes, SHA-1 " + w.x + "). " + t.title + "'s header reads " +
+         quoted(t.rom.title) + ", game code " + t.rom.game_code + ".";
+}
+
+std::string describe_other_bios(const Finding& g, const Words& w) {
+  if (g.kind == DiagnosisKind::kRomAsBios)
+    return "This is a Game Boy Advance game (" + quoted(g.header.title) + ", game code " +
+           code_text(g.header.game_code) + "), not the BIOS: the BIOS is a " + w.s +
+           "-byte file, usually named gba_bios.bin.";
+  return "This file is " + w.n + " bytes like the " + w.bios_name + ", but its SHA-1 is " + w.x + ", not " + w.h +
+         ": it is another image of that size, such as a Nintendo DS ARM7 BIOS.";
+}
+
+std::string describe_unknown(const Finding& g, const DiagnosisTargets& t, const Words& w) {
+  const std::string lead = "This file is " + w.n + " bytes with SHA-1 " + w.x + ". ";
+  if (g.role == FileRole::kAny)
+    return lead + "The ROM must be " + num(t.rom.size) + " bytes with SHA-1 " + t.rom.sha1 + "; the BIOS " +
+           num(t.bios.size) + " bytes with SHA-1 " + t.bios.sha1 + ".";
+  return lead + "The " + (w.bios_role ? w.bios_name : std::string("ROM")) + " must be " + w.s + " bytes with SHA-1 " +
+         w.h + ".";
+}
+
+std::string describe(const Finding& g, const Facts& f, const DiagnosisTargets& t) {
+  const Words w(f, g, t);
+  switch (g.kind) {
+    case DiagnosisKind::kUnreadable: return "Could not read that file.";
+    case DiagnosisKind::kEmpty: return "That file is empty (0 bytes).";
+    case DiagnosisKind::kAccepted:
+    case DiagnosisKind::kSwapped: return describe_accepted(g, w);
+    case DiagnosisKind::kArchive: return describe_archive(g, w);
+    case DiagnosisKind::kCopierHeader:
+    case DiagnosisKind::kExtraBytes:
+    case DiagnosisKind::kTrimmed: return describe_fix(g, f, w);
+    case DiagnosisKind::kOtherGame:
+    case DiagnosisKind::kOtherRevision: return describe_other_rom(g, t, w);
+    case DiagnosisKind::kRomAsBios:
+    case DiagnosisKind::kOtherBiosSized: return describe_other_bios(g, w);
+    case DiagnosisKind::kUnknown: break;
+  }
+  return describe_unknown(g, t, w);
+}
+
 }  // namespace
 
 DiagnosisTargets default_targets() {
@@ -185,132 +389,14 @@ const char* archive_format(const unsigned char* data, size_t len) {
 
 Diagnosis diagnose_file(const std::string& path, FileRole role, const DiagnosisTargets& t) {
   const Facts f = read_facts(path, t);
+  const Finding g = classify(f, role, t);
   Diagnosis d;
-  d.role = role;
+  d.kind = g.kind;
+  d.role = g.role;
+  d.fixable = g.fixable;
   d.size = f.size;
   d.sha1 = f.sha1;
-  const std::string n = num(f.size), x = f.sha1;
-  if (!f.readable) {
-    d.kind = DiagnosisKind::kUnreadable;
-    d.message = "Could not read that file.";
-    return d;
-  }
-  if (f.size == 0) {
-    d.kind = DiagnosisKind::kEmpty;
-    d.message = "That file is empty (0 bytes).";
-    return d;
-  }
-  const std::string rom_name = t.game + " ROM", bios_name = "Game Boy Advance BIOS";
-  const bool is_rom = x == t.rom.sha1, is_bios = x == t.bios.sha1;
-  if (is_rom || is_bios) {
-    const bool swapped = (is_rom && role == FileRole::kBios) || (is_bios && role == FileRole::kRom);
-    if (swapped) {
-      d.kind = DiagnosisKind::kSwapped;
-      d.fixable = true;
-      d.message = is_rom ? "This is the " + rom_name + " (" + n + " bytes, SHA-1 " + x +
-                               "), not the BIOS: choose it as the ROM."
-                         : "This is the " + bios_name + " (" + n + " bytes, SHA-1 " + x +
-                               "), not the ROM: choose it as the BIOS.";
-      return d;
-    }
-    d.kind = DiagnosisKind::kAccepted;
-    d.role = is_rom ? FileRole::kRom : FileRole::kBios;
-    d.message = "This is the " + (is_rom ? rom_name : bios_name) + ": " + n + " bytes, SHA-1 " + x + ".";
-    return d;
-  }
-
-  const CartridgeHeader header = read_cartridge_header(f.head.data(), f.head.size());
-  const Fix rom_fix = fix_for(f.rom, t.rom), bios_fix = fix_for(f.bios, t.bios);
-  if (role == FileRole::kAny) {
-    if (bios_fix != Fix::kNone || (rom_fix == Fix::kNone && f.size == t.bios.size))
-      d.role = FileRole::kBios;
-    else if (rom_fix != Fix::kNone || header.valid)
-      d.role = FileRole::kRom;
-  }
-  const bool bios_role = d.role == FileRole::kBios;
-
-  if (const char* format = archive_format(f.head.data(), f.head.size())) {
-    d.kind = DiagnosisKind::kArchive;
-    d.fixable = true;
-    const std::string name = format;
-    const bool compressed = name == "gzip" || name == "xz" || name == "zstd";
-    d.message = std::string(name == "xz" ? "This is an " : "This is a ") + name +
-                (compressed ? "-compressed file (" : " archive (") + n + " bytes), not a " +
-                (bios_role ? "BIOS image: extract the BIOS file (gba_bios.bin)" : "ROM: extract the .gba file") +
-                " from it first.";
-    return d;
-  }
-
-  const Fix fix = bios_role ? bios_fix : (d.role == FileRole::kRom ? rom_fix : Fix::kNone);
-  const AcceptedFile& want = bios_role ? t.bios : t.rom;
-  const std::string name = bios_role ? bios_name : rom_name;
-  const std::string s = num(want.size), h = want.sha1;
-  switch (fix) {
-    case Fix::kCopier:
-      d.kind = DiagnosisKind::kCopierHeader;
-      d.message = "This is the " + name + " with a 512-byte copier header in front: the file is " + n +
-                  " bytes, and the " + s + " bytes after the first 512 have the accepted SHA-1 " + h +
-                  ". Remove the first 512 bytes and it will work.";
-      break;
-    case Fix::kExtra:
-      d.kind = DiagnosisKind::kExtraBytes;
-      d.message = "This is the " + name + " with " + num(f.size - want.size) +
-                  " extra bytes at the end (padded or overdumped): its first " + s +
-                  " bytes have the accepted SHA-1 " + h + ". Cut the file to " + s + " bytes and it will work.";
-      break;
-    case Fix::kTrimFF:
-    case Fix::kTrim00: {
-      const std::string pad = fix == Fix::kTrimFF ? "0xFF" : "0x00";
-      d.kind = DiagnosisKind::kTrimmed;
-      d.message = "This is the " + name + ", trimmed to " + n + " bytes: padded back to " + s + " bytes with " +
-                  pad + " it has the accepted SHA-1 " + h + ". Pad it with " + pad + " bytes to " + s +
-                  " bytes and it will work.";
-      break;
-    }
-    case Fix::kNone:
-      break;
-  }
-  if (fix != Fix::kNone) {
-    d.fixable = true;
-    return d;
-  }
-
-  if (d.role == FileRole::kRom && header.valid) {
-    if (header.title == t.rom.title && header.game_code == t.rom.game_code) {
-      d.kind = DiagnosisKind::kOtherRevision;
-      d.message = "This is " + t.title + " (" + quoted(header.title) + ", game code " + header.game_code +
-                  ") but not the accepted dump (" + n + " bytes, SHA-1 " + x +
-                  "): a different revision, region or a modified (patched, translated) ROM. The builder needs " +
-                  t.game + ": " + s + " bytes, SHA-1 " + h + ".";
-    } else {
-      d.kind = DiagnosisKind::kOtherGame;
-      d.message = "This is another Game Boy Advance game: " + quoted(header.title) + ", game code " +
-                  code_text(header.game_code) + " (" + n + " bytes, SHA-1 " + x + "). " + t.title +
-                  "'s header reads " + quoted(t.rom.title) + ", game code " + t.rom.game_code + ".";
-    }
-    return d;
-  }
-  if (bios_role && header.valid) {
-    d.kind = DiagnosisKind::kRomAsBios;
-    d.message = "This is a Game Boy Advance game (" + quoted(header.title) + ", game code " +
-                code_text(header.game_code) + "), not the BIOS: the BIOS is a " + s +
-                "-byte file, usually named gba_bios.bin.";
-    return d;
-  }
-  if (bios_role && f.size == t.bios.size) {
-    d.kind = DiagnosisKind::kOtherBiosSized;
-    d.message = "This file is " + n + " bytes like the " + bios_name + ", but its SHA-1 is " + x + ", not " + h +
-                ": it is another image of that size, such as a Nintendo DS ARM7 BIOS.";
-    return d;
-  }
-  d.kind = DiagnosisKind::kUnknown;
-  const std::string lead = "This file is " + n + " bytes with SHA-1 " + x + ". ";
-  if (d.role == FileRole::kAny)
-    d.message = lead + "The ROM must be " + num(t.rom.size) + " bytes with SHA-1 " + t.rom.sha1 + "; the BIOS " +
-                num(t.bios.size) + " bytes with SHA-1 " + t.bios.sha1 + ".";
-  else
-    d.message = lead + "The " + (bios_role ? bios_name : std::string("ROM")) + " must be " + s +
-                " bytes with SHA-1 " + h + ".";
+  d.message = describe(g, f, t);
   return d;
 }
 

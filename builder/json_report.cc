@@ -1,10 +1,7 @@
 #include "json_report.h"
 
+#include <cstdint>
 #include <cstdio>
-
-#include "core/pipeline.h"
-#include "core/preflight.h"
-#include "scan/scan.h"
 
 namespace thv::builder {
 namespace {
@@ -29,16 +26,6 @@ size_t utf8_length(std::string_view s, size_t i) {
   // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
   if (cp < min || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
   return n;
-}
-
-void emit(const std::string& line) {
-  std::fputs(line.c_str(), stdout);
-  std::fflush(stdout);
-}
-
-void print_json_progress(const Progress& p) {
-  static JsonProgressPrinter printer;
-  if (auto line = printer.next(p)) emit(*line);
 }
 
 std::string nullable(const std::string& s) { return s.empty() ? "null" : json_string(s); }
@@ -103,39 +90,6 @@ std::string json_scanned(const Assets& found) {
   const bool both = !found.rom.empty() && !found.bios.empty();
   return std::string("{\"outcome\":") + (both ? "\"found\"" : "\"missing\"") + ",\"rom\":" + nullable(found.rom) +
          ",\"bios\":" + nullable(found.bios) + "}\n";
-}
-
-int json_scan_report(Assets assets) {
-  scan_for_assets(default_search_roots(), assets);
-  emit(json_scanned(assets));
-  return !assets.rom.empty() && !assets.bios.empty() ? 0 : 1;
-}
-
-int json_check_report(const Paths& paths, const Assets& assets) {
-  const PreflightResult r = preflight(paths, assets);
-  emit(r.ok ? json_checked() : json_error(r.message, r.hint));
-  return r.ok ? 0 : 1;
-}
-
-int json_headless_build(const Paths& paths, Assets assets) {
-  if (assets.rom.empty() || assets.bios.empty()) scan_for_assets(default_search_roots(), assets);
-  const PreflightResult pre = preflight(paths, assets);
-  if (!pre.ok) {
-    emit(json_error(pre.message, pre.hint));
-    return 1;
-  }
-  std::string error;
-  if (!build(paths, assets, print_json_progress, error)) {
-    emit(json_error(error, ""));
-    return 1;
-  }
-  emit(json_built(paths.game_binary()));
-  return 0;
-}
-
-int json_already_up_to_date(const Paths& paths) {
-  emit(json_up_to_date(paths.game_binary()));
-  return 0;
 }
 
 }  // namespace thv::builder

@@ -3,7 +3,7 @@
 // launcher) can draw its own progress bar. Progress objects carry
 // "percent", "stage", "headline" and "detail"; the last object carries
 // "outcome" and what it needs (the built game, the error and its remedy,
-// the found paths).
+// the found paths). The objects are made here; report_json.cc prints them.
 #pragma once
 
 #include <optional>
@@ -37,12 +37,5 @@ std::string json_up_to_date(const std::string& game);
 std::string json_error(const std::string& error, const std::string& remedy);
 std::string json_checked();
 std::string json_scanned(const Assets& found);
-
-// The headless modes with JSON output; same exit codes as their text forms.
-int json_scan_report(Assets assets);
-int json_check_report(const Paths& paths, const Assets& assets);
-int json_headless_build(const Paths& paths, Assets assets);
-// "--build" on an up-to-date machine; exit code 0.
-int json_already_up_to_date(const Paths& paths);
 
 }  // namespace thv::builder

@@ -1,0 +1,61 @@
+#include "headless_flow.h"
+
+#include <string>
+
+#include "core/pipeline.h"
+#include "core/preflight.h"
+#include "core/stamp.h"
+#include "scan/scan.h"
+
+namespace thv::builder {
+namespace {
+
+bool both_found(const Assets& assets) { return !assets.rom.empty() && !assets.bios.empty(); }
+
+int scan(Assets assets, BuildReport& report) {
+  scan_for_assets(default_search_roots(), assets);
+  report.scanned(assets);
+  return both_found(assets) ? 0 : 1;
+}
+
+int check(const Paths& paths, const Assets& assets, BuildReport& report) {
+  const PreflightResult r = preflight(paths, assets);
+  if (!r.ok) {
+    report.preflight_failed(r);
+    return 1;
+  }
+  report.checked();
+  return 0;
+}
+
+int build_game(const Paths& paths, Assets assets, BuildReport& report) {
+  // A build looks for what the command line and the stamp left out; a
+  // check judges only what it was given.
+  if (!both_found(assets)) scan_for_assets(default_search_roots(), assets);
+  const PreflightResult pre = preflight(paths, assets);
+  if (!pre.ok) {
+    report.preflight_failed(pre);
+    return 1;
+  }
+  std::string error;
+  if (!build(paths, assets, [&](const Progress& p) { report.progress(p); }, error)) {
+    report.build_failed(error);
+    return 1;
+  }
+  report.built(paths);
+  return 0;
+}
+
+}  // namespace
+
+int run_headless(const Paths& paths, const Options& opt, BuildReport& report) {
+  if (opt.scan) return scan(opt.assets, report);
+  if (opt.check) return check(paths, opt.assets, report);
+  if (!opt.force && ready_to_play(paths, opt.assets)) {
+    report.up_to_date(paths);
+    return 0;
+  }
+  return build_game(paths, opt.assets, report);
+}
+
+}  // namespace thv::builder
