@@ -8,8 +8,8 @@
 #include <string>
 
 #include "entry/window_internal.h"
-#include "testing/fuzz_file.h"
 #include "tesselui/launcher_window.h"
+#include "testing/fuzz_file.h"
 
 using namespace tesselui;
 

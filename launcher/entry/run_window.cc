@@ -9,8 +9,8 @@
 
 #include "entry/script_internal.h"
 #include "entry/window_internal.h"
-#include "pages/backend.h"
 #include "model/launcher_model_c.h"
+#include "pages/backend.h"
 #include "tesselui/file_dialog.h"
 #include "tesselui/launcher_binds.h"
 #include "tesselui/launcher_model.h"

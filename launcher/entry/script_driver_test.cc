@@ -9,8 +9,8 @@
 #include "entry/script_internal.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
-#include "testing/test_util.h"
 #include "tesselui/launcher_platform.h"
+#include "testing/test_util.h"
 
 namespace tesselui {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "input/console_binds_internal.h"
-#include "testing/fuzz_file.h"
 #include "input/keybinds_internal.h"
 #include "input/launcher_binds_internal.h"
 #include "input/pad_binds_internal.h"
@@ -18,6 +17,7 @@
 #include "tesselui/nes_binds.h"
 #include "tesselui/pad_binds.h"
 #include "tesselui/psx_binds.h"
+#include "testing/fuzz_file.h"
 
 using namespace tesselui;
 

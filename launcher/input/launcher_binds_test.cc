@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "input/bindings.h"
 #include "input/console_binds_internal.h"
 #include "input/keybinds_internal.h"
 #include "input/launcher_binds_internal.h"
-#include "input/bindings.h"
 #include "input/pad_binds_internal.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/launcher_binds.h"

@@ -16,8 +16,8 @@
 #include "model/netplay_lobby.h"
 #include "model/program_folder.h"
 #include "model/shader_presets.h"
-#include "testing/fuzz_file.h"
 #include "tesselui/launcher_model.h"
+#include "testing/fuzz_file.h"
 
 using namespace tesselui;
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "model/front_model.h"
-#include "pages/input_poll.h"
 #include "model/launcher_model_c.h"
+#include "pages/input_poll.h"
 #include "pages/ui.h"
 
 namespace tesselui {
