@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_copy.h"
+
 namespace tesselui::ini {
 
 inline bool is_space(char c) {
@@ -102,19 +104,8 @@ inline std::string join_lines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// Copies s into a fixed array, cut to size - 1 bytes and terminated.
-inline void copy_cut(char* dst, size_t size, std::string_view s) {
-  if (!dst || size == 0) return;
-  size_t n = s.size() < size - 1 ? s.size() : size - 1;
-  if (n > 0) std::memcpy(dst, s.data(), n);  // an empty view may hold no pointer at all
-  dst[n] = '\0';
-}
-
-// Text of a fixed array up to its terminator (or its whole size).
-inline std::string_view fixed_text(const char* s, size_t size) {
-  const void* nul = std::memchr(s, 0, size);
-  return std::string_view(s, nul ? static_cast<size_t>(static_cast<const char*>(nul) - s) : size);
-}
+using ::tesselui::copy_cut;
+using ::tesselui::fixed_text;
 
 // Base-10 integer that uses the whole text and fits in a long.
 bool parse_long_strict(std::string_view s, long* out);

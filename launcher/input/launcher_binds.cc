@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "entry/ini_text.h"
 #include "input/key_names.h"
 #include "input/launcher_binds_internal.h"
@@ -143,30 +144,20 @@ std::string_view strip_comment(std::string_view value) {
 
 void keymap_apply(char (*texts)[LAUNCHER_HOTKEY_TEXT], std::string_view content) {
   bool in_keymap = false;
-  size_t pos = 0;
-  while (pos < content.size()) {
-    size_t lf = content.find('\n', pos);
-    size_t end = lf == std::string_view::npos ? content.size() : lf;
-    std::string_view line = content.substr(pos, end - pos);
-    pos = end + 1;
-    size_t nul = line.find('\0');
-    if (nul != std::string_view::npos) line = line.substr(0, nul);
-    line = ini::skip_blanks(line);
-    while (!line.empty() && (ini::is_blank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
-    if (line.empty() || line[0] == '#') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
-      in_keymap = ini::iequals(name, "KeyMap");
+  // Only "#" starts a comment in this file.
+  ini::Scanner scan(content, {.line = {ini::kBlanks, ini::kBlanksAndBreaks},
+                              .comments = "#",
+                              .key = {"", ini::kBlanks},
+                              .value = {ini::kBlanks, ""}});
+  for (ini::Entry e; scan.next(&e);) {
+    if (e.header) {
+      in_keymap = ini::iequals(e.section, "KeyMap");
       continue;
     }
-    size_t eq = line.find('=');
-    if (!in_keymap || eq == std::string_view::npos) continue;
-    std::string_view key = ini::trim_blanks_right(line.substr(0, eq));
-    std::string_view value = ini::skip_blanks(line.substr(eq + 1));
-    value = strip_comment(value);
+    if (!in_keymap) continue;
+    const std::string_view value = strip_comment(e.value);
     for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
-      if (!ini::iequals(key, kHotkeyKey[i])) continue;
+      if (!ini::iequals(e.key, kHotkeyKey[i])) continue;
       bool unbound = value.empty() || ini::iequals(value, "None") || ini::iequals(value, "(unbound)");
       set_text(texts[i], LAUNCHER_HOTKEY_TEXT, unbound ? std::string_view("(unbound)") : value);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "entry/ini_text.h"
 #include "input/pad_binds_internal.h"
 
@@ -131,13 +132,10 @@ void load_ini(PadStore* st) {
 
   enum class Sec { kNone, kMapping, kProfile, kGamepads } sec = Sec::kNone;
   std::string guid;
-  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
-    std::string_view line = ini::trim(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
-      std::string lname = ini::to_lower(ini::cut(name, 95));
+  ini::Scanner scan(content, {.piece_size = 256});
+  for (ini::Entry e; scan.next(&e);) {
+    if (e.header) {
+      std::string lname = ini::to_lower(ini::cut(e.section, 95));
       sec = Sec::kNone;
       if (lname == "mapping") {
         sec = Sec::kMapping;
@@ -150,10 +148,7 @@ void load_ini(PadStore* st) {
       }
       continue;
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    std::string_view key = ini::trim_right(line.substr(0, eq));
-    std::string_view value = ini::trim_left(line.substr(eq + 1));
+    const std::string_view key = e.key, value = e.value;
     if (sec == Sec::kMapping) {
       parse_mapping_line(spec, st->base, key, value);
     } else if (sec == Sec::kProfile) {
