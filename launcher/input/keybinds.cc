@@ -111,8 +111,7 @@ void tesselui_keybinds_init(const char* path) {
   std::string full = sep ? std::string(path, static_cast<size_t>(sep - path + 1)) + "keybinds.ini" : "";
   // The path with its terminator takes at most 511 bytes of the buffer.
   constexpr size_t kPathLimit = sizeof s_ini_path - 1;
-  ini::copy_cut(s_ini_path, sizeof s_ini_path,
-                (sep && full.size() + 1 <= kPathLimit) ? full : std::string("keybinds.ini"));
+  copy_cut(s_ini_path, (sep && full.size() + 1 <= kPathLimit) ? full : std::string("keybinds.ini"));
 
   std::string content;
   switch (read_whole_file(s_ini_path, &content)) {

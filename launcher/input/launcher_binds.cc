@@ -49,8 +49,6 @@ const char* console_code(const LauncherModel* m) {
   return (m && m->console && m->console->code) ? m->console->code : "";
 }
 
-void set_text(char* dst, size_t size, std::string_view s) { ini::copy_cut(dst, size, s); }
-
 std::string pair_text(int primary, int second, bool mouse) {
   std::string t = key_name_of(primary, mouse);
   if (second) t += ", " + key_name_of(second, mouse);
@@ -63,7 +61,7 @@ void refresh_texts(LauncherModel* m) {
   std::memset(m->camera_text, 0, sizeof m->camera_text);
   m->bind_text_count = m->bind_player_count = m->camera_text_count = 0;
   const std::string code = console_code(m);
-  auto put = [m](int p, int i, const std::string& t) { set_text(m->bind_text[p][i], LAUNCHER_BIND_TEXT, t); };
+  auto put = [m](int p, int i, const std::string& t) { copy_cut(m->bind_text[p][i], LAUNCHER_BIND_TEXT, t); };
   if (code == "psx") {
     const std::string path = input_or("keybinds.ini");
     m->bind_player_count = TUI_PSX_PLAYERS;
@@ -79,7 +77,7 @@ void refresh_texts(LauncherModel* m) {
       for (int i = 0; i < TUI_NES_INPUTS; ++i) put(p, i, key_name_of(tui_nes_binds_get(path.c_str(), p, i), false));
     m->camera_text_count = TUI_NES_CAMERA_KEYS;
     for (int i = 0; i < TUI_NES_CAMERA_KEYS; ++i)
-      set_text(m->camera_text[i], LAUNCHER_BIND_TEXT, key_name_of(tui_nes_camera_bind_get(path.c_str(), i), false));
+      copy_cut(m->camera_text[i], LAUNCHER_BIND_TEXT, key_name_of(tui_nes_camera_bind_get(path.c_str(), i), false));
   } else if (code == "n64") {
     const std::string path = input_or("input.cfg");
     m->bind_player_count = 1;
@@ -159,7 +157,7 @@ void keymap_apply(char (*texts)[LAUNCHER_HOTKEY_TEXT], std::string_view content)
     for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
       if (!ini::iequals(e.key, kHotkeyKey[i])) continue;
       bool unbound = value.empty() || ini::iequals(value, "None") || ini::iequals(value, "(unbound)");
-      set_text(texts[i], LAUNCHER_HOTKEY_TEXT, unbound ? std::string_view("(unbound)") : value);
+      copy_cut(texts[i], LAUNCHER_HOTKEY_TEXT, unbound ? std::string_view("(unbound)") : value);
     }
   }
 }
@@ -176,9 +174,9 @@ void launcher_binds_reset_for_testing(void) {
 }
 
 void launcher_binds_load(LauncherModel* model, const char* settings_path, const char* input_path) {
-  set_text(g_launcher_config_path, sizeof g_launcher_config_path,
+  copy_cut(g_launcher_config_path, sizeof g_launcher_config_path,
            (settings_path && *settings_path) ? settings_path : "config.ini");
-  set_text(g_launcher_keybinds_path, sizeof g_launcher_keybinds_path, input_path ? input_path : "");
+  copy_cut(g_launcher_keybinds_path, sizeof g_launcher_keybinds_path, input_path ? input_path : "");
 
   const std::string code = console_code(model);
   if (code == "psx") {
@@ -216,7 +214,7 @@ void launcher_binds_load(LauncherModel* model, const char* settings_path, const 
   if (!model) return;
 
   refresh_texts(model);
-  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) set_text(model->hotkey_text[i], LAUNCHER_HOTKEY_TEXT, kHotkeyDef[i]);
+  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) copy_cut(model->hotkey_text[i], LAUNCHER_HOTKEY_TEXT, kHotkeyDef[i]);
   std::string content;
   if (read_whole_file(g_launcher_config_path, &content) != ReadStatus::kOk) return;
   keymap_apply(model->hotkey_text, content);
@@ -233,13 +231,13 @@ void launcher_binds_hydrate_psx_pad_names(LauncherModel* model) {
     char stored[64] = "";
     tui_psx_pad_binds_name(pads.c_str(), guid, stored, sizeof stored);
     if (stored[0] && std::strcmp(stored, "Gamepad") != 0) {
-      set_text(name, sizeof model->player_pad_name[p], stored);
+      copy_cut(name, sizeof model->player_pad_name[p], stored);
       continue;
     }
     size_t len = std::strlen(guid);
     std::string shown = len < 8 ? std::string("Controller ") + guid
                                 : std::string("Controller \xE2\x80\xA6") + (guid + len - 8);
-    set_text(name, sizeof model->player_pad_name[p], shown);
+    copy_cut(name, sizeof model->player_pad_name[p], shown);
   }
 }
 
@@ -258,7 +256,7 @@ void launcher_binds_set_hotkey(LauncherModel* model, int index, int key, int mod
     }
   }
   launcher_ini_kv_write(config_path(), "KeyMap", kHotkeyKey[index], text.c_str());
-  set_text(model->hotkey_text[index], LAUNCHER_HOTKEY_TEXT, text == "None" ? std::string("(unbound)") : text);
+  copy_cut(model->hotkey_text[index], LAUNCHER_HOTKEY_TEXT, text == "None" ? std::string("(unbound)") : text);
 }
 
 }  // extern "C"
