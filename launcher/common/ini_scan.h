@@ -1,8 +1,8 @@
-// One INI line scanner for the launcher's readers. Each file format it reads
-// was once read by its own loop, and each loop had its own habits (comment
-// characters, which ends are trimmed of what, fgets-sized pieces, how NULs
-// and lines without "=" fare); ScanOptions names those habits so that every
-// reader keeps reading its files exactly as before.
+// The INI line scanner shared by the launcher's file readers. The files it
+// reads differ in small ways (comment characters, which ends are trimmed of
+// what, lines read in fgets-sized pieces, what NULs and lines without "="
+// mean); ScanOptions names each difference, so that every reader states its
+// format's rules instead of writing its own loop.
 #pragma once
 
 #include <cstddef>

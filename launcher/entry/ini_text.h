@@ -55,27 +55,6 @@ inline bool istarts_with(std::string_view s, std::string_view prefix) {
 }
 inline std::string_view cut(std::string_view s, size_t max) { return s.size() > max ? s.substr(0, max) : s; }
 
-// The lines a C reader gets from fgets with a buffer of bufsize bytes: each
-// piece holds at most bufsize - 1 bytes and ends after a line feed when one
-// fits, so a longer line arrives in several pieces. A piece ends at its
-// first NUL byte, as the C string would.
-inline std::vector<std::string_view> fgets_pieces(std::string_view content, size_t bufsize) {
-  std::vector<std::string_view> out;
-  const size_t max = bufsize - 1;
-  size_t pos = 0;
-  while (pos < content.size()) {
-    size_t lf = content.find('\n', pos);
-    size_t end = (lf == std::string_view::npos) ? content.size() : lf + 1;
-    if (end - pos > max) end = pos + max;
-    std::string_view piece = content.substr(pos, end - pos);
-    size_t nul = piece.find('\0');
-    if (nul != std::string_view::npos) piece = piece.substr(0, nul);
-    out.push_back(piece);
-    pos = end;
-  }
-  return out;
-}
-
 // Splits at line feeds, dropping a carriage return just before each. A final
 // line without a line feed is kept; a trailing line feed adds no empty line.
 inline std::vector<std::string> split_lines(std::string_view content) {
