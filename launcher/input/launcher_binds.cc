@@ -6,6 +6,7 @@
 
 #include "common/file_io.h"
 #include "common/ini_scan.h"
+#include "common/text_copy.h"
 #include "entry/ini_text.h"
 #include "input/key_names.h"
 #include "input/launcher_binds_internal.h"

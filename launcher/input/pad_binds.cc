@@ -8,6 +8,7 @@
 
 #include "common/file_io.h"
 #include "common/ini_scan.h"
+#include "common/text_copy.h"
 #include "entry/ini_text.h"
 #include "input/pad_binds_internal.h"
 
