@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_copy.h"
+
 namespace tesselui::ini {
 
 inline bool is_space(char c) {
@@ -53,27 +55,6 @@ inline bool istarts_with(std::string_view s, std::string_view prefix) {
 }
 inline std::string_view cut(std::string_view s, size_t max) { return s.size() > max ? s.substr(0, max) : s; }
 
-// The lines a C reader gets from fgets with a buffer of bufsize bytes: each
-// piece holds at most bufsize - 1 bytes and ends after a line feed when one
-// fits, so a longer line arrives in several pieces. A piece ends at its
-// first NUL byte, as the C string would.
-inline std::vector<std::string_view> fgets_pieces(std::string_view content, size_t bufsize) {
-  std::vector<std::string_view> out;
-  const size_t max = bufsize - 1;
-  size_t pos = 0;
-  while (pos < content.size()) {
-    size_t lf = content.find('\n', pos);
-    size_t end = (lf == std::string_view::npos) ? content.size() : lf + 1;
-    if (end - pos > max) end = pos + max;
-    std::string_view piece = content.substr(pos, end - pos);
-    size_t nul = piece.find('\0');
-    if (nul != std::string_view::npos) piece = piece.substr(0, nul);
-    out.push_back(piece);
-    pos = end;
-  }
-  return out;
-}
-
 // Splits at line feeds, dropping a carriage return just before each. A final
 // line without a line feed is kept; a trailing line feed adds no empty line.
 inline std::vector<std::string> split_lines(std::string_view content) {
@@ -102,19 +83,8 @@ inline std::string join_lines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// Copies s into a fixed array, cut to size - 1 bytes and terminated.
-inline void copy_cut(char* dst, size_t size, std::string_view s) {
-  if (!dst || size == 0) return;
-  size_t n = s.size() < size - 1 ? s.size() : size - 1;
-  if (n > 0) std::memcpy(dst, s.data(), n);  // an empty view may hold no pointer at all
-  dst[n] = '\0';
-}
-
-// Text of a fixed array up to its terminator (or its whole size).
-inline std::string_view fixed_text(const char* s, size_t size) {
-  const void* nul = std::memchr(s, 0, size);
-  return std::string_view(s, nul ? static_cast<size_t>(static_cast<const char*>(nul) - s) : size);
-}
+using ::tesselui::copy_cut;
+using ::tesselui::fixed_text;
 
 // Base-10 integer that uses the whole text and fits in a long.
 bool parse_long_strict(std::string_view s, long* out);

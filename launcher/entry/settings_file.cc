@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "common/ini_text.h"
 #include "entry/settings_internal.h"
 
@@ -135,27 +136,17 @@ const char* settings_path_of(const RecompLauncherCGame* game) {
 void settings_parse(RecompLauncherCSettings* s, const RecompLauncherCGame* g, std::string_view content) {
   std::string section;
   bool have_section = false;
-  size_t pos = 0;
-  while (pos < content.size()) {
-    size_t lf = content.find('\n', pos);
-    size_t end = (lf == std::string_view::npos) ? content.size() : lf;
-    std::string_view raw = content.substr(pos, end - pos);
-    pos = (lf == std::string_view::npos) ? content.size() : lf + 1;
-    // A line that does not fit the reader's buffer is skipped whole.
-    if (raw.size() + 1 > kLoadLineBuffer - 1) continue;
-    size_t nul = raw.find('\0');
-    if (nul != std::string_view::npos) raw = raw.substr(0, nul);
-    std::string_view line = ini::trim(raw);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      size_t close = line.find(']');
-      have_section = close != std::string_view::npos;
-      if (have_section) section = std::string(ini::cut(ini::trim(line.substr(1, close - 1)), 63));
-      continue;
+  // A line that does not fit the reader's buffer with its line feed and
+  // terminator is skipped whole.
+  ini::Scanner scan(content, {.max_line = kLoadLineBuffer - 2});
+  for (ini::Entry e; scan.next(&e);) {
+    if (e.header) {
+      // Keys under a header without "]" belong to no section.
+      have_section = e.text.find(']') != std::string_view::npos;
+      if (have_section) section = std::string(ini::cut(ini::trim(e.section), 63));
+    } else if (have_section) {
+      apply_line(s, g, section, e.key, e.value);
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || !have_section) continue;
-    apply_line(s, g, section, ini::trim(line.substr(0, eq)), ini::trim(line.substr(eq + 1)));
   }
 }
 

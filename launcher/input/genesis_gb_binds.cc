@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "common/ini_text.h"
 #include "input/console_binds_internal.h"
 #include "tesselui/gb_binds.h"
@@ -56,23 +57,19 @@ void gen_load_ini(const char* path) {
   std::string content;
   if (read_whole_file(path, &content) != ReadStatus::kOk) return;
   int player = -1;
-  for (std::string_view piece : ini::fgets_pieces(content, 512)) {
-    std::string_view line = ini::skip_blanks(piece);
-    while (!line.empty() && (ini::is_blank(line.back()) || line.back() == '\r' || line.back() == '\n'))
-      line.remove_suffix(1);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
+  ini::Scanner scan(content, {.piece_size = 512,
+                              .line = {ini::kBlanks, ini::kBlanksAndBreaks},
+                              .key = {ini::kBlanks, ini::kBlanks},
+                              .value = {ini::kBlanks, ini::kBlanks}});
+  for (ini::Entry e; scan.next(&e);) {
+    if (e.header) {
       player = -1;
       for (int p = 0; p < kGenPlayers; ++p)
-        if (name == "input.p" + std::to_string(p + 1)) player = p;
+        if (e.section == "input.p" + std::to_string(p + 1)) player = p;
       continue;
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || player < 0) continue;
-    std::string_view key = ini::trim_blanks_right(ini::skip_blanks(line.substr(0, eq)));
-    std::string_view value = ini::trim_blanks_right(ini::skip_blanks(line.substr(eq + 1)));
+    if (player < 0) continue;
+    const std::string_view key = e.key, value = e.value;
     for (int b = 0; b < kGenButtons; ++b) {
       if (key == std::string("key.") + kGenKeyName[b]) {
         s_key[player][b] = to_int(ini::parse_long_lenient(value));
@@ -186,13 +183,14 @@ std::string gb_key(int b, int s) { return std::string("keyboard.") + kGbActionNa
 void gb_load_prefs(const char* path) {
   std::string content;
   if (read_whole_file(path, &content) != ReadStatus::kOk) return;
-  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
-    std::string_view line = ini::skip_blanks(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    std::string_view key = ini::trim_right(line.substr(0, eq));
-    std::string_view value = ini::trim_right(ini::skip_blanks(line.substr(eq + 1)));
+  // No sections: a line that starts with "[" is read as any other.
+  ini::Scanner scan(content, {.piece_size = 256,
+                              .line = {ini::kBlanks, ""},
+                              .headers = false,
+                              .key = {"", ini::kSpaces},
+                              .value = {ini::kBlanks, ini::kSpaces}});
+  for (ini::Entry e; scan.next(&e);) {
+    const std::string_view key = e.key, value = e.value;
     for (int b = 0; b < kGbButtons; ++b)
       for (int s = 0; s < kGbSlots; ++s) {
         if (key != gb_key(b, s)) continue;

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "common/ini_text.h"
+#include "common/text_copy.h"
 #include "input/key_names.h"
 #include "input/keybinds_internal.h"
 
@@ -78,21 +80,15 @@ bool write_file() {
 
 void load_text(std::string_view content) {
   int player = -1;
-  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
-    std::string_view line = ini::trim(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
-      player = name == "player1" ? 0 : name == "player2" ? 1 : -1;
+  ini::Scanner scan(content, {.piece_size = 256, .fold_key_case = true});
+  for (ini::Entry e; scan.next(&e);) {
+    if (e.header) {
+      player = e.section == "player1" ? 0 : e.section == "player2" ? 1 : -1;
       continue;
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || player < 0) continue;
-    std::string key = ini::to_lower(ini::trim(line.substr(0, eq)));
-    std::string_view value = ini::trim(line.substr(eq + 1));
+    if (player < 0) continue;
     for (int i = 0; i < kButtons; ++i)
-      if (key == s_buttons[i]) s_binds[player][i] = key_code_from_name(value, KeyAliases::kShared);
+      if (e.key == s_buttons[i]) s_binds[player][i] = key_code_from_name(e.value, KeyAliases::kShared);
   }
 }
 
@@ -116,8 +112,7 @@ void tesselui_keybinds_init(const char* path) {
   std::string full = sep ? std::string(path, static_cast<size_t>(sep - path + 1)) + "keybinds.ini" : "";
   // The path with its terminator takes at most 511 bytes of the buffer.
   constexpr size_t kPathLimit = sizeof s_ini_path - 1;
-  ini::copy_cut(s_ini_path, sizeof s_ini_path,
-                (sep && full.size() + 1 <= kPathLimit) ? full : std::string("keybinds.ini"));
+  copy_cut(s_ini_path, (sep && full.size() + 1 <= kPathLimit) ? full : std::string("keybinds.ini"));
 
   std::string content;
   switch (read_whole_file(s_ini_path, &content)) {

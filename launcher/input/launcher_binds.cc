@@ -5,7 +5,9 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "common/ini_text.h"
+#include "common/text_copy.h"
 #include "input/key_names.h"
 #include "input/launcher_binds_internal.h"
 #include "tesselui/gb_binds.h"
@@ -44,8 +46,6 @@ std::string sibling(const std::string& base, const char* file) {
   return out;
 }
 
-void set_text(char* dst, size_t size, std::string_view s) { ini::copy_cut(dst, size, s); }
-
 std::string pair_text(int primary, int second, bool mouse) {
   std::string t = key_name_of(primary, mouse);
   if (second) t += ", " + key_name_of(second, mouse);
@@ -57,7 +57,7 @@ void refresh_texts(LauncherBindings* m, const std::string& code) {
   std::memset(m->bind_text, 0, sizeof m->bind_text);
   std::memset(m->camera_text, 0, sizeof m->camera_text);
   m->bind_text_count = m->bind_player_count = m->camera_text_count = 0;
-  auto put = [m](int p, int i, const std::string& t) { set_text(m->bind_text[p][i], LAUNCHER_BIND_TEXT, t); };
+  auto put = [m](int p, int i, const std::string& t) { copy_cut(m->bind_text[p][i], LAUNCHER_BIND_TEXT, t); };
   if (code == "psx") {
     const std::string path = input_or("keybinds.ini");
     m->bind_player_count = TUI_PSX_PLAYERS;
@@ -73,7 +73,7 @@ void refresh_texts(LauncherBindings* m, const std::string& code) {
       for (int i = 0; i < TUI_NES_INPUTS; ++i) put(p, i, key_name_of(tui_nes_binds_get(path.c_str(), p, i), false));
     m->camera_text_count = TUI_NES_CAMERA_KEYS;
     for (int i = 0; i < TUI_NES_CAMERA_KEYS; ++i)
-      set_text(m->camera_text[i], LAUNCHER_BIND_TEXT, key_name_of(tui_nes_camera_bind_get(path.c_str(), i), false));
+      copy_cut(m->camera_text[i], LAUNCHER_BIND_TEXT, key_name_of(tui_nes_camera_bind_get(path.c_str(), i), false));
   } else if (code == "n64") {
     const std::string path = input_or("input.cfg");
     m->bind_player_count = 1;
@@ -138,42 +138,31 @@ std::string_view strip_comment(std::string_view value) {
 
 void keymap_apply(char (*texts)[LAUNCHER_HOTKEY_TEXT], std::string_view content) {
   bool in_keymap = false;
-  size_t pos = 0;
-  while (pos < content.size()) {
-    size_t lf = content.find('\n', pos);
-    size_t end = lf == std::string_view::npos ? content.size() : lf;
-    std::string_view line = content.substr(pos, end - pos);
-    pos = end + 1;
-    size_t nul = line.find('\0');
-    if (nul != std::string_view::npos) line = line.substr(0, nul);
-    line = ini::skip_blanks(line);
-    while (!line.empty() && (ini::is_blank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
-    if (line.empty() || line[0] == '#') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
-      in_keymap = ini::iequals(name, "KeyMap");
+  // Only "#" starts a comment in this file.
+  ini::Scanner scan(content, {.line = {ini::kBlanks, ini::kBlanksAndBreaks},
+                              .comments = "#",
+                              .key = {"", ini::kBlanks},
+                              .value = {ini::kBlanks, ""}});
+  for (ini::Entry e; scan.next(&e);) {
+    if (e.header) {
+      in_keymap = ini::iequals(e.section, "KeyMap");
       continue;
     }
-    size_t eq = line.find('=');
-    if (!in_keymap || eq == std::string_view::npos) continue;
-    std::string_view key = ini::trim_blanks_right(line.substr(0, eq));
-    std::string_view value = ini::skip_blanks(line.substr(eq + 1));
-    value = strip_comment(value);
+    if (!in_keymap) continue;
+    const std::string_view value = strip_comment(e.value);
     for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
-      if (!ini::iequals(key, kHotkeyKey[i])) continue;
+      if (!ini::iequals(e.key, kHotkeyKey[i])) continue;
       bool unbound = value.empty() || ini::iequals(value, "None") || ini::iequals(value, "(unbound)");
-      set_text(texts[i], LAUNCHER_HOTKEY_TEXT, unbound ? std::string_view("(unbound)") : value);
+      copy_cut(texts[i], LAUNCHER_HOTKEY_TEXT, unbound ? std::string_view("(unbound)") : value);
     }
   }
 }
 
-
 void bindings_load(LauncherBindings* b, const char* console_code, const ZapperInSettings& zapper,
                    const char* settings_path, const char* input_path) {
-  set_text(g_launcher_config_path, sizeof g_launcher_config_path,
+  copy_cut(g_launcher_config_path, sizeof g_launcher_config_path,
            (settings_path && *settings_path) ? settings_path : "config.ini");
-  set_text(g_launcher_keybinds_path, sizeof g_launcher_keybinds_path, input_path ? input_path : "");
+  copy_cut(g_launcher_keybinds_path, sizeof g_launcher_keybinds_path, input_path ? input_path : "");
 
   const std::string code = console_code ? console_code : "";
   if (code == "psx") {
@@ -213,7 +202,7 @@ void bindings_load(LauncherBindings* b, const char* console_code, const ZapperIn
   if (!b) return;
 
   refresh_texts(b, code);
-  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) set_text(b->hotkey_text[i], LAUNCHER_HOTKEY_TEXT, kHotkeyDef[i]);
+  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) copy_cut(b->hotkey_text[i], LAUNCHER_HOTKEY_TEXT, kHotkeyDef[i]);
   std::string content;
   if (read_whole_file(g_launcher_config_path, &content) != ReadStatus::kOk) return;
   keymap_apply(b->hotkey_text, content);
@@ -230,13 +219,13 @@ void bindings_name_psx_pads(LauncherBindings* b, const char* console_code) {
     char stored[64] = "";
     tui_psx_pad_binds_name(pads.c_str(), guid, stored, sizeof stored);
     if (stored[0] && std::strcmp(stored, "Gamepad") != 0) {
-      set_text(name, sizeof b->player_pad_name[p], stored);
+      copy_cut(name, sizeof b->player_pad_name[p], stored);
       continue;
     }
     size_t len = std::strlen(guid);
     std::string shown = len < 8 ? std::string("Controller ") + guid
                                 : std::string("Controller \xE2\x80\xA6") + (guid + len - 8);
-    set_text(name, sizeof b->player_pad_name[p], shown);
+    copy_cut(name, sizeof b->player_pad_name[p], shown);
   }
 }
 
@@ -255,7 +244,7 @@ void bindings_set_hotkey(LauncherBindings* b, int index, int key, int modifiers)
     }
   }
   launcher_ini_kv_write(config_path(), "KeyMap", kHotkeyKey[index], text.c_str());
-  set_text(b->hotkey_text[index], LAUNCHER_HOTKEY_TEXT, text == "None" ? std::string("(unbound)") : text);
+  copy_cut(b->hotkey_text[index], LAUNCHER_HOTKEY_TEXT, text == "None" ? std::string("(unbound)") : text);
 }
 
 }  // namespace tesselui

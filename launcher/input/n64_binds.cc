@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "common/ini_text.h"
 #include "input/console_binds_internal.h"
 #include "tesselui/n64_binds.h"
@@ -89,10 +90,7 @@ bool parse_field(std::string_view field, Source* out) {
   return true;
 }
 
-void parse_line(std::string_view line) {
-  size_t eq = line.find('=');
-  if (eq == std::string_view::npos) return;
-  std::string_view key = line.substr(0, eq);
+void parse_line(std::string_view key, std::string_view value) {
   size_t first = key.find('.');
   size_t last = key.rfind('.');
   if (first == std::string_view::npos || first == last) return;
@@ -102,7 +100,7 @@ void parse_line(std::string_view line) {
   if (dev < 0 || input < 0 || (slot_text != "0" && slot_text != "1")) return;
   int slot = slot_text[0] - '0';
   Source src;
-  if (!parse_field(line.substr(eq + 1), &src)) return;
+  if (!parse_field(value, &src)) return;
   s_binds[dev][input][slot] = src;
   if (slot == 0) s_binds[dev][input][1] = kNone;
 }
@@ -121,11 +119,14 @@ int load_file(const char* path) {
     case ReadStatus::kUnreadable: return kFailed;
     case ReadStatus::kOk: break;
   }
-  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
-    while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.remove_suffix(1);
-    if (piece.empty() || piece[0] == '#') continue;
-    parse_line(piece);
-  }
+  // Keys and values as they stand: only the line end is dropped.
+  ini::Scanner scan(content, {.piece_size = 256,
+                              .line = {"", ini::kBreaks},
+                              .comments = "#",
+                              .headers = false,
+                              .key = {"", ""},
+                              .value = {"", ""}});
+  for (ini::Entry e; scan.next(&e);) parse_line(e.key, e.value);
   return kOk;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "common/ini_text.h"
 #include "input/console_binds_internal.h"
 #include "input/key_names.h"
@@ -96,23 +97,18 @@ std::string template_text() {
 void parse(std::string_view content) {
   enum { kNone = -1, kZapper = 10, kCameraSec = 11 };
   int sec = kNone;
-  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
-    std::string_view line = ini::trim(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
+  ini::Scanner scan(content, {.piece_size = 256, .fold_key_case = true});
+  for (ini::Entry e; scan.next(&e);) {
+    if (e.header) {
       sec = kNone;
       for (int p = 0; p < kPlayers; ++p)
-        if (name == "player" + std::to_string(p + 1)) sec = p;
-      if (name == "zapper") sec = kZapper;
-      if (name == "camera") sec = kCameraSec;
+        if (e.section == "player" + std::to_string(p + 1)) sec = p;
+      if (e.section == "zapper") sec = kZapper;
+      if (e.section == "camera") sec = kCameraSec;
       continue;
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || sec == kNone) continue;
-    std::string key = ini::to_lower(ini::trim(line.substr(0, eq)));
-    std::string_view value = ini::trim(line.substr(eq + 1));
+    if (sec == kNone) continue;
+    const std::string_view key = e.key, value = e.value;
     if (sec >= 0 && sec < kPlayers) {
       for (int i = 0; i < kInputs; ++i)
         if (key == kNesKbKeyName[i]) s_nes_binds[sec][i] = lookup(value);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "common/ini_text.h"
+#include "common/text_copy.h"
 #include "input/pad_binds_internal.h"
 
 namespace tesselui {
@@ -60,14 +62,12 @@ PadStore s_stores[TUI_PAD_MAX_STORES];
 
 int button_count(const PadSpec* spec) { return std::clamp(spec->button_count, 0, TUI_PAD_MAX_BUTTONS); }
 
-void set_text(char* dst, size_t size, std::string_view s) { ini::copy_cut(dst, size, s); }
-
 // Names go into "guid = name" lines; a line break would split the line.
 void set_name(char* dst, std::string_view s) {
   std::string clean(ini::cut(s, kNameLen - 1));
   for (char& c : clean)
     if (c == '\r' || c == '\n') c = ' ';
-  set_text(dst, kNameLen, clean);
+  copy_cut(dst, kNameLen, clean);
 }
 
 // GUIDs become section names and keys; refuse what would break the file.
@@ -95,10 +95,10 @@ PadProfile* alloc_map(PadStore* st, const char* guid) {
     std::memset(&p, 0, sizeof p);
     p.in_use = 1;
     p.deadzone = st->spec->default_deadzone;
-    set_text(p.guid, kGuidLen, cut_guid);
+    copy_cut(p.guid, kGuidLen, cut_guid);
     for (int i = 0; i < button_count(st->spec); ++i) {
-      set_text(p.binds[i], kBindLen, st->spec->default_sources[i]);
-      if (st->base[i][0]) set_text(p.binds[i], kBindLen, st->base[i]);
+      copy_cut(p.binds[i], kBindLen, st->spec->default_sources[i]);
+      if (st->base[i][0]) copy_cut(p.binds[i], kBindLen, st->base[i]);
     }
     return &p;
   }
@@ -113,7 +113,7 @@ void parse_mapping_line(const PadSpec* spec, char (*binds)[kBindLen], std::strin
     v = v.substr(0, v.find(','));
     std::string src = ini::to_lower(ini::trim(v));
     if (src == "none" || src == "disabled") src.clear();
-    set_text(binds[i], kBindLen, src);
+    copy_cut(binds[i], kBindLen, src);
     return;
   }
 }
@@ -123,7 +123,7 @@ int clamp_pct(long v) { return static_cast<int>(std::clamp<long>(v, 0, 100)); }
 void load_ini(PadStore* st) {
   const PadSpec* spec = st->spec;
   for (int i = 0; i < TUI_PAD_MAX_BUTTONS; ++i)
-    set_text(st->base[i], kBindLen, i < button_count(spec) ? spec->default_sources[i] : "");
+    copy_cut(st->base[i], kBindLen, i < button_count(spec) ? spec->default_sources[i] : "");
   for (PadProfile& p : st->profiles) std::memset(&p, 0, sizeof p);
 
   std::string content;
@@ -131,13 +131,10 @@ void load_ini(PadStore* st) {
 
   enum class Sec { kNone, kMapping, kProfile, kGamepads } sec = Sec::kNone;
   std::string guid;
-  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
-    std::string_view line = ini::trim(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
-      std::string lname = ini::to_lower(ini::cut(name, 95));
+  ini::Scanner scan(content, {.piece_size = 256});
+  for (ini::Entry e; scan.next(&e);) {
+    if (e.header) {
+      std::string lname = ini::to_lower(ini::cut(e.section, 95));
       sec = Sec::kNone;
       if (lname == "mapping") {
         sec = Sec::kMapping;
@@ -150,10 +147,7 @@ void load_ini(PadStore* st) {
       }
       continue;
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    std::string_view key = ini::trim_right(line.substr(0, eq));
-    std::string_view value = ini::trim_left(line.substr(eq + 1));
+    const std::string_view key = e.key, value = e.value;
     if (sec == Sec::kMapping) {
       parse_mapping_line(spec, st->base, key, value);
     } else if (sec == Sec::kProfile) {
@@ -189,7 +183,7 @@ bool heal_cardinals(const PadSpec* spec, char (*binds)[kBindLen]) {
       if (j == i) continue;
       const char* def_j = spec->default_sources[j];
       if (std::strcmp(def_j, binds[i]) == 0 && std::strcmp(binds[j], def_j) == 0) {
-        set_text(binds[i], kBindLen, def_i);
+        copy_cut(binds[i], kBindLen, def_i);
         changed = true;
         break;
       }
@@ -297,7 +291,7 @@ PadStore* ensure_init(const PadSpec* spec, const char* path, bool force) {
   }
   if (!force && st->loaded && path && std::strcmp(path, st->path) == 0) return st;
 
-  set_text(st->path, kPathLen, (path && *path) ? path : "input.ini");
+  copy_cut(st->path, kPathLen, (path && *path) ? path : "input.ini");
   load_ini(st);
   bool repaired = heal_cardinals(spec, st->base);
   for (PadProfile& p : st->profiles)
@@ -433,7 +427,7 @@ void tui_pad_binds_set(const PadSpec* spec, const char* path, const char* guid, 
   }
   PadProfile* p = alloc_map(st, guid);
   if (!p) return;
-  set_text(p->binds[button], kBindLen, src);
+  copy_cut(p->binds[button], kBindLen, src);
   write_ini(st);
 }
 
@@ -442,7 +436,7 @@ void tui_pad_binds_reset(const PadSpec* spec, const char* path, const char* guid
   if (!st) return;
   PadProfile* p = alloc_map(st, guid);
   if (!p) return;
-  for (int i = 0; i < button_count(spec); ++i) set_text(p->binds[i], kBindLen, spec->default_sources[i]);
+  for (int i = 0; i < button_count(spec); ++i) copy_cut(p->binds[i], kBindLen, spec->default_sources[i]);
   write_ini(st);
 }
 

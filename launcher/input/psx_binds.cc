@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
 #include "common/ini_text.h"
 #include "input/console_binds_internal.h"
 #include "input/key_names.h"
@@ -110,12 +111,10 @@ bool split_pair(std::string_view value, std::string_view& primary, std::string_v
 int parse(std::string_view content) {
   int player = -1;
   int counted = 0;
-  for (std::string_view piece : ini::fgets_pieces(content, 256)) {
-    std::string_view line = ini::trim(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
+  ini::Scanner scan(content, {.piece_size = 256, .fold_key_case = true});
+  for (ini::Entry e; scan.next(&e);) {
+    if (e.header) {
+      const std::string_view name = e.section;
       player = -1;
       if (name.size() > 6 && name.substr(0, 6) == "player" &&
           name.substr(6).find_first_not_of("0123456789") == std::string_view::npos) {
@@ -124,14 +123,11 @@ int parse(std::string_view content) {
       }
       continue;
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || player < 0) continue;
-    std::string key = ini::to_lower(ini::trim_right(line.substr(0, eq)));
-    std::string_view value = ini::trim(line.substr(eq + 1));
+    if (player < 0) continue;
     for (int i = 0; i < kInputs; ++i) {
-      if (key != kPsxKbKeyName[i]) continue;
+      if (e.key != kPsxKbKeyName[i]) continue;
       std::string_view primary, second;
-      const bool pair = split_pair(value, primary, second);
+      const bool pair = split_pair(e.value, primary, second);
       s_psx_binds[player][i] = lookup(primary);
       s_psx_binds_alt[player][i] = pair ? lookup(second) : 0;
       if (counted_input(i)) ++counted;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/launcher_model_c.h"
+#include "model/launcher_model_internal.h"
 #include "tesselui/keybinds.h"
 
 extern "C" {
@@ -71,7 +72,7 @@ void launcher_model_cancel_capture(LauncherModel* m) {
 const char* launcher_model_status_text(const LauncherModel* m) { return m ? m->status_text : ""; }
 
 void launcher_model_set_status_text(LauncherModel* m, const char* text) {
-  if (m) std::snprintf(m->status_text, sizeof m->status_text, "%s", text ? text : "");
+  if (m) tesselui::copy_text(m->status_text, sizeof m->status_text, text);
 }
 
 int launcher_model_is_netplay_view(int view) {

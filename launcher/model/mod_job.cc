@@ -6,14 +6,13 @@
 
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
+#include "model/launcher_model_internal.h"
 
 namespace tesselui {
 
 const char* const kModFailed = "The mod operation failed.";
 
 namespace {
-
-void copy_text(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src ? src : ""); }
 
 const RecompLauncherCModCallbacks* mod_table(const LauncherModel* m) {
   return m && m->game ? m->game->mods : nullptr;

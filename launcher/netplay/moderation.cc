@@ -7,6 +7,8 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/ini_scan.h"
+#include "common/text_copy.h"
 #include "netplay/moderation_internal.h"
 
 namespace tesselui {
@@ -52,12 +54,6 @@ void trim(const char*& s, size_t& n) {
   while (n > 0 && (is_blank(s[n - 1]) || s[n - 1] == '\n' || s[n - 1] == '\r')) --n;
 }
 
-void copy_cut(char* dst, size_t cap, const char* src, size_t n) {
-  if (n > cap) n = cap;
-  std::memcpy(dst, src, n);
-  dst[n] = '\0';
-}
-
 // Ids are kept cut to 39 characters; a longer one is looked up the same
 // way, so that it can be found, changed and removed again.
 int find(const char* id) {
@@ -86,7 +82,7 @@ void store_label(ModerationEntry& e, const char* label, size_t n) {
   trim(label, n);
   if (n > kLabelMax) n = kLabelMax;
   trim(label, n);
-  copy_cut(e.label, kLabelMax, label, n);
+  copy_cut(e.label, std::string_view(label, n));
 }
 
 // Labels given by the lobby are for reading only; a control character (a
@@ -106,36 +102,33 @@ void set_label(ModerationEntry& e, const char* label) {
 
 void moderation_clear() { g_count = 0; }
 
-bool ModerationReader::line(const char* text, size_t length) {
-  trim(text, length);
-  if (length == 0 || text[0] == '#' || text[0] == ';') return true;
-  if (text[0] == '[') {
-    const std::string header(text, length);
-    section_ = header == "[ignored]" ? 1 : header == "[blocked]" ? 2 : 0;
-    return true;
+void moderation_parse(std::string_view content) {
+  // Lines longer than kModerationLineMax are skipped whole. A line without
+  // "=" is an id without a label. A NUL ends the text as far as a C string
+  // goes: an id with one is malformed, a label ends there (before trimming,
+  // so that a saved label reads back as itself).
+  const ini::Trim blanks = {ini::kBlanks, ini::kBlanksAndBreaks};
+  ini::Scanner scan(content, {.max_line = kModerationLineMax,
+                              .nul = ini::Nul::kEndsValue,
+                              .line = blanks,
+                              .bare_keys = true,
+                              .key = blanks,
+                              .value = blanks});
+  int section = 0;
+  for (ini::Entry line; scan.next(&line);) {
+    if (line.header) {
+      section = line.text == "[ignored]" ? 1 : line.text == "[blocked]" ? 2 : 0;
+      continue;
+    }
+    if (section == 0) continue;
+    if (g_count >= kMaxEntries) return;
+    if (line.key.empty() || line.key.size() > kIdMax) continue;
+    ModerationEntry& e = g_entries[g_count++];
+    copy_cut(e.id, line.key);
+    store_label(e, line.value.empty() ? "" : line.value.data(), line.value.size());
+    e.level = section;
+    e.session_only = false;
   }
-  if (section_ == 0) return true;
-  if (g_count >= kMaxEntries) return false;
-  const char* eq = static_cast<const char*>(std::memchr(text, '=', length));
-  const char* id = text;
-  size_t id_len = eq ? static_cast<size_t>(eq - text) : length;
-  const char* label = eq ? eq + 1 : text + length;
-  size_t label_len = eq ? length - id_len - 1 : 0;
-  // A NUL ends the text as far as a C string goes: an id with one is
-  // malformed, a label ends there (before trimming, so that a saved label
-  // reads back as itself).
-  if (std::memchr(id, '\0', id_len)) return true;
-  if (const void* nul = std::memchr(label, '\0', label_len))
-    label_len = static_cast<size_t>(static_cast<const char*>(nul) - label);
-  trim(id, id_len);
-  trim(label, label_len);
-  if (id_len == 0 || id_len > kIdMax) return true;
-  ModerationEntry& e = g_entries[g_count++];
-  copy_cut(e.id, kIdMax, id, id_len);
-  store_label(e, label, label_len);
-  e.level = section_;
-  e.session_only = false;
-  return true;
 }
 
 }  // namespace tesselui
@@ -154,27 +147,8 @@ void recomp_moderation_load(const char* folder) {
     g_path[0] = '\0';
     return;
   }
-  FILE* f = tesselui::open_file_utf8(g_path, "rb");
-  if (!f) return;
-  ModerationReader reader;
-  char buf[kModerationLineMax + 1];
-  for (;;) {
-    size_t len = 0;
-    bool too_long = false;
-    int c;
-    // One line: at most kModerationLineMax bytes are kept, a longer line is
-    // skipped whole rather than read as several.
-    while ((c = std::getc(f)) != EOF && c != '\n') {
-      if (len < kModerationLineMax)
-        buf[len++] = static_cast<char>(c);
-      else
-        too_long = true;
-    }
-    if (c == EOF && len == 0 && !too_long) break;
-    if (!too_long && !reader.line(buf, len)) break;
-    if (c == EOF) break;
-  }
-  std::fclose(f);
+  std::string content;
+  if (read_whole_file(g_path, &content) == ReadStatus::kOk) moderation_parse(content);
 }
 
 int recomp_moderation_save(void) {
@@ -226,7 +200,7 @@ void recomp_moderation_set(const char* account_id, const char* label, int level)
   size_t id_len = std::strlen(account_id);
   if (id_len > kIdMax) id_len = kIdMax;
   ModerationEntry& e = g_entries[g_count++];
-  copy_cut(e.id, kIdMax, account_id, id_len);
+  copy_cut(e.id, std::string_view(account_id, id_len));
   set_label(e, label ? label : "");
   e.level = level;
   // An id the file cannot hold still takes effect for this session.
@@ -239,8 +213,8 @@ int recomp_moderation_count(void) { return g_count; }
 int recomp_moderation_get(int index, char* id, size_t id_size, char* label, size_t label_size, int* level) {
   if (index < 0 || index >= g_count) return 0;
   const ModerationEntry& e = g_entries[index];
-  if (id && id_size) copy_cut(id, id_size - 1, e.id, std::strlen(e.id));
-  if (label && label_size) copy_cut(label, label_size - 1, e.label, std::strlen(e.label));
+  if (id) copy_cut(id, id_size, e.id);
+  if (label) copy_cut(label, label_size, e.label);
   if (level) *level = e.level;
   return 1;
 }

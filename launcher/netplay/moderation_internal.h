@@ -1,23 +1,16 @@
-// The moderation list's line reader, shared by the file loader and its fuzz
-// target.
+// The moderation list's reader, apart from the file it comes from.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace tesselui {
 
 // Longest line the loader accepts, without its line end.
 inline constexpr size_t kModerationLineMax = 511;
 
-// Reads one line (no line end) into the list under the current section;
-// false once the list is full and reading should stop.
-class ModerationReader {
- public:
-  bool line(const char* text, size_t length);
-
- private:
-  int section_ = 0;
-};
+// Adds the entries of a moderation.ini text to the list, up to its capacity.
+void moderation_parse(std::string_view content);
 
 // Empties the list without touching the path or the loaded flag.
 void moderation_clear();

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "common/text_copy.h"
 #include "tesselui/udp_endpoint.h"
 
 namespace {
@@ -114,10 +115,8 @@ int launcher_endpoint_set_port(char* buffer, size_t size, int port) {
       break;
     }
   size_t host_len = colon ? static_cast<size_t>(colon - buffer) : len;
-  if (host_len > kHostMax) host_len = kHostMax;
   char host[kHostMax + 1];
-  std::memcpy(host, buffer, host_len);
-  host[host_len] = '\0';
+  tesselui::copy_cut(host, std::string_view(buffer, host_len));
   const int n = std::snprintf(buffer, size, "%s:%d", host_len ? host : "0.0.0.0", port);
   return n > 0 && static_cast<size_t>(n) < size ? 0 : -1;
 }

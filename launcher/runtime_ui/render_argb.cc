@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/text_copy.h"
 #include "runtime_ui/theme_family.h"
 #include "runtime_ui/blend.h"
 #include "runtime_ui/runtime_ui_internal.h"
@@ -323,9 +324,7 @@ extern "C" void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t*
       if (!page_lookup(ui, index, &entry)) break;
       item = entry.item;
       if (entry.folder) {
-        const size_t n = entry.folder_len < sizeof name - 1 ? entry.folder_len : sizeof name - 1;
-        std::memcpy(name, entry.folder, n);
-        name[n] = 0;
+        tesselui::copy_cut(name, std::string_view(entry.folder, entry.folder_len));
         folder = name;
       }
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/text_copy.h"
 #include "runtime_ui/runtime_ui_internal.h"
 
 namespace tesselui::runtime_ui {
@@ -22,14 +23,8 @@ bool path_valid(const char* p) {
   return n > 0 && p[0] != '/' && p[n - 1] != '/' && !std::strstr(p, "//");
 }
 
-// Copies src into a fixed buffer, cut to cap - 1 bytes.
-void copy_cut(char* dst, size_t cap, const char* src) {
-  if (!src) src = "";
-  size_t n = std::strlen(src);
-  if (n > cap - 1) n = cap - 1;
-  std::memcpy(dst, src, n);
-  dst[n] = 0;
-}
+// The host's texts may be null: they show as empty.
+std::string_view or_empty(const char* s) { return s ? s : ""; }
 
 // The page name: the section, then "/" and the folder path when inside one.
 void page_name(const RecompRuntimeUi* ui, char (&out)[256]) {
@@ -85,7 +80,7 @@ bool keys_equal(const char* a, const char* b) {
 }
 
 void show_status(RecompRuntimeUi* ui, const char* text, uint32_t frames) {
-  copy_cut(ui->status, sizeof ui->status, text);
+  copy_cut(ui->status, or_empty(text));
   ui->status_fraction = 0;
   ui->pending_confirm = nullptr;
   ui->status_frames = ui->status[0] ? frames : 0;
@@ -102,7 +97,7 @@ bool confirm_press(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, const c
     ui->pending_confirm = nullptr;
     return true;
   }
-  copy_cut(ui->status, sizeof ui->status, prompt);
+  copy_cut(ui->status, or_empty(prompt));
   ui->status_fraction = 0;
   ui->pending_confirm = item;
   // The countdown is the window for the second press, so it runs even when
@@ -335,11 +330,8 @@ const RecompRuntimeUiItem* recomp_runtime_ui_page_entry(const RecompRuntimeUi* u
   if (folder_name && capacity) folder_name[0] = 0;
   PageEntry entry;
   if (!page_lookup(ui, index, &entry)) return nullptr;
-  if (entry.folder && folder_name && capacity) {
-    const size_t n = entry.folder_len < capacity - 1 ? entry.folder_len : capacity - 1;
-    std::memcpy(folder_name, entry.folder, n);
-    folder_name[n] = 0;
-  }
+  if (entry.folder && folder_name)
+    tesselui::copy_cut(folder_name, capacity, std::string_view(entry.folder, entry.folder_len));
   return entry.item;
 }
 
@@ -491,8 +483,8 @@ void recomp_runtime_ui_set_backdrop(RecompRuntimeUi* ui, float dim, float panel_
 
 void recomp_runtime_ui_set_toast(RecompRuntimeUi* ui, const char* title, const char* body) {
   if (!ui) return;
-  copy_cut(ui->toast_title, sizeof ui->toast_title, title);
-  copy_cut(ui->toast_body, sizeof ui->toast_body, body);
+  tesselui::copy_cut(ui->toast_title, or_empty(title));
+  tesselui::copy_cut(ui->toast_body, or_empty(body));
 }
 
 int recomp_runtime_ui_toast_visible(const RecompRuntimeUi* ui) {
