@@ -243,7 +243,7 @@ TEST_F(SettingsFile, RoundTripOfEveryRow) {
 }
 
 // The settings file in a folder named outside any code page.
-TEST(Utf8Paths, SettingsFile) {
+TEST(Utf8PathsSettings, SettingsFile) {
   thv::testing::Utf8Folder dir;
   const std::string path = dir.path + "/config.ini";
   RecompLauncherCGame game{};

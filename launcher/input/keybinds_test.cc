@@ -200,7 +200,7 @@ TEST_F(Keybinds, PathLimitIs511BytesWithTheTerminator) {
 }
 
 // The binding file beside a program in a folder named outside any code page.
-TEST(Utf8Paths, KeyboardBindingFile) {
+TEST(Utf8PathsKeybinds, KeyboardBindingFile) {
   thv::testing::Utf8Folder dir;
   tesselui_keybinds_reset_for_testing();
   const std::string exe = dir.path + "/ゲーム.exe";

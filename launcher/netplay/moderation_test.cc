@@ -321,7 +321,7 @@ TEST(ModerationFresh, SaveBeforeLoadFailsAndWritesNothing) {
 }
 
 // The list in a folder named outside any code page.
-TEST(Utf8Paths, ModerationList) {
+TEST(Utf8PathsModeration, ModerationList) {
   thv::testing::Utf8Folder dir;
   recomp_moderation_load(dir.path.c_str());
   recomp_moderation_set("acct-1", "Zoë", 2);  // saved at once
