@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ini_text.h"
 #include "entry/settings_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
