@@ -95,7 +95,7 @@ extern "C" int recomp_launcher_run_window(const char* title, RecompLauncherCSett
   LauncherTheme theme;
   launcher_theme_by_name(&theme, game ? game->platform_code : nullptr);
   LauncherScriptHooks script;
-  script.init = [] { launcher_debug_init(); };
+  script.init = launcher_debug_init;
   script.step = launcher_debug_step_with_job;
   script.ended_during_job = [](LauncherPlatform* p) { return launcher_debug_step_pending(p) != 0; };
   const int action = launcher_backend_run(&platform, model, &theme, &script);

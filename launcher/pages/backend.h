@@ -13,13 +13,13 @@ struct LauncherModCommitJob;
 // The scripted input driver (LNG_SCRIPT) lives above the pages; the entry
 // hands its steps to the loop. Every member may be null.
 struct LauncherScriptHooks {
-  void (*init)();  // once, before the first frame
+  void (*init)() = nullptr;  // once, before the first frame
   // After each drawn frame while no mod job runs: the next command. job is
   // the window's mod preparation job ("await:mods" waits for it).
-  void (*step)(LauncherPlatform* platform, LauncherModel* model, const LauncherModCommitJob* job);
+  void (*step)(LauncherPlatform* platform, LauncherModel* model, const LauncherModCommitJob* job) = nullptr;
   // While the mod job runs: true when the script has ended, so the window
   // closes once the job is done.
-  bool (*ended_during_job)(LauncherPlatform* platform);
+  bool (*ended_during_job)(LauncherPlatform* platform) = nullptr;
 };
 
 // Runs the window until the user acts; returns the action (1 play, 2 quit,
