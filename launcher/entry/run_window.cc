@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "entry/imgui_check.h"
 #include "entry/script_internal.h"
 #include "entry/window_internal.h"
 #include "model/launcher_model_c.h"
@@ -70,6 +71,14 @@ extern "C" int recomp_launcher_run_window(const char* title, RecompLauncherCSett
       width = w;
       height = h;
     }
+  }
+
+  // Another Dear ImGui than the library's would be read with the wrong
+  // layout: refuse before any window opens.
+  std::string imgui_problem;
+  if (!linked_imgui_matches(built_imgui_layout(), &imgui_problem)) {
+    std::fprintf(stderr, "[launcher] %s\n", imgui_problem.c_str());
+    return RECOMP_LAUNCHER_NO_WINDOW;
   }
 
   LauncherPlatform platform;

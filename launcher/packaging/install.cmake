@@ -6,108 +6,83 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(_pkg_dir "${CMAKE_INSTALL_LIBDIR}/cmake/tesselui")
-install(TARGETS tesselui EXPORT tesseluiTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tesselui
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# The installed archive is the build tree's library plus Dear ImGui's SDL2
+# and OpenGL 3 back ends (the ImGui package ships them only as sources), so
+# a host needs nothing of this tree's making. Dear ImGui itself stays
+# outside: the program links one copy, which may be the host's own.
+add_library(tesselui_installed STATIC
+  ${THV_IMGUI_BACKEND_SOURCES}/imgui_impl_sdl.cpp
+  ${THV_IMGUI_BACKEND_SOURCES}/imgui_impl_opengl3.cpp)
+foreach(m IN LISTS modules)
+  target_sources(tesselui_installed PRIVATE $<TARGET_OBJECTS:${m}>)
+endforeach()
+# Compile-only needs of the back ends; named by property so the export
+# does not carry this tree's pkg-config targets.
+target_include_directories(tesselui_installed SYSTEM PRIVATE ${THV_IMGUI_BACKEND_HEADERS}
+  $<TARGET_PROPERTY:PkgConfig::IMGUI,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
+target_include_directories(tesselui_installed INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# Dear ImGui is added by tesseluiConfig.cmake, where the host can choose it.
+target_link_libraries(tesselui_installed INTERFACE SDL2::SDL2 OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS})
+set_target_properties(tesselui_installed PROPERTIES OUTPUT_NAME tesselui EXPORT_NAME tesselui
+  ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/installed)
+
+# stb's image, image-writer, TrueType and rectangle-packer code, compiled
+# from the system's headers: the library decodes and encodes images with
+# it, and a Dear ImGui built against a shared stb (Debian's) finds its
+# TrueType code here too. Its own archive, linked after Dear ImGui; one
+# member per header, so a host with its own stb keeps its copy.
+set(_stb_units "")
+foreach(_part image image_write truetype rect_pack)
+  string(TOUPPER "${_part}" _upper)
+  set(_unit "${CMAKE_CURRENT_BINARY_DIR}/stb/stb_${_part}.c")
+  file(CONFIGURE OUTPUT "${_unit}" CONTENT "#define STB_${_upper}_IMPLEMENTATION\n#include <stb_${_part}.h>\n")
+  list(APPEND _stb_units "${_unit}")
+endforeach()
+add_library(tesselui_stb STATIC ${_stb_units})
+target_include_directories(tesselui_stb SYSTEM PRIVATE $<TARGET_PROPERTY:PkgConfig::STB,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(tesselui_stb INTERFACE m)
+set_target_properties(tesselui_stb PROPERTIES EXPORT_NAME stb)
+
+install(TARGETS tesselui_installed tesselui_stb EXPORT tesseluiTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tesselui)
 install(DIRECTORY ${THV_LAUNCHER_INCLUDE_DIR}/tesselui
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT tesselui
   FILES_MATCHING PATTERN "*.h")
 install(EXPORT tesseluiTargets NAMESPACE tesselui:: DESTINATION ${_pkg_dir} COMPONENT tesselui)
 
-# Translate the library's link interface for both package formats. The
-# library is C++, so a C program also needs the C++ runtime.
-set(_find_deps "")
-set(_pc_requires "")
-set(_pc_libs "")
-get_target_property(_work tesselui INTERFACE_LINK_LIBRARIES)
-if(NOT _work)
-  set(_work "")
-endif()
-set(_seen "")
-# A work list: in-tree libraries that the library links are installed with it
-# and their own dependencies are translated in turn.
-while(_work)
-  list(POP_FRONT _work lib)
-  if(lib IN_LIST _seen)
-    continue()
+# The fonts and pictures, in the data folder the installed library looks
+# in: the install writes that folder's path into the installed archive
+# (model/asset_folders.cc), for the prefix given at install time.
+set(_assets_dir "${CMAKE_INSTALL_DATADIR}/tesselui")
+thv_install_launcher_assets(${_assets_dir} tesselui)
+add_executable(tesselui_stamp_assets ${CMAKE_CURRENT_LIST_DIR}/stamp_assets.cc)
+thv_warnings(tesselui_stamp_assets)
+install(CODE "
+  set(_assets \"${_assets_dir}/assets\")
+  if(NOT IS_ABSOLUTE \"\${_assets}\")
+    set(_assets \"\${CMAKE_INSTALL_PREFIX}/\${_assets}\")
   endif()
-  list(APPEND _seen "${lib}")
-  if(lib MATCHES "^SDL2::")
-    string(APPEND _find_deps "find_dependency(SDL2)\n")
-    list(APPEND _pc_requires sdl2)
-  elseif(lib MATCHES "^OpenGL::")
-    string(APPEND _find_deps "find_dependency(OpenGL)\n")
-    list(APPEND _pc_libs -lGL)
-  elseif(lib STREQUAL "Threads::Threads")
-    string(APPEND _find_deps "find_dependency(Threads)\n")
-    list(APPEND _pc_libs -pthread)
-  elseif(lib MATCHES "^PkgConfig::(.+)$")
-    # Recreated from the module name pkg_check_modules recorded.
-    set(_prefix "${CMAKE_MATCH_1}")
-    set(_module "${${_prefix}_MODULE_NAME}")
-    if(NOT _module)
-      string(TOLOWER "${_prefix}" _module)
-    endif()
-    string(APPEND _find_deps "find_dependency(PkgConfig)\n"
-      "pkg_check_modules(${_prefix} REQUIRED IMPORTED_TARGET ${_module})\n")
-    # A module that is a static archive (Dear ImGui) names its own
-    # dependencies (libm) only for static links, and pkg-config moves a
-    # required module's libraries behind ours: its static link line goes into
-    # ours instead. The public headers are plain C, so its flags are not needed.
-    set(_static_archive FALSE)
-    foreach(_path IN LISTS ${_prefix}_LINK_LIBRARIES)
-      if(_path MATCHES "\\.a$")
-        set(_static_archive TRUE)
-      endif()
-    endforeach()
-    if(_static_archive)
-      list(APPEND _pc_libs ${${_prefix}_STATIC_LDFLAGS})
-      set(_more_libs ${${_prefix}_STATIC_LIBRARIES})
-      list(REMOVE_ITEM _more_libs ${_module})
-      if(_more_libs)
-        string(APPEND _find_deps
-          "set_property(TARGET PkgConfig::${_prefix} APPEND PROPERTY INTERFACE_LINK_LIBRARIES ${_more_libs})\n")
-      endif()
-    else()
-      list(APPEND _pc_requires ${_module})
-    endif()
-  elseif(lib MATCHES "^\\$<")
-    message(WARNING "tesselui.pc: generator expression ${lib} left out")
-  elseif(TARGET "${lib}")
-    get_target_property(_imported ${lib} IMPORTED)
-    get_target_property(_type ${lib} TYPE)
-    if(_imported)
-      message(WARNING "tesselui packages: no installed form known for ${lib}")
-    else()
-      install(TARGETS ${lib} EXPORT tesseluiTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tesselui)
-      if(_type STREQUAL "STATIC_LIBRARY")
-        get_target_property(_out ${lib} OUTPUT_NAME)
-        if(NOT _out)
-          set(_out ${lib})
-        endif()
-        list(APPEND _pc_libs "-l${_out}")
-      endif()
-      get_target_property(_more ${lib} INTERFACE_LINK_LIBRARIES)
-      if(_more)
-        list(APPEND _work ${_more})
-      endif()
-    endif()
-  elseif(IS_ABSOLUTE "${lib}" OR lib MATCHES "^-")
-    list(APPEND _pc_libs "${lib}")
-  else()
-    list(APPEND _pc_libs "-l${lib}")
+  execute_process(COMMAND \"$<TARGET_FILE:tesselui_stamp_assets>\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tesselui_installed>\" \"\${_assets}\"
+    RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR \"could not record the launcher's asset folder in libtesselui.a\")
   endif()
-endwhile()
-list(REMOVE_DUPLICATES _pc_requires)
-if(_find_deps)
-  string(PREPEND _find_deps "include(CMakeFindDependencyMacro)\n")
-endif()
-list(APPEND _pc_libs -lstdc++ -lm)
-list(REMOVE_DUPLICATES _pc_libs)
-string(REPLACE ";" " " TESSELUI_PC_LIBS "${_pc_libs}")
-string(REPLACE ";" ", " TESSELUI_PC_REQUIRES "${_pc_requires}")
-set(TESSELUI_FIND_DEPENDENCIES "${_find_deps}")
+" COMPONENT tesselui)
+
+# What a host links besides the library, for pkg-config. SDL2 ships sdl2.pc
+# everywhere; Dear ImGui is a plain -limgui (no pkg-config module of its own
+# on most systems), which a host with its own ImGui replaces:
+#   pkg-config --define-variable=imgui_libs= --libs tesselui
+set(TESSELUI_PC_REQUIRES sdl2)
+set(TESSELUI_PC_LIBS "-ltesselui_stb -lGL -pthread")
+foreach(_lib IN LISTS CMAKE_DL_LIBS)
+  string(APPEND TESSELUI_PC_LIBS " -l${_lib}")
+endforeach()
+string(APPEND TESSELUI_PC_LIBS " -lstdc++ -lm")
+set(TESSELUI_IMGUI_VERSION "${IMGUI_VERSION}")
 
 # The .pc file finds its prefix from its own place, so the installed tree can
 # be moved (and installed with --prefix).
@@ -124,8 +99,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/tesselui.pc.in ${CMAKE_CURRENT_BINARY_D
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tesselui.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT tesselui)
 
+set(TESSELUI_ASSET_DIR "${_assets_dir}/assets")
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tesseluiConfig.cmake.in
-  ${CMAKE_CURRENT_BINARY_DIR}/tesseluiConfig.cmake INSTALL_DESTINATION ${_pkg_dir})
+  ${CMAKE_CURRENT_BINARY_DIR}/tesseluiConfig.cmake INSTALL_DESTINATION ${_pkg_dir}
+  PATH_VARS TESSELUI_ASSET_DIR)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/tesseluiConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tesseluiConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/tesseluiConfigVersion.cmake

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "model/asset_folders.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
@@ -28,11 +29,9 @@ namespace {
 
 constexpr Uint32 kQuitLikeEvent = 0x7FFFFFF0u;
 
-// A relative asset path under the program's folder.
-std::string asset_path(const char* rel) {
-  if (rel[0] == '/' || rel[0] == '\\') return rel;
-  return program_folder() + rel;
-}
+// A relative asset path: the host's folder, the program's folder, then the
+// installed library's data folder (model/asset_folders.h).
+std::string asset_path(const char* rel) { return find_asset(rel); }
 
 struct Fonts {
   std::string main, japanese, symbols, emoji;
@@ -167,11 +166,18 @@ struct LauncherWindow {
   bool pad_nav_armed = false;    // a pad button was pressed: the pad navigates
   bool fonts_marked = false;
   bool first_swap = false;
+  ImGuiContext* imgui = nullptr;       // the launcher's own context
+  ImGuiContext* host_imgui = nullptr;  // the host's, current again on closing
 };
 
 void open_imgui(LauncherWindow& w) {
   IMGUI_CHECKVERSION();  // the installed Dear ImGui (1.86 on Debian 12)
-  ImGui::CreateContext();
+  // A host that draws with ImGui itself keeps its context: ImGui makes a new
+  // context current only when none is, so the launcher's is made current
+  // here and the host's given back on closing.
+  w.host_imgui = ImGui::GetCurrentContext();
+  w.imgui = ImGui::CreateContext();
+  ImGui::SetCurrentContext(w.imgui);
   ImGuiIO& io = ImGui::GetIO();
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   io.IniFilename = nullptr;
@@ -392,7 +398,8 @@ void close_imgui(LauncherWindow& w) {
   free_textures(w.ui);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
+  ImGui::DestroyContext(w.imgui);
+  ImGui::SetCurrentContext(w.host_imgui);
   launcher_boot_timing_mark("tui:backend_closed");
 }
 

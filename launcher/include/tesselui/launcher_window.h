@@ -4,7 +4,18 @@
  *
  * A host fills a RecompLauncherCGame (launcher_settings.h), calls
  * recomp_launcher_run_window, and starts the game on 0, quits on 1 or 2, or
- * starts recomp_launcher_relaunch_exe() on 3. */
+ * starts recomp_launcher_relaunch_exe() on 3.
+ *
+ * Dear ImGui: the window is drawn with Dear ImGui 1.86 (IMGUI_VERSION
+ * "1.86", the default imconfig.h: 16-bit ImWchar and ImDrawIdx). The
+ * library carries ImGui's SDL2 and OpenGL 3 back ends but not ImGui itself:
+ * its ImGui calls resolve against the one Dear ImGui the program links. A
+ * host that uses ImGui itself links that same release once (no second
+ * copy); the launcher makes its own context current for the window and
+ * gives the host's back when it closes. recomp_launcher_run_window checks
+ * the linked ImGui's version and layout first and returns
+ * RECOMP_LAUNCHER_NO_WINDOW with a message on standard error when they
+ * differ. */
 #ifndef TESSELUI_LAUNCHER_WINDOW_H
 #define TESSELUI_LAUNCHER_WINDOW_H
 
@@ -124,6 +135,15 @@ typedef struct RecompLauncherCModCallbacks {
 int recomp_launcher_run_window(const char* title, RecompLauncherCSettings* settings,
                                const RecompLauncherCGame* game, void* reserved, const char* rom_path,
                                char* out_rom_path, size_t out_size);
+
+/* The launcher's fonts and pictures ("fonts/...", "img/..." inside one
+ * folder). By default each file is looked up in the "assets" folder beside
+ * the program, then in "../share/tesselui/assets" from the program's
+ * folder, then in the data folder installed with the library
+ * (PREFIX/share/tesselui/assets). A host that ships them elsewhere names
+ * that folder here, before recomp_launcher_run_window; it is tried first.
+ * null or "" forgets it. The path is copied. */
+void recomp_launcher_set_asset_dir(const char* folder);
 
 /* Non-zero keeps SDL initialised after the launcher closes. */
 void recomp_launcher_set_preserve_sdl(int preserve);
