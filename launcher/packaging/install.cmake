@@ -32,13 +32,19 @@ set_target_properties(tesselui_installed PROPERTIES OUTPUT_NAME tesselui EXPORT_
 # from the system's headers: the library decodes and encodes images with
 # it, and a Dear ImGui built against a shared stb (Debian's) finds its
 # TrueType code here too. Its own archive, linked after Dear ImGui; one
-# member per header, so a host with its own stb keeps its copy.
+# member per part, so a host with its own stb keeps its copy. TrueType
+# packs with the real rectangle packer (the one Dear ImGui packs with
+# afterwards), so the two share one unit, as in the shared stb.
 set(_stb_units "")
-foreach(_part image image_write truetype rect_pack)
-  string(TOUPPER "${_part}" _upper)
-  set(_unit "${CMAKE_CURRENT_BINARY_DIR}/stb/stb_${_part}.c")
-  file(CONFIGURE OUTPUT "${_unit}" CONTENT "#define STB_${_upper}_IMPLEMENTATION\n#include <stb_${_part}.h>\n")
-  list(APPEND _stb_units "${_unit}")
+foreach(_unit IN ITEMS "image" "image_write" "rect_pack;truetype")
+  set(_code "")
+  foreach(_header IN LISTS _unit)
+    string(TOUPPER "${_header}" _upper)
+    string(APPEND _code "#define STB_${_upper}_IMPLEMENTATION\n#include <stb_${_header}.h>\n")
+  endforeach()
+  string(JOIN "_" _name ${_unit})
+  file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/stb/stb_${_name}.c" CONTENT "${_code}")
+  list(APPEND _stb_units "${CMAKE_CURRENT_BINARY_DIR}/stb/stb_${_name}.c")
 endforeach()
 add_library(tesselui_stb STATIC ${_stb_units})
 target_include_directories(tesselui_stb SYSTEM PRIVATE $<TARGET_PROPERTY:PkgConfig::STB,INTERFACE_INCLUDE_DIRECTORIES>)
