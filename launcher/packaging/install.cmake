@@ -148,5 +148,21 @@ if(THV_BUILD_TESTS)
         -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
         -P ${CMAKE_CURRENT_LIST_DIR}/install_test.cmake)
     set_tests_properties(tesselui_install_and_link PROPERTIES TIMEOUT 120)
+
+    # The example host built against the install and run from a folder
+    # without assets draws the build tree's example's home page.
+    thv_add_test(tesselui_installed_host_test SINGLE
+      SOURCES ${CMAKE_CURRENT_LIST_DIR}/installed_host_test.cc
+      LIBS PkgConfig::STB
+      DEFINITIONS THV_CMAKE="${CMAKE_COMMAND}" THV_BUILD_DIR="${CMAKE_BINARY_DIR}"
+        THV_PKG_CONFIG="${PKG_CONFIG_EXECUTABLE}" THV_C_COMPILER="${CMAKE_C_COMPILER}"
+        THV_MAKE_PROGRAM="${CMAKE_MAKE_PROGRAM}"
+        THV_HOST_SOURCES="${CMAKE_SOURCE_DIR}/examples/launcher_host"
+        THV_DEMO_ROM_SHA1="${THV_DEMO_ROM_SHA1}"
+        THV_LAUNCHER_HOST="$<TARGET_FILE:launcher_host>"
+        THV_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}/installed_host_pictures"
+      TIMEOUT 300)
+    add_dependencies(tesselui_installed_host_test launcher_host tesselui_installed tesselui_stb
+      tesselui_stamp_assets thv_launcher_assets)
   endif()
 endif()
