@@ -57,9 +57,8 @@ Pixels load(const std::string& path) {
   return p;
 }
 
-// The home page, pictured by the host at `program` run in a fresh folder.
-std::string home_picture(const std::string& program, const std::string& name) {
-  TempDir dir;
+// A host's run in dir with a hidden window driven by script.
+ProcOptions window_options(const TempDir& dir, const std::string& script) {
   ProcOptions o;
   o.cwd = dir.path();
   o.timeout_seconds = 90;
@@ -73,7 +72,7 @@ std::string home_picture(const std::string& program, const std::string& name) {
            {"WAYLAND_DISPLAY", std::nullopt},
            {"SDL_VIDEODRIVER", "x11"},
            {"PATH", dir / "no-programs"},
-           {"LNG_SCRIPT", "await:mods;view:dashboard;wait:2;shot:" + (dir / "home.png") + ";quit"},
+           {"LNG_SCRIPT", script},
            {"LNG_TEST_HIDDEN", "1"},
            {"LNG_SMOKE_FRAMES", std::nullopt},
            {"LNG_FORCE_USABLE_BOUNDS", std::nullopt},
@@ -81,6 +80,14 @@ std::string home_picture(const std::string& program, const std::string& name) {
            {"RECOMP_NETPLAY_LAUNCH", std::nullopt},
            {"LAUNCHER_HOST_MOD_MS", "150"},
            {"LAUNCHER_HOST_ROM_CFG", dir / "rom.cfg"}};
+  return o;
+}
+
+// The home page, pictured by the host at `program` run in a fresh folder
+// (no assets in it or beside the program).
+std::string home_picture(const std::string& program, const std::string& name) {
+  TempDir dir;
+  const ProcOptions o = window_options(dir, "await:mods;view:dashboard;wait:2;shot:" + (dir / "home.png") + ";quit");
   const ProcResult r = thv::testing::run_process({program}, o);
   EXPECT_EQ(r.status, 1) << program << "\n" << r.err;
   EXPECT_EQ(r.err.find("no flag sheet"), std::string::npos) << r.err;
@@ -136,6 +143,20 @@ TEST(InstalledLibrary, AHostBuiltAgainstTheInstallDrawsWhatTheExampleDraws) {
   cc.push_back(work / "host_pc");
   for (const std::string& w : words(libs)) cc.push_back(w);
   run(cc);
+
+  // README's smallest host builds the same way and acts on the window's
+  // result (1: the user closed it).
+  std::vector<std::string> first = {THV_C_COMPILER, "-std=c11", "-Wall", "-Wextra", "-Werror"};
+  for (const std::string& w : words(cflags)) first.push_back(w);
+  first.insert(first.end(), {THV_FIRST_HOST, "-o", work / "first_host"});
+  for (const std::string& w : words(libs)) first.push_back(w);
+  run(first);
+  {
+    TempDir dir;
+    const ProcResult r = thv::testing::run_process({work / "first_host"}, window_options(dir, "wait:2;quit"));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "launcher-window.ini")) << "the window size was not kept";
+  }
 
   // find_package from a C-only project outside the source tree.
   const std::string project = work / "cmake_host";
