@@ -1,7 +1,9 @@
-# Installing the launcher library for host games: headers, libtesselui.a, a
-# CMake package (find_package(tesselui) gives tesselui::tesselui) and a
-# pkg-config file. Included by launcher/CMakeLists.txt once the library and
-# all modules exist, so the dependencies are read from the real target.
+# Installing the launcher library for host games: headers, libtesselui.a,
+# libtesselui_stb.a, the fonts and pictures, a CMake package
+# (find_package(tesselui) gives tesselui::tesselui) and a pkg-config file.
+# Included by launcher/CMakeLists.txt once every module exists. The
+# dependencies are named as any system names them (sdl2, GL, imgui), never
+# by this tree's own targets.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
