@@ -161,6 +161,7 @@ if(THV_BUILD_TESTS)
         THV_MAKE_PROGRAM="${CMAKE_MAKE_PROGRAM}"
         THV_HOST_SOURCES="${CMAKE_SOURCE_DIR}/examples/launcher_host"
         THV_FIRST_HOST="${CMAKE_CURRENT_LIST_DIR}/first_host.c"
+        THV_STAMP_TOOL="$<TARGET_FILE:tesselui_stamp_assets>"
         THV_DEMO_ROM_SHA1="${THV_DEMO_ROM_SHA1}"
         THV_LAUNCHER_HOST="$<TARGET_FILE:launcher_host>"
         THV_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}/installed_host_pictures"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -184,6 +185,47 @@ TEST(InstalledLibrary, AHostBuiltAgainstTheInstallDrawsWhatTheExampleDraws) {
     ASSERT_EQ(installed.width, example.width) << name;
     ASSERT_EQ(installed.height, example.height) << name;
     EXPECT_EQ(differing(example, installed), 0u) << name << " differs from the build tree's example";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The install's stamp tool writes the data folder only into the library's
+// marked 1024-byte array (marker, path, zeros to its end): a marker in
+// other bytes, a path that does not fit or a file without the array is
+// left as it was.
+TEST(StampAssets, WritesOnlyIntoTheMarkedArray) {
+  const std::string marker = "TESSELUI_INSTALLED_ASSETS:";
+  const std::string head = std::string("\x7f" "ELF", 4) + std::string(60, '\x01');
+  const std::string tail(32, '\x02');
+  auto array = [&](const std::string& path) {
+    std::string a = marker + path;
+    return a + std::string(1024 - a.size(), '\0');
+  };
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string folder;
+    int status;
+    std::string after;  // empty: unchanged
+  };
+  const std::vector<Case> cases = {
+      {"fresh", head + array("") + tail, "/p/share/tesselui/assets", 0, head + array("/p/share/tesselui/assets") + tail},
+      {"installed again elsewhere", head + array("/a/much/longer/prefix/share/assets") + tail, "/b", 0,
+       head + array("/b") + tail},
+      {"the marker in a string table", head + marker + std::string(2000, 'x'), "/p", 1, ""},
+      {"no marker", head + tail, "/p", 1, ""},
+      {"a folder too long for the array", head + array("") + tail, "/" + std::string(1000, 'd'), 1, ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string lib = dir / "libtesselui.a";
+    thv::testing::write_file(lib, c.before);
+    const ProcResult r = thv::testing::run_process({THV_STAMP_TOOL, lib, c.folder});
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_EQ(thv::testing::read_file(lib), c.after.empty() ? c.before : c.after) << c.name;
   }
 }
 
