@@ -47,3 +47,32 @@ TEST(ImguiCheck, TheHostsContextStaysCurrent) {
 }
 
 }  // namespace
+
+#include "tesselui/launcher_window.h"
+#include "testing/test_util.h"
+#include "testing/x_display.h"
+
+namespace {
+
+// A host that draws with Dear ImGui itself opens the launcher between two
+// of its frames: its context is current again afterwards, and still its.
+TEST(ImguiHostContext, IsCurrentAgainAfterTheWindow) {
+  if (thv::testing::x_display().empty()) GTEST_SKIP() << "no X server";
+  thv::testing::TempDir home;
+  const thv::testing::ScopedEnv env[] = {
+      {"DISPLAY", thv::testing::x_display()}, {"SDL_VIDEODRIVER", "x11"}, {"LIBGL_ALWAYS_SOFTWARE", "1"},
+      {"HOME", home.path()},                  {"XDG_CACHE_HOME", home / "cache"}, {"LNG_SCRIPT", "wait:2;quit"},
+      {"LNG_TEST_HIDDEN", "1"},               {"RECOMP_NETPLAY_LAUNCH", std::nullopt}};
+  ImGuiContext* host = ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = "host_imgui.ini";
+  RecompLauncherCSettings settings{};
+  char rom[64] = "";
+  EXPECT_EQ(recomp_launcher_run_window("t", &settings, nullptr, nullptr, nullptr, rom, sizeof rom),
+            RECOMP_LAUNCHER_QUIT);
+  EXPECT_EQ(ImGui::GetCurrentContext(), host);
+  ASSERT_NE(ImGui::GetCurrentContext(), nullptr);
+  EXPECT_STREQ(ImGui::GetIO().IniFilename, "host_imgui.ini");
+  ImGui::DestroyContext(host);
+}
+
+}  // namespace
