@@ -32,7 +32,7 @@ extern "C" {
 enum {
   RECOMP_LAUNCHER_PLAY = 0,       /* start the game with the returned ROM path */
   RECOMP_LAUNCHER_QUIT = 1,       /* the user closed the launcher */
-  RECOMP_LAUNCHER_NO_WINDOW = 2,  /* no display or OpenGL */
+  RECOMP_LAUNCHER_NO_WINDOW = 2,  /* no display or OpenGL, or another Dear ImGui */
   RECOMP_LAUNCHER_RELAUNCH = 3    /* start recomp_launcher_relaunch_exe() */
 };
 
