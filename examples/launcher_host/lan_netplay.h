@@ -14,6 +14,10 @@
 
 #include <tesselui/launcher_window.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 typedef struct LanNetplay LanNetplay;
 
 /* Whether this machine could play a match now (its copy of the game is
@@ -41,5 +45,9 @@ void lan_netplay_set_peer_timeout(LanNetplay* np, long ms);
 void lan_netplay_log_frames(LanNetplay* np, const char* path);
 /* Datagrams received and refused so far. */
 void lan_netplay_counts(LanNetplay* np, unsigned long* received, unsigned long* refused);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

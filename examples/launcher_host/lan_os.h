@@ -8,6 +8,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* An IPv4 address and port, both in host byte order. */
 typedef struct LanAddr {
   uint32_t ip;
@@ -31,5 +35,9 @@ long lan_os_now_ms(void);
 int lan_os_random(void* out, size_t len);
 /* "a.b.c.d:port". */
 void lan_os_format_addr(const LanAddr* a, char* out, size_t size);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif
