@@ -171,19 +171,19 @@ static void host_handle(LanNetplay* np, const LanMsg* m, const LanAddr* from) {
     reply.key = m->key;
     reply.type = LAN_MSG_DENY;
     if (np->match_ready) reply.reason = LAN_DENY_STARTED;
-    else if (np->peer.present && !from_guest) reply.reason = LAN_DENY_FULL;
+    /* The seat is taken unless this is the guest's own join again (its
+     * WELCOME was lost): a JOIN carries no token, so one that merely seems
+     * to come from the guest must not rename it. */
+    else if (np->peer.present && (!from_guest || np->peer.nonce != m->key)) reply.reason = LAN_DENY_FULL;
     else if (strcmp(np->password, m->password) != 0) reply.reason = LAN_DENY_PASSWORD;
     else {
-      /* A new guest, or the same one again (its WELCOME was lost, or it
-       * restarted on the same port). */
-      if (!from_guest || np->peer.nonce != m->key) {
-        drop_peer(np);
+      if (!np->peer.present) {
         np->peer.present = 1;
         np->peer.addr = *from;
         np->peer.nonce = m->key;
+        snprintf(np->peer.name, sizeof np->peer.name, "%s", m->name[0] ? m->name : "Player");
+        heard(&np->peer, m);
       }
-      snprintf(np->peer.name, sizeof np->peer.name, "%s", m->name[0] ? m->name : "Player");
-      heard(&np->peer, m);
       reply.type = LAN_MSG_WELCOME;
       reply.token = np->token;
       reply.slot = 1;
@@ -666,6 +666,8 @@ void lan_netplay_log_frames(LanNetplay* np, const char* path) {
   mtx_lock(&np->lock);
   if (np->frame_log) fclose(np->frame_log);
   np->frame_log = path && *path ? fopen(path, "w") : NULL;
+  /* Whole lines as they are written: the log is read while the program runs. */
+  if (np->frame_log) setvbuf(np->frame_log, NULL, _IOLBF, 0);
   mtx_unlock(&np->lock);
 }
 

@@ -26,7 +26,7 @@ typedef int (*LanReadyFn)(void* user_data);
 
 enum {
   LAN_PEER_TIMEOUT_MS = 5000, /* silence after which a peer counts as gone */
-  LAN_JOIN_TIMEOUT_MS = 3000, /* a join without an answer gives up */
+  LAN_JOIN_TIMEOUT_MS = 5000, /* a join without an answer gives up */
   LAN_PING_INTERVAL_MS = 500
 };
 

@@ -324,7 +324,7 @@ TEST(LanGuest, AJoinNobodyAnswersTimesOut) {
   const std::string bind = "0.0.0.0:" + std::to_string(free_port());
   const std::string endpoint = "lan:127.0.0.1:" + std::to_string(silent.port());
   ASSERT_EQ(guest.cb.join(guest.cb.user_data, endpoint.c_str(), nullptr, "", bind.c_str()), 0);
-  ASSERT_TRUE(thv::testing::wait_until([&] { guest.frame(); return guest.error() == "connect_timeout_lan"; }, 6s, 10ms));
+  ASSERT_TRUE(thv::testing::wait_until([&] { guest.frame(); return guest.error() == "connect_timeout_lan"; }, 8s, 10ms));
   EXPECT_EQ(guest.count(), 1);
 }
 
@@ -361,6 +361,9 @@ TEST_F(HostWithAFakeGuest, StrangersChangeNothingAndASecondJoinIsRefused) {
   stranger_.send(port_, "TVLAN1 JOIN fedcba9876543210 1 - Intruder");
   EXPECT_NE(stranger_.receive("TVLAN1 DENY fedcba9876543210 full"), "");
   guest_.send(port_, "TVLAN1 BYE 0000000000000001");  // the guest, with a wrong token
+  // A JOIN carries no token: another one from the guest's address renames nobody.
+  guest_.send(port_, "TVLAN1 JOIN fedcba9876543211 0 - Renamed");
+  EXPECT_NE(guest_.receive("TVLAN1 DENY fedcba9876543211 full"), "");
   unsigned long received = 0, refused = 0;
   ASSERT_TRUE(host_.until([&] {
     lan_netplay_counts(host_.np, &received, &refused);
