@@ -19,10 +19,9 @@
 #include "lan_os.h"
 #include "lan_protocol.h"
 
-/* Datagrams read per turn of the socket thread, and DENY answers per turn:
- * under a flood the lock is let go often and the socket buffer drops the
- * excess. */
-enum { LAN_MAX_PER_TURN = 1024, LAN_MAX_DENY_PER_TURN = 8, LAN_TURN_MS = 50 };
+/* Datagrams handled per hold of the lock, and DENY answers per turn of
+ * 50 ms: under a flood the socket buffer drops what the thread cannot read. */
+enum { LAN_BATCH = 64, LAN_MAX_DENY_PER_TURN = 8, LAN_TURN_MS = 50 };
 
 typedef enum LanState {
   LAN_IDLE = 0,
@@ -78,7 +77,7 @@ struct LanNetplay {
   int stop;
   int sent_ready;  /* the readiness the peer was last told */
   int deny_budget;
-  int more;        /* the last turn stopped at its limit */
+  long deny_refill_ms;
 };
 
 static void set_error(LanNetplay* np, const char* code) { snprintf(np->error, sizeof np->error, "%s", code); }
@@ -263,36 +262,51 @@ static void guest_handle(LanNetplay* np, const LanMsg* m) {
   }
 }
 
-static void receive_all(LanNetplay* np) {
-  char buf[LAN_MSG_MAX_BYTES + 1];
-  np->deny_budget = LAN_MAX_DENY_PER_TURN;
-  np->more = 0;
-  for (int i = 0; np->fd >= 0; ++i) {
-    if (i == LAN_MAX_PER_TURN) {
-      np->more = 1;
-      break;
-    }
+/* Datagrams read at once, without the lock. */
+typedef struct LanBatch {
+  int count;
+  struct {
+    long len;
     LanAddr from;
-    const long n = lan_os_receive(np->fd, buf, sizeof buf - 1, &from);
+    char data[LAN_MSG_MAX_BYTES + 1];
+  } item[LAN_BATCH];
+} LanBatch;
+
+static void read_batch(int fd, LanBatch* b) {
+  for (b->count = 0; b->count < LAN_BATCH; ++b->count) {
+    const long n = lan_os_receive(fd, b->item[b->count].data, LAN_MSG_MAX_BYTES + 1, &b->item[b->count].from);
     if (n < 0) break;
+    b->item[b->count].len = n;
+  }
+}
+
+/* Under the lock. */
+static void handle_batch(LanNetplay* np, const LanBatch* b) {
+  const long now = lan_os_now_ms();
+  if (now - np->deny_refill_ms >= LAN_TURN_MS) {
+    np->deny_budget = LAN_MAX_DENY_PER_TURN;
+    np->deny_refill_ms = now;
+  }
+  for (int i = 0; i < b->count; ++i) {
+    const LanAddr* from = &b->item[i].from;
+    const long n = b->item[i].len;
     np->received++;
     /* A guest hears only its host; the host hears anyone (to let guests
      * join) but believes only its guest after that. */
     LanMsg m;
-    if ((np->state != LAN_HOSTING && !same_addr(&from, &np->host)) || n > LAN_MSG_MAX_BYTES ||
-        !lan_msg_parse(buf, (size_t)n, &m)) {
+    if ((np->state != LAN_HOSTING && !same_addr(from, &np->host)) || n > LAN_MSG_MAX_BYTES ||
+        !lan_msg_parse(b->item[i].data, (size_t)n, &m)) {
       np->refused++;
       continue;
     }
-    if (np->state == LAN_HOSTING) host_handle(np, &m, &from);
+    if (np->state == LAN_HOSTING) host_handle(np, &m, from);
     else guest_handle(np, &m);
   }
 }
 
 /* One turn of the socket thread, under the lock. */
-static void pump(LanNetplay* np) {
-  if (np->fd < 0) return;
-  receive_all(np);
+static void pump(LanNetplay* np, const LanBatch* b) {
+  handle_batch(np, b);
   const long now = lan_os_now_ms();
   if (np->state == LAN_JOINING) {
     if (now - np->join_started_ms > LAN_JOIN_TIMEOUT_MS) guest_alone(np, "connect_timeout_lan");
@@ -313,21 +327,25 @@ static void pump(LanNetplay* np) {
   if (np->self_ready != np->sent_ready || now - np->last_ping_ms >= LAN_PING_INTERVAL_MS) send_ping(np);
 }
 
+/* Reads without the lock and handles under it, a batch at a time, so that
+ * a flood never keeps the launcher's callbacks waiting for long. The socket
+ * does not change while the thread runs. */
 static int socket_thread(void* arg) {
   LanNetplay* np = (LanNetplay*)arg;
-  int more = 0;
+  LanBatch* batch = (LanBatch*)malloc(sizeof *batch);
+  if (!batch) return 0;
+  batch->count = 0;
   for (;;) {
-    /* The socket does not change while the thread runs. */
-    if (!more) lan_os_wait(np->fd, LAN_TURN_MS);
+    if (batch->count < LAN_BATCH) lan_os_wait(np->fd, LAN_TURN_MS);
+    read_batch(np->fd, batch);
     mtx_lock(&np->lock);
-    if (np->stop) {
-      mtx_unlock(&np->lock);
-      return 0;
-    }
-    pump(np);
-    more = np->more;
+    const int stop = np->stop;
+    if (!stop) pump(np, batch);
     mtx_unlock(&np->lock);
+    if (stop) break;
   }
+  free(batch);
+  return 0;
 }
 
 /* Under the lock, with the socket open. */
