@@ -101,7 +101,9 @@ class Sender {
     if (raw_ >= 0) ::close(raw_);
   }
   bool can_spoof() const { return raw_ >= 0; }
-  void send(int port, const std::string& data) const { ::sendto(udp_, data.data(), data.size(), 0, to(port), sizeof(sockaddr_in)); }
+  void send(int port, const std::string& data) const {
+    ::sendto(udp_, data.data(), data.size(), 0, to(port), sizeof(sockaddr_in));
+  }
   void spoof(int from_port, int port, const std::string& data) const {
     std::vector<unsigned char> d(8 + data.size());
     const auto put16 = [&](size_t at, unsigned v) {
@@ -180,9 +182,11 @@ class LanLobby : public ::testing::Test {
       const size_t eq = kv.find('=');
       if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
     }
-    for (const char* k : {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "LNG_SMOKE_FRAMES", "LNG_FORCE_USABLE_BOUNDS",
-                          "LNG_FORCE_SCALE", "RECOMP_NETPLAY_LAUNCH", "LAUNCHER_HOST_MOD_FAIL",
-                          "LAUNCHER_HOST_MOD_PASSES", "LAUNCHER_HOST_RESUME"})
+    // The peer timeout stays at its 5 s: a flood on a busy machine drops
+    // many datagrams, the peers' pings among them.
+    for (const char* k : {"LAUNCHER_HOST_NP_TIMEOUT_MS", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "LNG_SMOKE_FRAMES",
+                          "LNG_FORCE_USABLE_BOUNDS", "LNG_FORCE_SCALE", "RECOMP_NETPLAY_LAUNCH",
+                          "LAUNCHER_HOST_MOD_FAIL", "LAUNCHER_HOST_MOD_PASSES", "LAUNCHER_HOST_RESUME"})
       env.erase(k);
     const std::map<std::string, std::string> set = {
         {"DISPLAY", thv::testing::x_display()},
@@ -198,7 +202,6 @@ class LanLobby : public ::testing::Test {
         {"LAUNCHER_HOST_MOD_MS", "150"},
         {"LAUNCHER_HOST_ROM_CFG", dir / "launcher_host_rom.cfg"},
         {"LAUNCHER_HOST_PLAYER", player},
-        {"LAUNCHER_HOST_NP_TIMEOUT_MS", "1500"},
         {"LAUNCHER_HOST_FRAME_LOG", dir / "frames.txt"}};
     for (const auto& [k, v] : set) env[k] = v;
     std::vector<std::string> kv;

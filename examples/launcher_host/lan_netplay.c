@@ -14,7 +14,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <threads.h>
+#include <pthread.h>
 
 #include "lan_os.h"
 #include "lan_protocol.h"
@@ -71,8 +71,8 @@ struct LanNetplay {
   char error_shown[32]; /* the copy handed to the launcher */
   unsigned long received, refused;
   FILE* frame_log;
-  mtx_t lock;
-  thrd_t thread;
+  pthread_mutex_t lock;
+  pthread_t thread;
   int thread_running;
   int stop;
   int sent_ready;  /* the readiness the peer was last told */
@@ -330,38 +330,38 @@ static void pump(LanNetplay* np, const LanBatch* b) {
 /* Reads without the lock and handles under it, a batch at a time, so that
  * a flood never keeps the launcher's callbacks waiting for long. The socket
  * does not change while the thread runs. */
-static int socket_thread(void* arg) {
+static void* socket_thread(void* arg) {
   LanNetplay* np = (LanNetplay*)arg;
   LanBatch* batch = (LanBatch*)malloc(sizeof *batch);
-  if (!batch) return 0;
+  if (!batch) return NULL;
   batch->count = 0;
   for (;;) {
     if (batch->count < LAN_BATCH) lan_os_wait(np->fd, LAN_TURN_MS);
     read_batch(np->fd, batch);
-    mtx_lock(&np->lock);
+    pthread_mutex_lock(&np->lock);
     const int stop = np->stop;
     if (!stop) pump(np, batch);
-    mtx_unlock(&np->lock);
+    pthread_mutex_unlock(&np->lock);
     if (stop) break;
   }
   free(batch);
-  return 0;
+  return NULL;
 }
 
 /* Under the lock, with the socket open. */
 static int start_thread(LanNetplay* np) {
   np->stop = 0;
-  np->thread_running = thrd_create(&np->thread, socket_thread, np) == thrd_success;
+  np->thread_running = pthread_create(&np->thread, NULL, socket_thread, np) == 0;
   return np->thread_running;
 }
 
 /* Not under the lock. */
 static void stop_thread(LanNetplay* np) {
   if (!np->thread_running) return;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   np->stop = 1;
-  mtx_unlock(&np->lock);
-  thrd_join(np->thread, NULL);
+  pthread_mutex_unlock(&np->lock);
+  pthread_join(np->thread, NULL);
   np->thread_running = 0;
 }
 
@@ -370,7 +370,7 @@ static void stop_thread(LanNetplay* np) {
 /* Stops the socket thread and leaves any lobby; then holds the lock. */
 static void restart_locked(LanNetplay* np) {
   stop_thread(np);
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   reset(np);
 }
 
@@ -400,7 +400,7 @@ static int cb_create(void* u, const char* name, const char* endpoint, const char
       fprintf(stderr, "lan netplay: hosting on %s\n", endpoint);
     }
   }
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   return rc;
 }
 
@@ -436,7 +436,7 @@ static int cb_join(void* u, const char* endpoint, const RecompLauncherCNetplayLo
       rc = -1;
     }
   }
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   return rc;
 }
 
@@ -444,35 +444,35 @@ static void cb_leave(void* u) {
   LanNetplay* np = (LanNetplay*)u;
   restart_locked(np);
   np->error[0] = '\0';
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 static void cb_frame(void* u) {
   LanNetplay* np = (LanNetplay*)u;
   const int ready = np->ready_fn ? np->ready_fn(np->ready_user) != 0 : 0;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   np->self_ready = ready;
   if (np->frame_log) fprintf(np->frame_log, "%ld\n", lan_os_now_ms());
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 /* The code stays readable after the lock is let go: it changes only on this
  * thread's clear or a later failure, and the launcher copies it at once. */
 static const char* cb_error(void* u) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   memcpy(np->error_shown, np->error, sizeof np->error_shown);
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   return np->error_shown;
 }
 
 static void cb_clear(void* u) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   /* Only the code that was shown: one raised meanwhile is kept. */
   if (strcmp(np->error, np->error_shown) == 0) np->error[0] = '\0';
   np->error_shown[0] = '\0';
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 static int cb_room(void* u, int lan_only, int configured) {
@@ -484,9 +484,9 @@ static int cb_room(void* u, int lan_only, int configured) {
 
 static int cb_is_host(void* u) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   const int hosting = np->state == LAN_HOSTING;
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   return hosting;
 }
 
@@ -502,9 +502,9 @@ static int member_count(const LanNetplay* np) {
 
 static int cb_member_count(void* u) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   const int n = member_count(np);
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   return n;
 }
 
@@ -512,10 +512,10 @@ static int cb_member_count(void* u) {
 static int cb_member(void* u, int index, RecompLauncherCNetplayMember* out) {
   LanNetplay* np = (LanNetplay*)u;
   memset(out, 0, sizeof *out);
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   const int n = member_count(np);
   if (index < 0 || index >= n) {
-    mtx_unlock(&np->lock);
+    pthread_mutex_unlock(&np->lock);
     return 0;
   }
   const int hosting = np->state == LAN_HOSTING;
@@ -534,7 +534,7 @@ static int cb_member(void* u, int index, RecompLauncherCNetplayMember* out) {
     out->ping_ms = np->peer.ping_ms;
     lan_os_format_addr(&np->peer.addr, out->endpoint, sizeof out->endpoint);
   }
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   return 1;
 }
 
@@ -542,23 +542,23 @@ static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; 
 
 static void cb_set_rollback(void* u, int on) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   np->rollback = on ? 1 : 0;
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 static void cb_set_delay(void* u, int frames) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   np->delay = clamp(frames, 0, LAN_MAX_DELAY);
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 static void cb_set_window(void* u, int frames) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   np->window = clamp(frames, 0, 16);
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 static int start_locked(LanNetplay* np) {
@@ -606,24 +606,24 @@ static int cb_start(void* u, const RecompLauncherCSettings* settings) {
   (void)settings;
   /* This frame's readiness, not the last one's. */
   const int ready = np->ready_fn ? np->ready_fn(np->ready_user) != 0 : 0;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   np->self_ready = ready;
   const int rc = start_locked(np);
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   return rc;
 }
 
 static int cb_ready(void* u) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   const int ready = np->match_ready && !np->accepted;
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   return ready;
 }
 
 static int cb_query(void* u, RecompLauncherCNetplayMatch* out) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   const int ready = np->match_ready;
   if (ready) {
     memset(out, 0, sizeof *out);
@@ -635,21 +635,21 @@ static int cb_query(void* u, RecompLauncherCNetplayMatch* out) {
     out->session = np->session;
     lan_os_format_addr(&np->peer.addr, out->peer, sizeof out->peer);
   }
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   return ready;
 }
 
 static void cb_accepted(void* u) {
   LanNetplay* np = (LanNetplay*)u;
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   np->accepted = 1;
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 LanNetplay* lan_netplay_create(const char* name) {
   LanNetplay* np = (LanNetplay*)calloc(1, sizeof *np);
   if (!np) return NULL;
-  if (mtx_init(&np->lock, mtx_plain) != thrd_success) {
+  if (pthread_mutex_init(&np->lock, NULL) != 0) {
     free(np);
     return NULL;
   }
@@ -663,9 +663,9 @@ LanNetplay* lan_netplay_create(const char* name) {
 void lan_netplay_destroy(LanNetplay* np) {
   if (!np) return;
   restart_locked(np);
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
   if (np->frame_log) fclose(np->frame_log);
-  mtx_destroy(&np->lock);
+  pthread_mutex_destroy(&np->lock);
   free(np);
 }
 
@@ -675,25 +675,25 @@ void lan_netplay_set_ready_fn(LanNetplay* np, LanReadyFn fn, void* user_data) {
 }
 
 void lan_netplay_set_peer_timeout(LanNetplay* np, long ms) {
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   np->peer_timeout_ms = ms > 0 ? ms : LAN_PEER_TIMEOUT_MS;
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 void lan_netplay_log_frames(LanNetplay* np, const char* path) {
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   if (np->frame_log) fclose(np->frame_log);
   np->frame_log = path && *path ? fopen(path, "w") : NULL;
   /* Whole lines as they are written: the log is read while the program runs. */
   if (np->frame_log) setvbuf(np->frame_log, NULL, _IOLBF, 0);
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 void lan_netplay_counts(LanNetplay* np, unsigned long* received, unsigned long* refused) {
-  mtx_lock(&np->lock);
+  pthread_mutex_lock(&np->lock);
   *received = np->received;
   *refused = np->refused;
-  mtx_unlock(&np->lock);
+  pthread_mutex_unlock(&np->lock);
 }
 
 void lan_netplay_callbacks(LanNetplay* np, RecompLauncherCNetplayCallbacks* t) {

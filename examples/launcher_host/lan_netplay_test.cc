@@ -324,7 +324,12 @@ TEST(LanGuest, AJoinNobodyAnswersTimesOut) {
   const std::string bind = "0.0.0.0:" + std::to_string(free_port());
   const std::string endpoint = "lan:127.0.0.1:" + std::to_string(silent.port());
   ASSERT_EQ(guest.cb.join(guest.cb.user_data, endpoint.c_str(), nullptr, "", bind.c_str()), 0);
-  ASSERT_TRUE(thv::testing::wait_until([&] { guest.frame(); return guest.error() == "connect_timeout_lan"; }, 8s, 10ms));
+  ASSERT_TRUE(thv::testing::wait_until(
+      [&] {
+        guest.frame();
+        return guest.error() == "connect_timeout_lan";
+      },
+      8s, 10ms));
   EXPECT_EQ(guest.count(), 1);
 }
 

@@ -1,6 +1,6 @@
 /* The few operating-system services the LAN lobby needs: a non-blocking
  * IPv4 UDP socket, a monotonic clock and the OS random source (the socket
- * thread and its lock are C11 <threads.h>). POSIX only
+ * thread and its lock are POSIX threads, in lan_netplay.c). POSIX only
  * (lan_os_posix.c); the example host is not built for Windows. */
 #ifndef LAUNCHER_HOST_LAN_OS_H
 #define LAUNCHER_HOST_LAN_OS_H

@@ -261,7 +261,8 @@ int main(int argc, char** argv) {
   LanNetplay* lan = lan_netplay_create(getenv("LAUNCHER_HOST_PLAYER") ? getenv("LAUNCHER_HOST_PLAYER") : "Player");
   if (!lan) return 1;
   lan_netplay_set_ready_fn(lan, netplay_ready, &mods);
-  if (getenv("LAUNCHER_HOST_NP_TIMEOUT_MS")) lan_netplay_set_peer_timeout(lan, atol(getenv("LAUNCHER_HOST_NP_TIMEOUT_MS")));
+  if (getenv("LAUNCHER_HOST_NP_TIMEOUT_MS"))
+    lan_netplay_set_peer_timeout(lan, atol(getenv("LAUNCHER_HOST_NP_TIMEOUT_MS")));
   lan_netplay_log_frames(lan, getenv("LAUNCHER_HOST_FRAME_LOG"));
   RecompLauncherCNetplayCallbacks netplay;
   lan_netplay_callbacks(lan, &netplay);
