@@ -35,7 +35,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$out/corpus"
   seeds=()
   exe=$(find "$build" -type f -name "$t" -perm -u+x | head -n1)
-  seed_dir="$(dirname "$(grep -rl "thv_add_fuzzer($t" "$root/launcher" "$root/builder" 2>/dev/null | head -n1)")/fuzz_seeds/$t"
+  seed_dir="$(dirname "$(grep -rl "thv_add_fuzzer($t" "$root/launcher" "$root/builder" "$root/examples" 2>/dev/null | head -n1)")/fuzz_seeds/$t"
   [ -d "$seed_dir" ] && seeds=("$seed_dir")
   log="$out/last-run.log"
   if ! "$exe" -max_total_time="$seconds" -artifact_prefix="$out/" -print_final_stats=1 \

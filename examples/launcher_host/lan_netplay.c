@@ -1,151 +1,378 @@
-/* LAN / Direct IP lobbies over UDP. The host binds the lobby's port and
- * answers "JOIN name password" with "WELCOME name" (or "DENY"); both sides
- * ping each other about twice a second so the waiting room shows a ping;
- * the host's start sends "START session delay rollback" a few times and
- * the guest's match becomes ready when it arrives. */
-#define _POSIX_C_SOURCE 200809L
+/* LAN / Direct IP lobbies over UDP (lan_netplay.h). The host binds the
+ * lobby's port and answers a guest's JOIN with WELCOME (handing over the
+ * lobby token) or DENY; both sides then ping each other twice a second,
+ * carrying their readiness; the host's start sends START a few times and
+ * the guest's match becomes ready when it arrives.
+ *
+ * The socket is served by a thread of the layer, not by the launcher's
+ * frames: the launcher calls the netplay layer only while its netplay pages
+ * are shown, and a player who leaves the waiting room to pick a ROM must
+ * still answer pings. Every field is guarded by the one lock; the launcher's
+ * callbacks take it briefly. */
 #include "lan_netplay.h"
 
-#include <arpa/inet.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/socket.h>
-#include <time.h>
-#include <unistd.h>
+#include <pthread.h>
+
+#include "lan_os.h"
+#include "lan_protocol.h"
+
+/* Datagrams handled per hold of the lock, and DENY answers per turn of
+ * 50 ms: under a flood the socket buffer drops what the thread cannot read. */
+enum { LAN_BATCH = 64, LAN_MAX_DENY_PER_TURN = 8, LAN_TURN_MS = 50 };
+
+typedef enum LanState {
+  LAN_IDLE = 0,
+  LAN_HOSTING,
+  LAN_JOINING, /* JOIN sent, no answer yet */
+  LAN_JOINED,
+  LAN_ALONE    /* a guest whose host is gone or whose join failed */
+} LanState;
+
+typedef struct LanPeer {
+  int present;
+  LanAddr addr;
+  uint64_t nonce; /* the guest's join nonce (host side) */
+  char name[LAN_NAME_BYTES];
+  int ready;
+  int ping_ms;
+  long last_heard_ms;
+  uint32_t ping_seq;   /* the last ping sent */
+  long ping_sent_ms;
+  int ping_answered;
+} LanPeer;
 
 struct LanNetplay {
-  char name[64];
-  char password[64];
+  char name[LAN_NAME_BYTES];
+  char password[LAN_PASSWORD_BYTES];
   int fd;
-  int hosting;
-  int joined;
-  struct sockaddr_in peer;   /* the other player */
-  int has_peer;
-  char peer_name[64];
-  int ping_ms;
+  LanState state;
+  uint64_t token; /* the lobby's; known to a guest once welcomed */
+  uint64_t nonce; /* a guest's join nonce */
+  LanAddr host;   /* a guest's host */
+  char host_text[32];
+  LanPeer peer;   /* the host's guest, or a guest's host */
+  long join_started_ms;
+  long last_join_sent_ms;
   long last_ping_ms;
+  int self_ready;
+  LanReadyFn ready_fn;
+  void* ready_user;
+  long peer_timeout_ms;
   int match_ready;
   int accepted;
   int delay;
   int rollback;
   int window;
-  unsigned session;
-  char error[64];
+  uint32_t session;
+  char error[32];
+  char error_shown[32]; /* the copy handed to the launcher */
+  unsigned long received, refused;
+  FILE* frame_log;
+  pthread_mutex_t lock;
+  pthread_t thread;
+  int thread_running;
+  int stop;
+  int sent_ready;  /* the readiness the peer was last told */
+  int deny_budget;
+  long deny_refill_ms;
 };
 
-static long now_ms(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return (long)t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+static void set_error(LanNetplay* np, const char* code) { snprintf(np->error, sizeof np->error, "%s", code); }
+
+static int same_addr(const LanAddr* a, const LanAddr* b) { return a->ip == b->ip && a->port == b->port; }
+
+static void send_msg(LanNetplay* np, const LanAddr* to, const LanMsg* m) {
+  char buf[LAN_MSG_MAX_BYTES + 1];
+  const size_t n = lan_msg_format(m, buf, sizeof buf);
+  if (n > 0 && np->fd >= 0) lan_os_send(np->fd, to, buf, n);
 }
 
-static int parse_endpoint(const char* text, struct sockaddr_in* out) {
-  char host[64];
-  const char* colon = strrchr(text, ':');
-  if (!colon || (size_t)(colon - text) >= sizeof host) return 0;
-  memcpy(host, text, (size_t)(colon - text));
-  host[colon - text] = '\0';
-  memset(out, 0, sizeof *out);
-  out->sin_family = AF_INET;
-  out->sin_port = htons((unsigned short)atoi(colon + 1));
-  if (strcmp(host, "0.0.0.0") == 0 || host[0] == '\0') {
-    out->sin_addr.s_addr = htonl(INADDR_ANY);
-    return 1;
-  }
-  return inet_pton(AF_INET, host, &out->sin_addr) == 1;
+static void send_simple(LanNetplay* np, LanMsgType type, uint32_t seq) {
+  LanMsg m;
+  memset(&m, 0, sizeof m);
+  m.type = type;
+  m.key = np->token;
+  m.seq = seq;
+  m.ready = np->self_ready;
+  send_msg(np, &np->peer.addr, &m);
+  np->sent_ready = np->self_ready;
 }
 
-static int open_bound(const char* endpoint) {
-  struct sockaddr_in a;
-  if (!parse_endpoint(endpoint, &a)) return -1;
-  a.sin_addr.s_addr = htonl(INADDR_ANY); /* reachable on every local address */
-  int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) return -1;
-  if (bind(fd, (struct sockaddr*)&a, sizeof a) != 0) {
-    close(fd);
-    return -1;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-  return fd;
+static void send_join(LanNetplay* np) {
+  LanMsg m;
+  memset(&m, 0, sizeof m);
+  m.type = LAN_MSG_JOIN;
+  m.key = np->nonce;
+  m.ready = np->self_ready;
+  memcpy(m.password, np->password, sizeof m.password);
+  memcpy(m.name, np->name, sizeof m.name);
+  send_msg(np, &np->host, &m);
+  np->last_join_sent_ms = lan_os_now_ms();
 }
 
-static void send_to(LanNetplay* np, const struct sockaddr_in* to, const char* msg) {
-  sendto(np->fd, msg, strlen(msg), 0, (const struct sockaddr*)to, sizeof *to);
+static void send_ping(LanNetplay* np) {
+  np->peer.ping_seq++;
+  np->peer.ping_sent_ms = np->last_ping_ms = lan_os_now_ms();
+  np->peer.ping_answered = 0;
+  send_simple(np, LAN_MSG_PING, np->peer.ping_seq);
 }
+
+static void drop_peer(LanNetplay* np) { memset(&np->peer, 0, sizeof np->peer); }
 
 static void close_socket(LanNetplay* np) {
-  if (np->fd >= 0) close(np->fd);
+  lan_os_close(np->fd);
   np->fd = -1;
-  np->hosting = np->joined = np->has_peer = np->match_ready = 0;
 }
 
-/* Handles one datagram; returns 1 when it was the answer to a join. */
-static int handle(LanNetplay* np, const char* msg, const struct sockaddr_in* from) {
-  char word[16] = "", a[64] = "", b[64] = "";
-  sscanf(msg, "%15s %63s %63s", word, a, b);
-  if (strcmp(word, "JOIN") == 0 && np->hosting) {
-    if (np->password[0] && strcmp(np->password, b) != 0) {
-      send_to(np, from, "DENY password");
-      return 0;
-    }
-    if (np->has_peer && (np->peer.sin_port != from->sin_port || np->peer.sin_addr.s_addr != from->sin_addr.s_addr)) {
-      send_to(np, from, "DENY full");
-      return 0;
-    }
-    np->peer = *from;
-    np->has_peer = 1;
-    snprintf(np->peer_name, sizeof np->peer_name, "%s", a);
-    char reply[96];
-    snprintf(reply, sizeof reply, "WELCOME %s", np->name);
-    send_to(np, from, reply);
-  } else if (strcmp(word, "WELCOME") == 0 && !np->hosting) {
-    snprintf(np->peer_name, sizeof np->peer_name, "%s", a);
-    return 1;
-  } else if (strcmp(word, "DENY") == 0) {
-    return strcmp(a, "password") == 0 ? 2 : 3;
-  } else if (strcmp(word, "PING") == 0) {
-    char reply[64];
-    snprintf(reply, sizeof reply, "PONG %s", a);
-    send_to(np, from, reply);
-  } else if (strcmp(word, "PONG") == 0) {
-    np->ping_ms = (int)(now_ms() - atol(a));
-  } else if (strcmp(word, "START") == 0 && !np->hosting && !np->match_ready) {
-    unsigned session = 0;
-    int delay = 0, rollback = 0;
-    if (sscanf(msg, "START %u %d %d", &session, &delay, &rollback) == 3) {
-      np->session = session;
-      np->delay = delay;
-      np->rollback = rollback;
-      np->match_ready = 1;
-    }
-  }
-  return 0;
+/* Back to no lobby at all. */
+static void reset(LanNetplay* np) {
+  if (np->fd >= 0 && np->peer.present && np->token) send_simple(np, LAN_MSG_BYE, 0);
+  close_socket(np);
+  drop_peer(np);
+  np->state = LAN_IDLE;
+  np->token = np->nonce = 0;
+  np->match_ready = np->accepted = 0;
+  np->password[0] = '\0';
 }
 
-static void pump(LanNetplay* np) {
-  if (np->fd < 0) return;
-  char buf[256];
-  struct sockaddr_in from;
-  socklen_t len = sizeof from;
-  ssize_t n;
-  while ((n = recvfrom(np->fd, buf, sizeof buf - 1, 0, (struct sockaddr*)&from, &len)) > 0) {
-    buf[n] = '\0';
-    handle(np, buf, &from);
-    len = sizeof from;
+/* A guest left on its own: the room shows only this player. The socket
+ * stays open (ignored) until the player leaves the lobby. */
+static void guest_alone(LanNetplay* np, const char* code) {
+  drop_peer(np);
+  np->state = LAN_ALONE;
+  np->token = 0;
+  set_error(np, code);
+}
+
+static void heard(LanPeer* p, const LanMsg* m) {
+  p->ready = m->ready;
+  p->last_heard_ms = lan_os_now_ms();
+}
+
+static void take_pong(LanPeer* p, const LanMsg* m) {
+  /* Only the answer to the outstanding ping measures anything. */
+  if (m->seq != p->ping_seq || p->ping_answered) return;
+  long rtt = lan_os_now_ms() - p->ping_sent_ms;
+  if (rtt < 0) rtt = 0;
+  if (rtt > LAN_PEER_TIMEOUT_MS) rtt = LAN_PEER_TIMEOUT_MS;
+  p->ping_ms = (int)rtt;
+  p->ping_answered = 1;
+}
+
+static void host_handle(LanNetplay* np, const LanMsg* m, const LanAddr* from) {
+  const int from_guest = np->peer.present && same_addr(from, &np->peer.addr);
+  if (m->type == LAN_MSG_JOIN) {
+    LanMsg reply;
+    memset(&reply, 0, sizeof reply);
+    reply.key = m->key;
+    reply.type = LAN_MSG_DENY;
+    if (np->match_ready) reply.reason = LAN_DENY_STARTED;
+    /* The seat is taken unless this is the guest's own join again (its
+     * WELCOME was lost): a JOIN carries no token, so one that merely seems
+     * to come from the guest must not rename it. */
+    else if (np->peer.present && (!from_guest || np->peer.nonce != m->key)) reply.reason = LAN_DENY_FULL;
+    else if (strcmp(np->password, m->password) != 0) reply.reason = LAN_DENY_PASSWORD;
+    else {
+      if (!np->peer.present) {
+        np->peer.present = 1;
+        np->peer.addr = *from;
+        np->peer.nonce = m->key;
+        snprintf(np->peer.name, sizeof np->peer.name, "%s", m->name[0] ? m->name : "Player");
+        heard(&np->peer, m);
+      }
+      reply.type = LAN_MSG_WELCOME;
+      reply.token = np->token;
+      reply.slot = 1;
+      reply.ready = np->self_ready;
+      memcpy(reply.name, np->name, sizeof reply.name);
+    }
+    if (reply.type == LAN_MSG_WELCOME || np->deny_budget-- > 0) send_msg(np, from, &reply);
+    return;
   }
-  if (np->has_peer && now_ms() - np->last_ping_ms > 500) {
-    char ping[48];
-    np->last_ping_ms = now_ms();
-    snprintf(ping, sizeof ping, "PING %ld", np->last_ping_ms);
-    send_to(np, &np->peer, ping);
+  if (!from_guest || m->key != np->token) {
+    np->refused++;
+    return;
+  }
+  switch (m->type) {
+    case LAN_MSG_PING:
+      heard(&np->peer, m);
+      send_simple(np, LAN_MSG_PONG, m->seq);
+      break;
+    case LAN_MSG_PONG:
+      heard(&np->peer, m);
+      take_pong(&np->peer, m);
+      break;
+    case LAN_MSG_BYE: drop_peer(np); break; /* the guest left on purpose */
+    default: np->refused++; break;
   }
 }
 
-/* ---- Callbacks ---- */
+static void guest_handle(LanNetplay* np, const LanMsg* m) {
+  if (np->state == LAN_JOINING) {
+    if (m->key != np->nonce) {
+      np->refused++;
+      return;
+    }
+    if (m->type == LAN_MSG_WELCOME) {
+      np->token = m->token;
+      np->state = LAN_JOINED;
+      drop_peer(np);
+      np->peer.present = 1;
+      np->peer.addr = np->host;
+      snprintf(np->peer.name, sizeof np->peer.name, "%s", m->name[0] ? m->name : "Host");
+      heard(&np->peer, m);
+      fprintf(stderr, "lan netplay: joined %s\n", np->host_text);
+      send_ping(np);
+    } else if (m->type == LAN_MSG_DENY) {
+      guest_alone(np, m->reason == LAN_DENY_PASSWORD ? "wrong_password"
+                      : m->reason == LAN_DENY_FULL   ? "lobby_full"
+                                                     : "lobby_started");
+    } else {
+      np->refused++;
+    }
+    return;
+  }
+  if (np->state != LAN_JOINED || m->key != np->token) {
+    np->refused++;
+    return;
+  }
+  switch (m->type) {
+    case LAN_MSG_PING:
+      heard(&np->peer, m);
+      send_simple(np, LAN_MSG_PONG, m->seq);
+      break;
+    case LAN_MSG_PONG:
+      heard(&np->peer, m);
+      take_pong(&np->peer, m);
+      break;
+    case LAN_MSG_START:
+      heard(&np->peer, m);
+      if (!np->match_ready && m->players == LAN_MAX_PLAYERS) {
+        np->session = m->session;
+        np->delay = m->delay;
+        np->rollback = m->rollback;
+        np->match_ready = 1;
+      }
+      break;
+    case LAN_MSG_BYE: guest_alone(np, "peer_disconnected"); break;
+    default: np->refused++; break;
+  }
+}
+
+/* Datagrams read at once, without the lock. */
+typedef struct LanBatch {
+  int count;
+  struct {
+    long len;
+    LanAddr from;
+    char data[LAN_MSG_MAX_BYTES + 1];
+  } item[LAN_BATCH];
+} LanBatch;
+
+static void read_batch(int fd, LanBatch* b) {
+  for (b->count = 0; b->count < LAN_BATCH; ++b->count) {
+    const long n = lan_os_receive(fd, b->item[b->count].data, LAN_MSG_MAX_BYTES + 1, &b->item[b->count].from);
+    if (n < 0) break;
+    b->item[b->count].len = n;
+  }
+}
+
+/* Under the lock. */
+static void handle_batch(LanNetplay* np, const LanBatch* b) {
+  const long now = lan_os_now_ms();
+  if (now - np->deny_refill_ms >= LAN_TURN_MS) {
+    np->deny_budget = LAN_MAX_DENY_PER_TURN;
+    np->deny_refill_ms = now;
+  }
+  for (int i = 0; i < b->count; ++i) {
+    const LanAddr* from = &b->item[i].from;
+    const long n = b->item[i].len;
+    np->received++;
+    /* A guest hears only its host; the host hears anyone (to let guests
+     * join) but believes only its guest after that. */
+    LanMsg m;
+    if ((np->state != LAN_HOSTING && !same_addr(from, &np->host)) || n > LAN_MSG_MAX_BYTES ||
+        !lan_msg_parse(b->item[i].data, (size_t)n, &m)) {
+      np->refused++;
+      continue;
+    }
+    if (np->state == LAN_HOSTING) host_handle(np, &m, from);
+    else guest_handle(np, &m);
+  }
+}
+
+/* One turn of the socket thread, under the lock. */
+static void pump(LanNetplay* np, const LanBatch* b) {
+  handle_batch(np, b);
+  const long now = lan_os_now_ms();
+  if (np->state == LAN_JOINING) {
+    if (now - np->join_started_ms > LAN_JOIN_TIMEOUT_MS) guest_alone(np, "connect_timeout_lan");
+    else if (now - np->last_join_sent_ms >= LAN_PING_INTERVAL_MS) send_join(np);
+    return;
+  }
+  if (!np->peer.present) return;
+  if (now - np->peer.last_heard_ms > np->peer_timeout_ms) {
+    fprintf(stderr, "lan netplay: %s stopped responding\n", np->state == LAN_HOSTING ? "the guest" : "the host");
+    if (np->state == LAN_HOSTING) {
+      drop_peer(np);
+      set_error(np, "peer_disconnected");
+    } else {
+      guest_alone(np, "peer_disconnected");
+    }
+    return;
+  }
+  if (np->self_ready != np->sent_ready || now - np->last_ping_ms >= LAN_PING_INTERVAL_MS) send_ping(np);
+}
+
+/* Reads without the lock and handles under it, a batch at a time, so that
+ * a flood never keeps the launcher's callbacks waiting for long. The socket
+ * does not change while the thread runs. */
+static void* socket_thread(void* arg) {
+  LanNetplay* np = (LanNetplay*)arg;
+  LanBatch* batch = (LanBatch*)malloc(sizeof *batch);
+  if (!batch) return NULL;
+  batch->count = 0;
+  for (;;) {
+    if (batch->count < LAN_BATCH) lan_os_wait(np->fd, LAN_TURN_MS);
+    read_batch(np->fd, batch);
+    pthread_mutex_lock(&np->lock);
+    const int stop = np->stop;
+    if (!stop) pump(np, batch);
+    pthread_mutex_unlock(&np->lock);
+    if (stop) break;
+  }
+  free(batch);
+  return NULL;
+}
+
+/* Under the lock, with the socket open. */
+static int start_thread(LanNetplay* np) {
+  np->stop = 0;
+  np->thread_running = pthread_create(&np->thread, NULL, socket_thread, np) == 0;
+  return np->thread_running;
+}
+
+/* Not under the lock. */
+static void stop_thread(LanNetplay* np) {
+  if (!np->thread_running) return;
+  pthread_mutex_lock(&np->lock);
+  np->stop = 1;
+  pthread_mutex_unlock(&np->lock);
+  pthread_join(np->thread, NULL);
+  np->thread_running = 0;
+}
+
+/* ---- Callbacks (the launcher's main thread) ---- */
+
+/* Stops the socket thread and leaves any lobby; then holds the lock. */
+static void restart_locked(LanNetplay* np) {
+  stop_thread(np);
+  pthread_mutex_lock(&np->lock);
+  reset(np);
+}
 
 static int cb_create(void* u, const char* name, const char* endpoint, const char* password,
                      const RecompLauncherCSettings* settings, int max_players, int lan_only) {
@@ -154,136 +381,319 @@ static int cb_create(void* u, const char* name, const char* endpoint, const char
   (void)settings;
   (void)max_players;
   (void)lan_only;
-  close_socket(np);
-  np->fd = open_bound(endpoint);
-  if (np->fd < 0) return errno == EADDRINUSE ? -4 : -1;
-  snprintf(np->password, sizeof np->password, "%s", password ? password : "");
-  np->hosting = 1;
-  fprintf(stderr, "lan netplay: hosting on %s\n", endpoint);
-  return 0;
+  uint64_t token = 0;
+  while (token == 0)
+    if (!lan_os_random(&token, sizeof token)) return -1;
+  restart_locked(np);
+  int busy = 0, rc = 0;
+  np->fd = lan_os_open(endpoint, &busy);
+  if (np->fd < 0) {
+    rc = busy ? -4 : -1;
+  } else {
+    snprintf(np->password, sizeof np->password, "%s", password ? password : "");
+    np->token = token;
+    np->state = LAN_HOSTING;
+    if (!start_thread(np)) {
+      reset(np);
+      rc = -1;
+    } else {
+      fprintf(stderr, "lan netplay: hosting on %s\n", endpoint);
+    }
+  }
+  pthread_mutex_unlock(&np->lock);
+  return rc;
 }
 
+/* Sends the JOIN and returns at once: the answer is taken by the socket
+ * thread, and meanwhile the waiting room lists the host as joining. A
+ * refusal or silence ends in an error code ("wrong_password", "lobby_full",
+ * "lobby_started", "connect_timeout_lan"). */
 static int cb_join(void* u, const char* endpoint, const RecompLauncherCNetplayLobby* lobby, const char* password,
                    const char* bind_endpoint) {
   LanNetplay* np = (LanNetplay*)u;
   (void)lobby;
   if (!endpoint || strncmp(endpoint, "lan:", 4) != 0) return -1;
-  struct sockaddr_in host;
-  if (!parse_endpoint(endpoint + 4, &host)) return -3;
-  close_socket(np);
-  np->fd = open_bound(bind_endpoint);
-  if (np->fd < 0) return -1;
-  char msg[160];
-  snprintf(msg, sizeof msg, "JOIN %s %s", np->name, password && *password ? password : "-");
-  /* Ask a few times over about two seconds. */
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    if (attempt % 4 == 0) send_to(np, &host, msg);
-    struct timespec t = {0, 100 * 1000000L};
-    nanosleep(&t, NULL);
-    char buf[256];
-    struct sockaddr_in from;
-    socklen_t len = sizeof from;
-    ssize_t n;
-    while ((n = recvfrom(np->fd, buf, sizeof buf - 1, 0, (struct sockaddr*)&from, &len)) > 0) {
-      buf[n] = '\0';
-      const int r = handle(np, buf, &from);
-      if (r == 1) {
-        np->peer = host;
-        np->has_peer = 1;
-        np->joined = 1;
-        fprintf(stderr, "lan netplay: joined %s\n", endpoint);
-        return 0;
-      }
-      if (r == 2 || r == 3) {
-        close_socket(np);
-        return r == 2 ? -2 : -1;
-      }
-      len = sizeof from;
+  LanAddr host;
+  if (!lan_os_parse_endpoint(endpoint + 4, &host) || host.ip == 0) return -3;
+  uint64_t nonce = 0;
+  while (nonce == 0)
+    if (!lan_os_random(&nonce, sizeof nonce)) return -1;
+  restart_locked(np);
+  int busy = 0, rc = 0;
+  np->fd = lan_os_open(bind_endpoint, &busy);
+  if (np->fd < 0) {
+    rc = -1;
+  } else {
+    snprintf(np->password, sizeof np->password, "%s", password ? password : "");
+    np->host = host;
+    lan_os_format_addr(&host, np->host_text, sizeof np->host_text);
+    np->nonce = nonce;
+    np->state = LAN_JOINING;
+    np->join_started_ms = lan_os_now_ms();
+    send_join(np);
+    if (!start_thread(np)) {
+      reset(np);
+      rc = -1;
     }
   }
-  close_socket(np);
-  return -3;
+  pthread_mutex_unlock(&np->lock);
+  return rc;
 }
 
-static void cb_leave(void* u) { close_socket((LanNetplay*)u); }
-static void cb_frame(void* u) { pump((LanNetplay*)u); }
-static const char* cb_error(void* u) { return ((LanNetplay*)u)->error; }
-static void cb_clear(void* u) { ((LanNetplay*)u)->error[0] = '\0'; }
+static void cb_leave(void* u) {
+  LanNetplay* np = (LanNetplay*)u;
+  restart_locked(np);
+  np->error[0] = '\0';
+  pthread_mutex_unlock(&np->lock);
+}
+
+static void cb_frame(void* u) {
+  LanNetplay* np = (LanNetplay*)u;
+  const int ready = np->ready_fn ? np->ready_fn(np->ready_user) != 0 : 0;
+  pthread_mutex_lock(&np->lock);
+  np->self_ready = ready;
+  if (np->frame_log) fprintf(np->frame_log, "%ld\n", lan_os_now_ms());
+  pthread_mutex_unlock(&np->lock);
+}
+
+/* The code stays readable after the lock is let go: it changes only on this
+ * thread's clear or a later failure, and the launcher copies it at once. */
+static const char* cb_error(void* u) {
+  LanNetplay* np = (LanNetplay*)u;
+  pthread_mutex_lock(&np->lock);
+  memcpy(np->error_shown, np->error, sizeof np->error_shown);
+  pthread_mutex_unlock(&np->lock);
+  return np->error_shown;
+}
+
+static void cb_clear(void* u) {
+  LanNetplay* np = (LanNetplay*)u;
+  pthread_mutex_lock(&np->lock);
+  /* Only the code that was shown: one raised meanwhile is kept. */
+  if (strcmp(np->error, np->error_shown) == 0) np->error[0] = '\0';
+  np->error_shown[0] = '\0';
+  pthread_mutex_unlock(&np->lock);
+}
+
 static int cb_room(void* u, int lan_only, int configured) {
   (void)u;
   (void)lan_only;
   (void)configured;
-  return 2;
+  return LAN_MAX_PLAYERS;
+}
+
+static int cb_is_host(void* u) {
+  LanNetplay* np = (LanNetplay*)u;
+  pthread_mutex_lock(&np->lock);
+  const int hosting = np->state == LAN_HOSTING;
+  pthread_mutex_unlock(&np->lock);
+  return hosting;
+}
+
+static int member_count(const LanNetplay* np) {
+  switch (np->state) {
+    case LAN_HOSTING: return 1 + np->peer.present;
+    case LAN_JOINING: return 2; /* the host is listed as joining */
+    case LAN_JOINED: return 2;
+    case LAN_ALONE: return 1;
+    default: return 0;
+  }
 }
 
 static int cb_member_count(void* u) {
   LanNetplay* np = (LanNetplay*)u;
-  return np->hosting || np->joined ? 1 + np->has_peer : 0;
+  pthread_mutex_lock(&np->lock);
+  const int n = member_count(np);
+  pthread_mutex_unlock(&np->lock);
+  return n;
 }
 
+/* The host is listed first, in slot 0; the guest second, in slot 1. */
 static int cb_member(void* u, int index, RecompLauncherCNetplayMember* out) {
   LanNetplay* np = (LanNetplay*)u;
   memset(out, 0, sizeof *out);
-  const int self_slot = np->hosting ? 0 : 1;
-  const int is_self = index == 0 ? np->hosting : !np->hosting;
-  snprintf(out->name, sizeof out->name, "%s", is_self ? np->name : np->peer_name);
-  out->slot = is_self ? self_slot : 1 - self_slot;
+  pthread_mutex_lock(&np->lock);
+  const int n = member_count(np);
+  if (index < 0 || index >= n) {
+    pthread_mutex_unlock(&np->lock);
+    return 0;
+  }
+  const int hosting = np->state == LAN_HOSTING;
+  const int is_self = np->state == LAN_ALONE || (index == 0) == hosting;
   out->is_self = is_self;
-  out->ready = 1;
-  out->ping_ms = is_self ? 0 : np->ping_ms;
-  return index < cb_member_count(u);
+  out->slot = np->state == LAN_ALONE ? 1 : index;
+  if (is_self) {
+    snprintf(out->name, sizeof out->name, "%s", np->name);
+    out->ready = np->self_ready;
+  } else if (np->state == LAN_JOINING) {
+    snprintf(out->name, sizeof out->name, "Joining %s\xe2\x80\xa6", np->host_text);
+    lan_os_format_addr(&np->host, out->endpoint, sizeof out->endpoint);
+  } else {
+    snprintf(out->name, sizeof out->name, "%s", np->peer.name);
+    out->ready = np->peer.ready;
+    out->ping_ms = np->peer.ping_ms;
+    lan_os_format_addr(&np->peer.addr, out->endpoint, sizeof out->endpoint);
+  }
+  pthread_mutex_unlock(&np->lock);
+  return 1;
 }
 
-static void cb_set_rollback(void* u, int on) { ((LanNetplay*)u)->rollback = on; }
-static void cb_set_delay(void* u, int frames) { ((LanNetplay*)u)->delay = frames; }
-static void cb_set_window(void* u, int frames) { ((LanNetplay*)u)->window = frames; }
+static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-static int cb_start(void* u, const RecompLauncherCSettings* settings) {
+static void cb_set_rollback(void* u, int on) {
   LanNetplay* np = (LanNetplay*)u;
-  (void)settings;
-  if (!np->hosting || !np->has_peer) {
-    snprintf(np->error, sizeof np->error, "need_players");
+  pthread_mutex_lock(&np->lock);
+  np->rollback = on ? 1 : 0;
+  pthread_mutex_unlock(&np->lock);
+}
+
+static void cb_set_delay(void* u, int frames) {
+  LanNetplay* np = (LanNetplay*)u;
+  pthread_mutex_lock(&np->lock);
+  np->delay = clamp(frames, 0, LAN_MAX_DELAY);
+  pthread_mutex_unlock(&np->lock);
+}
+
+static void cb_set_window(void* u, int frames) {
+  LanNetplay* np = (LanNetplay*)u;
+  pthread_mutex_lock(&np->lock);
+  np->window = clamp(frames, 0, 16);
+  pthread_mutex_unlock(&np->lock);
+}
+
+static int start_locked(LanNetplay* np) {
+  if (np->state != LAN_HOSTING) {
+    set_error(np, "not_host");
     return -1;
   }
-  np->session = (unsigned)(now_ms() ^ (long)getpid() * 2654435761u) & 0x7fffffffu;
-  if (np->session == 0) np->session = 1;
-  char msg[96];
-  snprintf(msg, sizeof msg, "START %u %d %d", np->session, np->delay, np->rollback);
-  for (int i = 0; i < 3; ++i) send_to(np, &np->peer, msg);
+  if (!np->peer.present) {
+    set_error(np, "need_players");
+    return -1;
+  }
+  if (!np->self_ready) {
+    set_error(np, "local_not_ready");
+    return -1;
+  }
+  if (!np->peer.ready) {
+    set_error(np, "peer_not_ready");
+    return -1;
+  }
+  uint32_t session = 0;
+  while (session == 0) {
+    if (!lan_os_random(&session, sizeof session)) {
+      set_error(np, "netplay_start_failed");
+      return -1;
+    }
+    session &= LAN_MAX_SESSION;
+  }
+  np->session = session;
+  LanMsg m;
+  memset(&m, 0, sizeof m);
+  m.type = LAN_MSG_START;
+  m.key = np->token;
+  m.session = session;
+  m.delay = np->delay;
+  m.rollback = np->rollback;
+  m.players = LAN_MAX_PLAYERS;
+  /* The host hands over to the game at once; a few copies cover a loss. */
+  for (int i = 0; i < 3; ++i) send_msg(np, &np->peer.addr, &m);
   np->match_ready = 1;
   return 0;
 }
 
-static int cb_ready(void* u) { return ((LanNetplay*)u)->match_ready && !((LanNetplay*)u)->accepted; }
+static int cb_start(void* u, const RecompLauncherCSettings* settings) {
+  LanNetplay* np = (LanNetplay*)u;
+  (void)settings;
+  /* This frame's readiness, not the last one's. */
+  const int ready = np->ready_fn ? np->ready_fn(np->ready_user) != 0 : 0;
+  pthread_mutex_lock(&np->lock);
+  np->self_ready = ready;
+  const int rc = start_locked(np);
+  pthread_mutex_unlock(&np->lock);
+  return rc;
+}
+
+static int cb_ready(void* u) {
+  LanNetplay* np = (LanNetplay*)u;
+  pthread_mutex_lock(&np->lock);
+  const int ready = np->match_ready && !np->accepted;
+  pthread_mutex_unlock(&np->lock);
+  return ready;
+}
 
 static int cb_query(void* u, RecompLauncherCNetplayMatch* out) {
   LanNetplay* np = (LanNetplay*)u;
-  if (!np->match_ready) return 0;
-  memset(out, 0, sizeof *out);
-  out->valid = 1;
-  out->local_slot = np->hosting ? 0 : 1;
-  out->input_delay = np->delay;
-  out->rollback = np->rollback;
-  out->player_count = 2;
-  out->session = np->session;
-  snprintf(out->peer, sizeof out->peer, "%s:%d", inet_ntoa(np->peer.sin_addr), ntohs(np->peer.sin_port));
-  return 1;
+  pthread_mutex_lock(&np->lock);
+  const int ready = np->match_ready;
+  if (ready) {
+    memset(out, 0, sizeof *out);
+    out->valid = 1;
+    out->local_slot = np->state == LAN_HOSTING ? 0 : 1;
+    out->input_delay = np->delay;
+    out->rollback = np->rollback;
+    out->player_count = LAN_MAX_PLAYERS;
+    out->session = np->session;
+    lan_os_format_addr(&np->peer.addr, out->peer, sizeof out->peer);
+  }
+  pthread_mutex_unlock(&np->lock);
+  return ready;
 }
 
-static void cb_accepted(void* u) { ((LanNetplay*)u)->accepted = 1; }
+static void cb_accepted(void* u) {
+  LanNetplay* np = (LanNetplay*)u;
+  pthread_mutex_lock(&np->lock);
+  np->accepted = 1;
+  pthread_mutex_unlock(&np->lock);
+}
 
 LanNetplay* lan_netplay_create(const char* name) {
   LanNetplay* np = (LanNetplay*)calloc(1, sizeof *np);
   if (!np) return NULL;
+  if (pthread_mutex_init(&np->lock, NULL) != 0) {
+    free(np);
+    return NULL;
+  }
   np->fd = -1;
-  snprintf(np->name, sizeof np->name, "%s", name && *name ? name : "Player");
+  np->peer_timeout_ms = LAN_PEER_TIMEOUT_MS;
+  if (name) lan_utf8_clean(name, strlen(name), np->name, sizeof np->name);
+  if (!np->name[0]) snprintf(np->name, sizeof np->name, "%s", "Player");
   return np;
 }
 
 void lan_netplay_destroy(LanNetplay* np) {
   if (!np) return;
-  close_socket(np);
+  restart_locked(np);
+  pthread_mutex_unlock(&np->lock);
+  if (np->frame_log) fclose(np->frame_log);
+  pthread_mutex_destroy(&np->lock);
   free(np);
+}
+
+void lan_netplay_set_ready_fn(LanNetplay* np, LanReadyFn fn, void* user_data) {
+  np->ready_fn = fn;
+  np->ready_user = user_data;
+}
+
+void lan_netplay_set_peer_timeout(LanNetplay* np, long ms) {
+  pthread_mutex_lock(&np->lock);
+  np->peer_timeout_ms = ms > 0 ? ms : LAN_PEER_TIMEOUT_MS;
+  pthread_mutex_unlock(&np->lock);
+}
+
+void lan_netplay_log_frames(LanNetplay* np, const char* path) {
+  pthread_mutex_lock(&np->lock);
+  if (np->frame_log) fclose(np->frame_log);
+  np->frame_log = path && *path ? fopen(path, "w") : NULL;
+  /* Whole lines as they are written: the log is read while the program runs. */
+  if (np->frame_log) setvbuf(np->frame_log, NULL, _IOLBF, 0);
+  pthread_mutex_unlock(&np->lock);
+}
+
+void lan_netplay_counts(LanNetplay* np, unsigned long* received, unsigned long* refused) {
+  pthread_mutex_lock(&np->lock);
+  *received = np->received;
+  *refused = np->refused;
+  pthread_mutex_unlock(&np->lock);
 }
 
 void lan_netplay_callbacks(LanNetplay* np, RecompLauncherCNetplayCallbacks* t) {
@@ -300,6 +710,7 @@ void lan_netplay_callbacks(LanNetplay* np, RecompLauncherCNetplayCallbacks* t) {
   t->clear_error = cb_clear;
   t->member_count = cb_member_count;
   t->member = cb_member;
+  t->is_host = cb_is_host;
   t->set_rollback = cb_set_rollback;
   t->set_input_delay = cb_set_delay;
   t->set_rollback_window = cb_set_window;

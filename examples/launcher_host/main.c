@@ -14,13 +14,17 @@
  * LAUNCHER_HOST_RESUME=1 opens the launcher as over a running game;
  * LAUNCHER_HOST_ROM_CFG names the file that remembers the ROM (a path puts
  * it there instead of beside the program); LAUNCHER_HOST_PLAYER names the
- * netplay player (LAN / Direct IP lobbies over UDP). */
+ * netplay player (LAN / Direct IP lobbies over UDP);
+ * LAUNCHER_HOST_NP_TIMEOUT_MS sets how long a silent netplay peer is kept
+ * (5000 by default); LAUNCHER_HOST_FRAME_LOG names a file that gets each
+ * netplay page frame's monotonic time in milliseconds, one per line. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
 
+#include <tesselui/digest.h>
 #include <tesselui/launcher_settings.h>
 #include <tesselui/launcher_window.h>
 
@@ -31,7 +35,10 @@
 #endif
 
 typedef struct Mods {
+  char asked_for[1024];    /* the ROM the launcher last asked about */
   char prepared_for[1024]; /* the ROM the mods were last prepared for */
+  char verified_path[1024]; /* the ROM last checked against the game's identity */
+  int verified;
   int fail;
   int prepare_calls;
   int passes; /* preparations needed before the mods are ready */
@@ -57,7 +64,8 @@ static void sleep_ms(long ms) {
 }
 
 static int mods_status(void* user_data, const char* rom_path) {
-  const Mods* m = (const Mods*)user_data;
+  Mods* m = (Mods*)user_data;
+  snprintf(m->asked_for, sizeof m->asked_for, "%s", rom_path);
   return strcmp(m->prepared_for, rom_path) == 0 && m->prepare_calls >= m->passes ? 1 : 0;
 }
 
@@ -67,6 +75,8 @@ static int64_t mods_revision(void* user_data, int reserved) {
   return 1;
 }
 
+/* Runs on the launcher's mod worker; the launcher draws no netplay page
+ * (which asks the readiness below) while it runs. */
 static int mods_prepare(void* user_data, const char* rom_path) {
   Mods* m = (Mods*)user_data;
   m->prepare_calls++;
@@ -79,6 +89,49 @@ static int mods_prepare(void* user_data, const char* rom_path) {
 static const char* mods_last_error(void* user_data) {
   const Mods* m = (const Mods*)user_data;
   return m->fail ? "The demo mod pack could not be unpacked." : NULL;
+}
+
+/* 1 when the file's SHA-1 is the game's identity. */
+static int rom_is_the_game(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (!f) return 0;
+  char* data = NULL;
+  size_t size = 0, cap = 0;
+  for (;;) {
+    if (size == cap) {
+      cap = cap ? cap * 2 : 1 << 20;
+      if (cap > (64u << 20)) break; /* far beyond any GBA ROM */
+      char* grown = (char*)realloc(data, cap);
+      if (!grown) break;
+      data = grown;
+    }
+    const size_t n = fread(data + size, 1, cap - size, f);
+    size += n;
+    if (n == 0) break;
+  }
+  const int whole = feof(f) && !ferror(f);
+  fclose(f);
+  uint8_t digest[20];
+  char hex[41];
+  tesselui_sha1_compute(data, size, digest);
+  tesselui_sha1_hex(digest, hex);
+  free(data);
+  if (!whole) return 0;
+  for (size_t i = 0; i < sizeof kRomSha1 / sizeof kRomSha1[0]; ++i)
+    if (strcmp(hex, kRomSha1[i]) == 0) return 1;
+  return 0;
+}
+
+/* This machine's netplay readiness: the ROM the launcher last asked the
+ * mods about is the game's own, and the mods are prepared for it. */
+static int netplay_ready(void* user_data) {
+  Mods* m = (Mods*)user_data;
+  if (!m->asked_for[0] || strcmp(m->asked_for, m->prepared_for) != 0 || m->prepare_calls < m->passes) return 0;
+  if (strcmp(m->verified_path, m->asked_for) != 0) {
+    snprintf(m->verified_path, sizeof m->verified_path, "%s", m->asked_for);
+    m->verified = rom_is_the_game(m->asked_for);
+  }
+  return m->verified;
 }
 
 /* A rebuild that reports ten steps of LAUNCHER_HOST_JOB_MS each (200 by
@@ -206,6 +259,11 @@ int main(int argc, char** argv) {
   game.rebuild = rebuild;
 
   LanNetplay* lan = lan_netplay_create(getenv("LAUNCHER_HOST_PLAYER") ? getenv("LAUNCHER_HOST_PLAYER") : "Player");
+  if (!lan) return 1;
+  lan_netplay_set_ready_fn(lan, netplay_ready, &mods);
+  if (getenv("LAUNCHER_HOST_NP_TIMEOUT_MS"))
+    lan_netplay_set_peer_timeout(lan, atol(getenv("LAUNCHER_HOST_NP_TIMEOUT_MS")));
+  lan_netplay_log_frames(lan, getenv("LAUNCHER_HOST_FRAME_LOG"));
   RecompLauncherCNetplayCallbacks netplay;
   lan_netplay_callbacks(lan, &netplay);
   game.netplay = &netplay;
@@ -226,6 +284,9 @@ int main(int argc, char** argv) {
     printf("netplay match: session %u slot %d players %d delay %d\n", settings.netplay_session.session,
            (int)settings.netplay_session.local_slot, (int)settings.netplay_session.player_count,
            (int)settings.netplay_session.input_delay);
+  unsigned long received = 0, refused = 0;
+  lan_netplay_counts(lan, &received, &refused);
+  printf("netplay datagrams: %lu received, %lu refused\n", received, refused);
   lan_netplay_destroy(lan);
   printf("volume: %d\n", (int)settings.volume);
   return result;
