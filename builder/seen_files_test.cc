@@ -111,6 +111,7 @@ TEST_F(SeenFiles, ScanNamesEachLikelyFile) {
     EXPECT_EQ(r.out.substr(0, lead.size()), lead) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(r.out.find("seen : ", lead.size()), std::string::npos) << "listed once: " << r.out;
     EXPECT_FALSE(fs::exists(data() + "/Thornvale (USA).gba")) << "nothing unpacked";
   }
 }

@@ -54,6 +54,8 @@ const Rgb kBackground = over(bytes(0.06f, 0.06f, 0.06f), 0.94f, kClear);
 // Button (0.26, 0.59, 0.98, 0.40); drawn disabled at 0.6 of its alpha.
 const Rgb kButton = over(bytes(0.26f, 0.59f, 0.98f), 0.40f, kBackground);
 const Rgb kDisabledButton = over(bytes(0.26f, 0.59f, 0.98f), 0.24f, kBackground);
+// The focus ring (NavHighlight, opaque), which is also a hovered button's colour.
+const Rgb kRing = bytes(0.26f, 0.59f, 0.98f);
 // Frame background (0.16, 0.29, 0.48, 0.54): progress bars and text fields.
 const Rgb kFrame = over(bytes(0.16f, 0.29f, 0.48f), 0.54f, kBackground);
 
@@ -93,7 +95,9 @@ constexpr int kStray = 200;
 struct Survey {
   // Counts of pixels by kind. Rounded corners blend into near colours at a
   // few edge pixels, so "none" means fewer than kStray.
-  int right = 0, wrong = 0, button = 0, disabled_button = 0, frame = 0, white = 0;
+  int right = 0, wrong = 0, button = 0, disabled_button = 0, frame = 0, white = 0, ring = 0;
+  int dim_below_wrong = 0;  // dimmed text (0.50 grey) below the lowest wrong-coloured text
+  int ring_left = 1 << 30, ring_top = 1 << 30;
   int right_top = 1 << 30, right_bottom = -1, wrong_top = 1 << 30, wrong_bottom = -1;
   std::vector<int> right_rows;  // rows holding right-coloured text
   Rgb dominant{-1, -1, -1};
@@ -120,11 +124,18 @@ Survey survey(const Image& img) {
       if (near(p, kButton, 1)) ++s.button;
       if (near(p, kDisabledButton, 1)) ++s.disabled_button;
       if (near(p, kFrame, 1)) ++s.frame;
+      if (near(p, kRing, 1)) {
+        ++s.ring;
+        s.ring_left = std::min(s.ring_left, x);
+        s.ring_top = std::min(s.ring_top, y);
+      }
       if (p.r > 200 && p.g > 200 && p.b > 200) ++s.white;
     }
   }
   for (int y = 0; y < img.h; ++y)
     if (right_row[y] && (y == 0 || !right_row[y - 1])) s.right_rows.push_back(y);
+  for (int y = s.wrong_bottom + 1; y > 0 && y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) s.dim_below_wrong += text_in(img.at(x, y), Rgb{128, 128, 128});
   int best = 0;
   for (const auto& [c, n] : counts)
     if (n > best) {
@@ -216,6 +227,11 @@ TEST_F(SetupWindow, ChooseAndBuildBothVerified) {
   EXPECT_GT(s.button, 5000);  // two pickers and three buttons
   EXPECT_LT(s.disabled_button, kStray);
   EXPECT_LT(s.frame, kStray);
+  // The focus ring shows without a key pressed, on "Build and play": the
+  // leftmost button of the last row.
+  EXPECT_GT(s.ring, 300);
+  EXPECT_LT(s.ring_left, 30);
+  EXPECT_GT(s.ring_top, 500);
 }
 
 // A wrong ROM: the search runs for the ROM alone and finds none; the ROM
@@ -247,6 +263,24 @@ TEST_F(SetupWindow, PreflightFailureShowsErrorAndRemedy) {
   EXPECT_GT(s.wrong_top, s.right_bottom) << "the error comes after both rows";
   EXPECT_GT(s.frame, 20000) << "the remedy's text field";
   EXPECT_LT(s.disabled_button, kStray);
+}
+
+// A failed build (here the compiler check, whose compiler prints many lines):
+// below the error the end of the build log in a box, and the copy button;
+// the log path is not shown a second time.
+TEST_F(SetupWindow, FailedBuildShowsTheLogEnd) {
+  write_file(tmp_ / "sources/CMakeLists.txt", "project(stand_in NONE)\n");
+  write_file(tmp_ / "bad-cc", "#!/bin/sh\ni=1\nwhile [ $i -le 80 ]; do echo \"cc: error $i: no such header\"; i=$((i + 1)); done\nexit 1\n");
+  ::chmod((tmp_ / "bad-cc").c_str(), 0755);
+  env_.env["CXX"] = tmp_ / "bad-cc";
+  const Image img = shot({"--rom", files_.rom, "--bios", files_.bios, "--shot-building", "--shot-frames", "10"});
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  EXPECT_GT(s.wrong, 100) << "the error";
+  EXPECT_GT(s.dim_below_wrong, 2000) << "the log's lines below the error";
+  EXPECT_GT(s.button, 3000) << "the copy button with the others";
+  const std::string log = thv::testing::read_file(tmp_ / "data/build.log");
+  EXPECT_NE(log.find("cc: error 80: no such header"), std::string::npos);
 }
 
 // Auto-build with pre-flight held up by a slow compiler check: the picture
@@ -299,6 +333,30 @@ TEST_F(SetupWindow, NoDisplay) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("SDL_Init: ", 0), 0u) << r.err;
   EXPECT_EQ(r.out, "");
+}
+
+// No desktop session at all (no DISPLAY or WAYLAND_DISPLAY): SDL would fall
+// back to a driver that shows nothing, and the window would wait unseen for
+// ever. It does not open; the player is told what to do instead. A test that
+// asks for such a driver (LNG_ALLOW_OFFSCREEN) still gets its picture.
+TEST_F(SetupWindow, NoDesktopSessionNoUnseenWindow) {
+  env_.env["DISPLAY"] = std::nullopt;
+  env_.env["WAYLAND_DISPLAY"] = std::nullopt;
+  env_.env["LNG_ALLOW_OFFSCREEN"] = std::nullopt;
+  env_.timeout_seconds = 30;
+  ProcResult r = run({"--rom", files_.rom, "--bios", files_.bios});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("SDL_Init: no display: SDL's video driver is \""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("The setup window needs a desktop session."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ThornvaleBuilder --build\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  env_.env["LNG_ALLOW_OFFSCREEN"] = "1";
+  env_.env["SDL_VIDEODRIVER"] = "offscreen";
+  const std::string png = tmp_ / "offscreen.png";
+  r = run({"--rom", files_.rom, "--bios", files_.bios, "--shot", png, "--shot-frames", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "wrote " + png + "\n");
 }
 
 // The X side: finding the window, grabbing its picture, closing it as a
@@ -689,8 +747,8 @@ TEST_F(SetupWindow, FileBrowserByKeysAlone) {
   keys({"Down", "Return"});
   ok = wait_picture([](const Survey& s) { return s.wrong > 50 && text_lines(s.right_rows) == 1; });
   EXPECT_TRUE(ok) << "the trimmed dump was not checked";
-  // The focus is back on the ROM row's "Choose file...", so its tooltip
-  // says why the file is wrong: white text right of the row's buttons.
+  // Why the file is wrong is on the screen under the verdict: white text
+  // across the row, right of where its buttons end.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   img = x.grab(w);
   keep("why-tooltip");
@@ -700,24 +758,61 @@ TEST_F(SetupWindow, FileBrowserByKeysAlone) {
       for (int x0 = 500; x0 < img.w; ++x0) n += img.at(x0, y).r > 200 && img.at(x0, y).g > 200;
     return n;
   };
-  EXPECT_GT(white_right_of_buttons(), 1000) << "no tooltip";
-  // Into the browser again, which starts in the picked file's folder.
-  keys({"space"});
+  EXPECT_GT(white_right_of_buttons(), 1000) << "no reason on the screen";
+  // Into the browser again (from "Search again", which has the focus while
+  // "Build and play" is disabled), which starts in the picked file's folder.
+  keys({"Up", "Up", "Left", "space"});
   ok = wait_picture([](const Survey& s) { return s.right == 0 && s.wrong == 0 && s.white > 1000; });
   EXPECT_TRUE(ok);
   keys({"Down", "Down", "Return"});
   ok = wait_picture([](const Survey& s) { return text_lines(s.right_rows) == 2 && s.wrong == 0; });
   keep("picked-right");
   EXPECT_TRUE(ok) << "the right ROM was not verified";
-  EXPECT_LT(white_right_of_buttons(), 100) << "no tooltip once the file is right";
+  EXPECT_LT(white_right_of_buttons(), 100) << "no reason once the file is right";
   const Survey s = survey(img);
   EXPECT_LT(s.disabled_button, kStray) << "Build and play is enabled";
+  // After the pick the focus is on "Build and play": Enter starts the build,
+  // whose pre-flight check fails at once here (no sources), below the rows.
+  keys({"Return"});
+  ok = wait_picture([](const Survey& now) { return now.wrong > 100 && now.wrong_top > now.right_bottom; });
+  keep("enter-after-pick");
+  EXPECT_TRUE(ok) << "Enter did not press Build and play";
   x.close(w);
   w = 0;
   builder.join();
   builder = std::thread([] {});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("launcher: no file dialog program found"), std::string::npos) << r.err;
+}
+
+// A fresh window with both files right: Enter presses "Build and play",
+// which has the focus from the start (its pre-flight check fails here).
+TEST_F(SetupWindow, EnterPressesBuildAndPlay) {
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  const std::string display = server.display();
+  env_.env["DISPLAY"] = display;
+  ProcResult r;
+  std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios}); });
+  XClient x(display);
+  Window w = 0;
+  struct Ending {
+    XClient& x;
+    Window& w;
+    std::thread& t;
+    ~Ending() {
+      if (w) x.close(w);
+      t.join();
+    }
+  } ending{x, w, builder};
+  ASSERT_TRUE(x.ok());
+  Image img;
+  ASSERT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return text_lines(s.right_rows) == 2; }));
+  ASSERT_TRUE(xdotool(display, {"windowfocus", "--sync", std::to_string(w)}));
+  EXPECT_TRUE(xdotool(display, {"keydown", "Return"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(xdotool(display, {"keyup", "Return"}));
+  EXPECT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return s.wrong > 100; })) << "Enter did nothing";
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ RootKind root_kind(const std::string& root) {
 class SeenList {
  public:
   void offer(int rank, SeenFile f) {
+    // The home folder is walked last, its emulation folders again with it.
+    auto same = std::find_if(files_.begin(), files_.end(), [&](const auto& e) { return e.second.path == f.path; });
+    if (same != files_.end()) {
+      if (same->first <= rank) return;
+      files_.erase(same);
+    }
     auto at = std::find_if(files_.begin(), files_.end(), [&](const auto& e) { return e.first > rank; });
     if (static_cast<size_t>(at - files_.begin()) >= kSeenPerRole) return;
     files_.insert(at, {rank, std::move(f)});
