@@ -76,6 +76,7 @@ struct Window {
   // A failed build as shown, and for which error it was made.
   FailureView failure;
   std::string failure_for;
+  std::string log_text;  // its log lines, one text
   bool scroll_log_to_end = false;
   int frames = 0;  // frames begun
   // The in-window file browser while it is open, and for which row.
@@ -225,33 +226,37 @@ void draw_browsing(Window& w) {
   w.browser.reset();
 }
 
-// The log path (once), the end of the build log in a box that scrolls by
-// mouse, keys or gamepad (enter it with A, scroll with the d-pad, leave with
-// B), and a button that copies the log path and the error.
+// The log path (once) with a button that copies it and the error, and the
+// end of the build log in a box that scrolls by mouse, keys or gamepad
+// (enter it with A, scroll with the d-pad, leave with B).
 void draw_failure(Window& w, const std::string& error) {
   if (w.failure_for != error) {
     w.failure = failure_view(error, w.paths.log_file());
     w.failure_for = error;
+    w.log_text.clear();
+    for (const std::string& line : w.failure.log_tail) w.log_text += line + "\n";
     w.scroll_log_to_end = true;
   }
   const FailureView& f = w.failure;
-  if (f.show_log_path) {
-    ImGui::Spacing();
-    ImGui::TextDisabled("Full log: %s", w.paths.log_file().c_str());
-  }
-  if (!f.log_tail.empty()) {
-    ImGui::Spacing();
-    const float height = ImGui::GetTextLineHeightWithSpacing() * 7.0f + ImGui::GetStyle().WindowPadding.y * 2.0f;
-    ImGui::BeginChild("##log", ImVec2(-FLT_MIN, height), true, ImGuiWindowFlags_HorizontalScrollbar);
-    for (const std::string& line : f.log_tail) dimmed(line);
-    if (w.scroll_log_to_end) {
-      ImGui::SetScrollHereY(1.0f);
-      w.scroll_log_to_end = false;
-    }
-    ImGui::EndChild();
-  }
   ImGui::Spacing();
+  if (f.show_log_path) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextDisabled("Full log: %s", w.paths.log_file().c_str());
+    ImGui::SameLine();
+  }
   if (ImGui::Button("Copy log path and error")) ImGui::SetClipboardText(f.clipboard.c_str());
+  if (w.log_text.empty()) return;
+  ImGui::Spacing();
+  const float height = ImGui::GetTextLineHeight() * 4.0f + ImGui::GetStyle().WindowPadding.y * 2.0f;
+  ImGui::BeginChild("##log", ImVec2(-FLT_MIN, height), true, ImGuiWindowFlags_HorizontalScrollbar);
+  ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
+  ImGui::TextUnformatted(w.log_text.c_str(), w.log_text.c_str() + w.log_text.size() - 1);
+  ImGui::PopStyleColor();
+  if (w.scroll_log_to_end) {
+    ImGui::SetScrollHereY(1.0f);
+    w.scroll_log_to_end = false;
+  }
+  ImGui::EndChild();
 }
 
 void draw_choose(Window& w, const Snapshot& snap) {

@@ -97,6 +97,7 @@ struct Survey {
   // few edge pixels, so "none" means fewer than kStray.
   int right = 0, wrong = 0, button = 0, disabled_button = 0, frame = 0, white = 0, ring = 0;
   int dim_below_wrong = 0;  // dimmed text (0.50 grey) below the lowest wrong-coloured text
+  int button_below_wrong = 0;
   int ring_left = 1 << 30, ring_top = 1 << 30;
   int right_top = 1 << 30, right_bottom = -1, wrong_top = 1 << 30, wrong_bottom = -1;
   std::vector<int> right_rows;  // rows holding right-coloured text
@@ -135,7 +136,10 @@ Survey survey(const Image& img) {
   for (int y = 0; y < img.h; ++y)
     if (right_row[y] && (y == 0 || !right_row[y - 1])) s.right_rows.push_back(y);
   for (int y = s.wrong_bottom + 1; y > 0 && y < img.h; ++y)
-    for (int x = 0; x < img.w; ++x) s.dim_below_wrong += text_in(img.at(x, y), Rgb{128, 128, 128});
+    for (int x = 0; x < img.w; ++x) {
+      s.dim_below_wrong += text_in(img.at(x, y), Rgb{128, 128, 128});
+      s.button_below_wrong += near(img.at(x, y), kButton, 1);
+    }
   int best = 0;
   for (const auto& [c, n] : counts)
     if (n > best) {
@@ -231,7 +235,7 @@ TEST_F(SetupWindow, ChooseAndBuildBothVerified) {
   // leftmost button of the last row.
   EXPECT_GT(s.ring, 300);
   EXPECT_LT(s.ring_left, 30);
-  EXPECT_GT(s.ring_top, 500);
+  EXPECT_GT(s.ring_top, s.right_bottom) << "below both rows";
 }
 
 // A wrong ROM: the search runs for the ROM alone and finds none; the ROM
@@ -278,7 +282,9 @@ TEST_F(SetupWindow, FailedBuildShowsTheLogEnd) {
   const Survey s = survey(img);
   EXPECT_GT(s.wrong, 100) << "the error";
   EXPECT_GT(s.dim_below_wrong, 2000) << "the log's lines below the error";
-  EXPECT_GT(s.button, 3000) << "the copy button with the others";
+  // The copy button, "Search again" and "Quit" (Build and play has the
+  // focus ring) all on the screen below it.
+  EXPECT_GT(s.button_below_wrong, 6000) << "the buttons below the error";
   const std::string log = thv::testing::read_file(tmp_ / "data/build.log");
   EXPECT_NE(log.find("cc: error 80: no such header"), std::string::npos);
 }
