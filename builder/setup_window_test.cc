@@ -750,7 +750,18 @@ TEST_F(SetupWindow, FileBrowserByKeysAlone) {
   keys({"BackSpace", "Down", "Return"});
   img = x.grab(w);
   keep("browser-stash");
-  keys({"Down", "Return"});
+  keys({"Down"});
+  // The selected file's size is drawn in full white on the bright selection
+  // bar (dimmed grey would vanish there).
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  img = x.grab(w);
+  keep("browser-file-selected");
+  int size_on_bar = 0;
+  for (int y = 0; y < img.h; ++y)
+    if (near(img.at(img.w - 12, y), kRing, 1))
+      for (int x0 = img.w - 200; x0 < img.w - 12; ++x0) size_on_bar += img.at(x0, y).r > 200 && img.at(x0, y).b > 200;
+  EXPECT_GT(size_on_bar, 30) << "no readable size on the selection bar";
+  keys({"Return"});
   ok = wait_picture([](const Survey& s) { return s.wrong > 50 && text_lines(s.right_rows) == 1; });
   EXPECT_TRUE(ok) << "the trimmed dump was not checked";
   // Why the file is wrong is on the screen under the verdict: white text
