@@ -254,6 +254,23 @@ TEST_F(SetupWindow, ChooseAndBuildWrongRom) {
   EXPECT_LT(s.frame, kStray);
 }
 
+// The search saw a cut-off dump where EmuDeck keeps ROMs: under "No ROM
+// found." the file and why it is not the one, in white text across the
+// window between the ROM verdict and the BIOS row.
+TEST_F(SetupWindow, LikelyFilesUnderNoRomFound) {
+  const std::vector<uint8_t> rom = thv::tools::synthetic_rom();
+  write_file(tmp_ / "home/Emulation/roms/gba/Thornvale (USA).gba", std::string(rom.begin(), rom.begin() + (16 << 20)));
+  const Image img = shot({"--bios", files_.bios, "--shot-frames", "2"});
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  EXPECT_EQ(text_lines(s.right_rows), 1);
+  ASSERT_LT(s.wrong_bottom, s.right_top) << "the ROM row first";
+  int white = 0;
+  for (int y = s.wrong_bottom + 1; y < s.right_top; ++y)
+    for (int x = 600; x < img.w; ++x) white += img.at(x, y).r > 200 && img.at(x, y).g > 200 && img.at(x, y).b > 200;
+  EXPECT_GT(white, 1000) << "no sentence under No ROM found.";
+}
+
 // Auto-build with the sources missing: pre-flight fails at once and the
 // window shows the error below the rows, with the remedy in a text field.
 TEST_F(SetupWindow, PreflightFailureShowsErrorAndRemedy) {
