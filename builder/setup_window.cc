@@ -227,8 +227,9 @@ void draw_browsing(Window& w) {
 }
 
 // The log path (once) with a button that copies it and the error, and the
-// end of the build log in a box that scrolls by mouse, keys or gamepad
-// (enter it with A, scroll with the d-pad, leave with B).
+// end of the build log in a box that scrolls by mouse wheel, Page Up and
+// Page Down, or the gamepad's shoulder buttons (LB up, RB down) wherever the
+// focus is: Dear ImGui 1.86's navigation passes a box with no items by.
 void draw_failure(Window& w, const std::string& error) {
   if (w.failure_for != error) {
     w.failure = failure_view(error, w.paths.log_file());
@@ -252,6 +253,11 @@ void draw_failure(Window& w, const std::string& error) {
   ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
   ImGui::TextUnformatted(w.log_text.c_str(), w.log_text.c_str() + w.log_text.size() - 1);
   ImGui::PopStyleColor();
+  // Half a line a frame while held.
+  const imgui_compat::HeldNav held = imgui_compat::held_nav();
+  const float step = ImGui::GetTextLineHeight() * 0.5f;
+  if (held.pad_prev || imgui_compat::key_held(ImGuiKey_PageUp)) ImGui::SetScrollY(ImGui::GetScrollY() - step);
+  if (held.pad_next || imgui_compat::key_held(ImGuiKey_PageDown)) ImGui::SetScrollY(ImGui::GetScrollY() + step);
   if (w.scroll_log_to_end) {
     ImGui::SetScrollHereY(1.0f);
     w.scroll_log_to_end = false;

@@ -849,4 +849,55 @@ TEST_F(SetupWindow, EnterPressesBuildAndPlay) {
   EXPECT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return s.wrong > 100; })) << "Enter did nothing";
 }
 
+// A failed build's log box scrolls by keys wherever the focus is: Page Up
+// held moves the lines down (a gamepad's LB does the same).
+TEST_F(SetupWindow, LogBoxScrollsByKeys) {
+  write_file(tmp_ / "sources/CMakeLists.txt", "project(stand_in NONE)\n");
+  write_file(tmp_ / "bad-cc", "#!/bin/sh\ni=1\nwhile [ $i -le 80 ]; do echo \"cc: error $i\"; i=$((i + 1)); done\nexit 1\n");
+  ::chmod((tmp_ / "bad-cc").c_str(), 0755);
+  env_.env["CXX"] = tmp_ / "bad-cc";
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  const std::string display = server.display();
+  env_.env["DISPLAY"] = display;
+  ProcResult r;
+  std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios, "--shot-building"}); });
+  XClient x(display);
+  Window w = 0;
+  struct Ending {
+    XClient& x;
+    Window& w;
+    std::thread& t;
+    ~Ending() {
+      if (w) x.close(w);
+      t.join();
+    }
+  } ending{x, w, builder};
+  ASSERT_TRUE(x.ok());
+  Image img;
+  ASSERT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return s.wrong > 100 && s.dim_below_wrong > 2000; }));
+  ASSERT_TRUE(xdotool(display, {"windowfocus", "--sync", std::to_string(w)}));
+
+  const int before = survey(img).dim_below_wrong;
+  const Image at_end = img;
+  EXPECT_TRUE(xdotool(display, {"keydown", "Prior"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_TRUE(xdotool(display, {"keyup", "Prior"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  img = x.grab(w);
+  if (const char* keep = std::getenv("THV_KEEP_SHOTS")) {
+    std::string ppm = "P6\n" + std::to_string(img.w) + " " + std::to_string(img.h) + "\n255\n";
+    for (const Rgb& p : img.px) ppm += {char(p.r), char(p.g), char(p.b)};
+    write_file(std::string(keep) + "/log-scrolled.ppm", ppm);
+  }
+  ASSERT_EQ(img.w, at_end.w);
+  int changed = 0;
+  const int from = survey(at_end).wrong_bottom + 1;
+  for (int y = from; y < img.h; ++y)
+    for (int x0 = 0; x0 < img.w; ++x0)
+      changed += text_in(img.at(x0, y), Rgb{128, 128, 128}) != text_in(at_end.at(x0, y), Rgb{128, 128, 128});
+  EXPECT_GT(changed, 500) << "the log's lines did not move";
+  EXPECT_GT(survey(img).dim_below_wrong, before / 2) << "still lines in the box";
+}
+
 }  // namespace

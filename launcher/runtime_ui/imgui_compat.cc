@@ -99,6 +99,7 @@ HeldNav held_nav() {
   h.cancel = nav(ImGuiNavInput_Cancel);
   h.pad_menu = nav(ImGuiNavInput_Menu) && !ImGui::GetIO().KeyAlt;
   h.pad_prev = nav(ImGuiNavInput_FocusPrev);
+  h.pad_next = nav(ImGuiNavInput_FocusNext);
   return h;
 }
 
@@ -118,6 +119,7 @@ HeldNav held_nav() {
   h.cancel = k(ImGuiKey_Escape) || k(ImGuiKey_GamepadFaceRight);
   h.pad_menu = k(ImGuiKey_GamepadFaceLeft);
   h.pad_prev = k(ImGuiKey_GamepadL1);
+  h.pad_next = k(ImGuiKey_GamepadR1);
   return h;
 }
 

@@ -85,6 +85,7 @@ struct HeldNav {
   bool cancel = false;     // Escape, pad B
   bool pad_menu = false;   // pad X
   bool pad_prev = false;   // pad LB
+  bool pad_next = false;   // pad RB
 };
 HeldNav held_nav();
 
