@@ -188,10 +188,14 @@ DiagnosisKind kind_of(Fix fix) {
 
 // Neither the accepted file nor one that can be fixed: what else it is.
 DiagnosisKind mismatch_kind(const Facts& f, const Finding& g, const DiagnosisTargets& t) {
-  if (g.role == FileRole::kRom && g.header.valid)
-    return g.header.title == t.rom.title && g.header.game_code == t.rom.game_code ? DiagnosisKind::kOtherRevision
-                                                                                  : DiagnosisKind::kOtherGame;
+  if (g.role == FileRole::kRom && g.header.valid) {
+    if (g.header.title != t.rom.title || g.header.game_code != t.rom.game_code) return DiagnosisKind::kOtherGame;
+    // Shorter than the dump and not just trimmed padding: the dump stopped early.
+    return f.size < t.rom.size ? DiagnosisKind::kIncomplete : DiagnosisKind::kOtherRevision;
+  }
   if (g.role == FileRole::kBios && g.header.valid) return DiagnosisKind::kRomAsBios;
+  if (g.role == FileRole::kBios && f.size == t.bios.size && has_arm_vectors(f.head.data(), f.head.size()))
+    return DiagnosisKind::kDamagedBios;
   if (g.role == FileRole::kBios && f.size == t.bios.size) return DiagnosisKind::kOtherBiosSized;
   return DiagnosisKind::kUnknown;
 }
@@ -293,6 +297,10 @@ std::string describe_fix(const Finding& g, const Facts& f, const Words& w) {
 
 std::string describe_other_rom(const Finding& g, const DiagnosisTargets& t, const Words& w) {
   const CartridgeHeader& header = g.header;
+  if (g.kind == DiagnosisKind::kIncomplete)
+    return "This is " + t.title + " (" + quoted(header.title) + ", game code " + header.game_code + ") but only " +
+           w.n + " of its " + w.s + " bytes (SHA-1 " + w.x + "): an incomplete dump that stopped early. Dump the " +
+           "cartridge again, or copy the whole file again: " + t.game + " is " + w.s + " bytes, SHA-1 " + w.h + ".";
   if (g.kind == DiagnosisKind::kOtherRevision)
     return "This is " + t.title + " (" + quoted(header.title) + ", game code " + header.game_code +
            ") but not the accepted dump (" + w.n + " bytes, SHA-1 " + w.x +
@@ -308,6 +316,11 @@ std::string describe_other_bios(const Finding& g, const Words& w) {
     return "This is a Game Boy Advance game (" + quoted(g.header.title) + ", game code " +
            code_text(g.header.game_code) + "), not the BIOS: the BIOS is a " + w.s +
            "-byte file, usually named gba_bios.bin.";
+  if (g.kind == DiagnosisKind::kDamagedBios)
+    return "This file is " + w.n + " bytes and starts like the " + w.bios_name +
+           " (ARM exception vectors), but its SHA-1 is " + w.x + ", not " + w.h +
+           ": a damaged or modified GBA BIOS (a bad dump, or one patched to skip the start-up logo). Dump the BIOS "
+           "from your console again.";
   return "This file is " + w.n + " bytes like the " + w.bios_name + ", but its SHA-1 is " + w.x + ", not " + w.h +
          ": it is another image of that size, such as a Nintendo DS ARM7 BIOS.";
 }
@@ -333,8 +346,10 @@ std::string describe(const Finding& g, const Facts& f, const DiagnosisTargets& t
     case DiagnosisKind::kExtraBytes:
     case DiagnosisKind::kTrimmed: return describe_fix(g, f, w);
     case DiagnosisKind::kOtherGame:
-    case DiagnosisKind::kOtherRevision: return describe_other_rom(g, t, w);
+    case DiagnosisKind::kOtherRevision:
+    case DiagnosisKind::kIncomplete: return describe_other_rom(g, t, w);
     case DiagnosisKind::kRomAsBios:
+    case DiagnosisKind::kDamagedBios:
     case DiagnosisKind::kOtherBiosSized: return describe_other_bios(g, w);
     case DiagnosisKind::kUnknown: break;
   }
@@ -368,6 +383,17 @@ CartridgeHeader read_cartridge_header(const unsigned char* data, size_t len) {
   h.title = field(0xA0, 12);
   h.game_code = field(0xAC, 4);
   return h;
+}
+
+bool has_arm_vectors(const unsigned char* data, size_t len) {
+  if (len < 32) return false;
+  for (size_t v = 0; v < 8; ++v) {
+    const unsigned char* w = data + 4 * v;  // little-endian: w[3] is the top byte
+    const bool branch = w[3] == 0xEA;                                           // B, always
+    const bool load_pc = w[3] == 0xE5 && w[2] == 0x9F && (w[1] & 0xF0) == 0xF0;  // LDR PC, [PC, #n]
+    if (!branch && !load_pc) return false;
+  }
+  return true;
 }
 
 const char* archive_format(const unsigned char* data, size_t len) {

@@ -42,7 +42,9 @@ enum class DiagnosisKind {
   kTrimmed,        // the accepted file with its 0xFF or 0x00 padding cut off
   kOtherGame,      // a cartridge image of another game
   kOtherRevision,  // this game's header, another digest
+  kIncomplete,     // this game's header, fewer bytes than the accepted dump (a cut-off dump)
   kRomAsBios,      // a cartridge image given as the BIOS
+  kDamagedBios,    // the BIOS's size and ARM exception vectors, another digest
   kOtherBiosSized, // the BIOS's size, not the BIOS (a Nintendo DS ARM7 BIOS, ...)
   kUnknown,        // none of these: size and digest against the accepted ones
 };
@@ -64,6 +66,10 @@ struct CartridgeHeader {
   std::string game_code;  // 0xAC, 4 bytes
 };
 CartridgeHeader read_cartridge_header(const unsigned char* data, size_t len);
+
+// Whether an image starts with an ARM exception vector table, as a console
+// BIOS does: its first eight words branch (B, or LDR into the PC).
+bool has_arm_vectors(const unsigned char* data, size_t len);
 
 // The archive or compressed format named by a file's first bytes, or null.
 const char* archive_format(const unsigned char* data, size_t len);

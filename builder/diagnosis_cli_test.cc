@@ -43,6 +43,9 @@ TEST(DiagnoseCommand, EveryKind) {
   const std::string half = rom.substr(0, 16 << 20), other = retitled(rom, "SKYFORGE", "ASKE");
   const std::string homebrew = retitled(rom.substr(0, 16384), "TINYDEMO", "0TDE");
   const std::string sixteen_k(16384, 'k'), odd = "a text file\n";
+  std::string changed = rom, damaged_bios = bios;
+  changed[4000] ^= 1;
+  damaged_bios[9000] ^= 1;
   struct Case {
     const char* name;
     std::string file;
@@ -67,10 +70,18 @@ TEST(DiagnoseCommand, EveryKind) {
       {"another game", other, 1,
        "This is another Game Boy Advance game: \"SKYFORGE\", game code ASKE (33554432 bytes, SHA-1 " + sha1(other) +
            "). Thornvale's header reads \"THORNVALE\", game code ATVE.\n"},
-      {"another revision", half, 1,
-       "This is Thornvale (\"THORNVALE\", game code ATVE) but not the accepted dump (16777216 bytes, SHA-1 " +
-           sha1(half) + "): a different revision, region or a modified (patched, translated) ROM. The builder "
+      {"cut off at 16 MiB", half, 1,
+       "This is Thornvale (\"THORNVALE\", game code ATVE) but only 16777216 of its 33554432 bytes (SHA-1 " +
+           sha1(half) + "): an incomplete dump that stopped early. Dump the cartridge again, or copy the whole file "
+           "again: Thornvale (USA) is 33554432 bytes, SHA-1 " + H + ".\n"},
+      {"another revision", changed, 1,
+       "This is Thornvale (\"THORNVALE\", game code ATVE) but not the accepted dump (33554432 bytes, SHA-1 " +
+           sha1(changed) + "): a different revision, region or a modified (patched, translated) ROM. The builder "
            "needs Thornvale (USA): 33554432 bytes, SHA-1 " + H + ".\n"},
+      {"the BIOS with one byte changed", damaged_bios, 1,
+       "This file is 16384 bytes and starts like the Game Boy Advance BIOS (ARM exception vectors), but its SHA-1 "
+       "is " + sha1(damaged_bios) + ", not " + B + ": a damaged or modified GBA BIOS (a bad dump, or one patched "
+       "to skip the start-up logo). Dump the BIOS from your console again.\n"},
       {"a 16 KiB game", homebrew, 1,
        "This is a Game Boy Advance game (\"TINYDEMO\", game code 0TDE), not the BIOS: the BIOS is a 16384-byte "
        "file, usually named gba_bios.bin.\n"},

@@ -53,9 +53,16 @@ Bytes cartridge(const char* title, const char* code, size_t size, size_t data_en
   return b;
 }
 
+// Eight ARM branches, as a console BIOS starts.
+Bytes arm_vectors() {
+  Bytes b;
+  for (int v = 0; v < 8; ++v) b += Bytes("\x06\x00\x00\xEA", 4);
+  return b;
+}
+
 struct Fixture {
   Bytes rom = cartridge("TESTGAME", "ATSE", 4096, 3000, '\xFF', 1);
-  Bytes bios = noise(1024, 2);
+  Bytes bios = arm_vectors() + noise(1024 - 32, 2);
   DiagnosisTargets targets() const {
     return {"Testgame", "Testgame (USA)", {4096, sha1(rom), "TESTGAME", "ATSE"}, {1024, sha1(bios), "", ""}};
   }
@@ -73,6 +80,8 @@ const char* kind_name(DiagnosisKind k) {
     case DiagnosisKind::kTrimmed: return "trimmed";
     case DiagnosisKind::kOtherGame: return "other game";
     case DiagnosisKind::kOtherRevision: return "other revision";
+    case DiagnosisKind::kIncomplete: return "incomplete";
+    case DiagnosisKind::kDamagedBios: return "damaged BIOS";
     case DiagnosisKind::kRomAsBios: return "ROM as BIOS";
     case DiagnosisKind::kOtherBiosSized: return "BIOS-sized";
     case DiagnosisKind::kUnknown: return "unknown";
@@ -88,6 +97,8 @@ TEST(Diagnosis, EveryKind) {
   const std::string H = t.rom.sha1, B = t.bios.sha1;
   Bytes changed = f.rom;
   changed[2000] ^= 1;
+  Bytes damaged_bios = f.bios;
+  damaged_bios[600] ^= 1;
   const Bytes other = cartridge("OTHERGAME", "AOGE", 4096, 4096, '\0', 9);
   struct Case {
     const char* name;
@@ -130,9 +141,13 @@ TEST(Diagnosis, EveryKind) {
        {"Testgame (USA) ROM, trimmed to 3000 bytes: padded back to 4096 bytes with 0xFF it has the accepted SHA-1 " + H,
         "Pad it with 0xFF bytes to 4096 bytes"}},
       {"trimmed within the padding", f.rom.substr(0, 3500), R::kAny, K::kTrimmed, true, R::kRom, {"trimmed to 3500"}},
-      {"cut into the data", f.rom.substr(0, 2048), R::kRom, K::kOtherRevision, false, R::kRom,
-       {"This is Testgame (\"TESTGAME\", game code ATSE) but not the accepted dump (2048 bytes",
-        "a different revision, region or a modified (patched, translated) ROM",
+      {"cut into the data", f.rom.substr(0, 2048), R::kRom, K::kIncomplete, false, R::kRom,
+       {"This is Testgame (\"TESTGAME\", game code ATSE) but only 2048 of its 4096 bytes (SHA-1 " +
+            sha1(f.rom.substr(0, 2048)) + "): an incomplete dump that stopped early.",
+        "Testgame (USA) is 4096 bytes, SHA-1 " + H + "."}},
+      {"cut into the data, any role", f.rom.substr(0, 2048), R::kAny, K::kIncomplete, false, R::kRom, {}},
+      {"longer, same header", changed + Bytes(10, 'x'), R::kRom, K::kOtherRevision, false, R::kRom,
+       {"a different revision, region or a modified (patched, translated) ROM",
         "The builder needs Testgame (USA): 4096 bytes, SHA-1 " + H + "."}},
       {"patched", changed, R::kAny, K::kOtherRevision, false, R::kRom, {"SHA-1 " + sha1(changed)}},
       {"another game", other, R::kRom, K::kOtherGame, false, R::kRom,
@@ -146,6 +161,10 @@ TEST(Diagnosis, EveryKind) {
       {"another 1 KiB image", noise(1024, 7), R::kBios, K::kOtherBiosSized, false, R::kBios,
        {"This file is 1024 bytes like the Game Boy Advance BIOS, but its SHA-1 is " + sha1(noise(1024, 7)) + ", not " + B,
         "such as a Nintendo DS ARM7 BIOS"}},
+      {"the BIOS with one byte changed", damaged_bios, R::kBios, K::kDamagedBios, false, R::kBios,
+       {"This file is 1024 bytes and starts like the Game Boy Advance BIOS (ARM exception vectors), but its SHA-1 is " +
+            sha1(damaged_bios) + ", not " + B + ": a damaged or modified GBA BIOS"}},
+      {"the BIOS with one byte changed, any role", damaged_bios, R::kAny, K::kDamagedBios, false, R::kBios, {}},
       {"another 1 KiB image, any role", noise(1024, 7), R::kAny, K::kOtherBiosSized, false, R::kBios, {}},
       {"BIOS of the wrong size", noise(1000, 8), R::kBios, K::kUnknown, false, R::kBios,
        {"This file is 1000 bytes with SHA-1 " + sha1(noise(1000, 8)) +

@@ -169,7 +169,23 @@ bool FileBrowser::list(const std::string& folder, const std::string& select_name
     if (!select_name.empty() && entries_[i].name == select_name) selected_ = static_cast<int>(i);
   first_row_ = 0;
   keep_in_view();
+  place_ = place_holding(folder);
   return true;
+}
+
+// The deepest quick place that is the folder or holds it, or -1: the list
+// of places marks where the files shown are.
+int FileBrowser::place_holding(const std::string& folder) const {
+  int best = -1;
+  size_t best_len = 0;
+  for (size_t i = 0; i < places_.size(); ++i) {
+    const fs::path place = u8_path(places_[i].path).lexically_normal();
+    const fs::path rel = u8_path(folder).lexically_relative(place);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    const size_t len = place.string().size();
+    if (best < 0 || len > best_len) best = static_cast<int>(i), best_len = len;
+  }
+  return best;
 }
 
 bool FileBrowser::open_folder(const std::string& path) {
@@ -234,7 +250,8 @@ void FileBrowser::select_place(int index) {
 
 BrowserResult FileBrowser::activate() {
   if (pane_ == BrowserPane::kPlaces) {
-    if (place_ < static_cast<int>(places_.size()) && open_folder(places_[place_].path)) pane_ = BrowserPane::kFiles;
+    if (place_ >= 0 && place_ < static_cast<int>(places_.size()) && open_folder(places_[place_].path))
+      pane_ = BrowserPane::kFiles;
     return {};
   }
   if (selected_ < 0) return {};
@@ -259,6 +276,7 @@ BrowserResult FileBrowser::press(BrowserKey key) {
     case BrowserKey::kLast: move(1 << 30); break;
     case BrowserKey::kLeft:
       if (!places_.empty()) pane_ = BrowserPane::kPlaces;
+      if (place_ < 0 && !places_.empty()) place_ = 0;
       break;
     case BrowserKey::kRight: pane_ = BrowserPane::kFiles; break;
     case BrowserKey::kActivate: return activate();

@@ -92,6 +92,8 @@ class FileBrowser {
   const std::vector<BrowserEntry>& entries() const { return entries_; }
   const std::vector<BrowserPlace>& places() const { return places_; }
   int selected() const { return selected_; }      // -1 when the list is empty
+  // The quick place that holds the folder shown (-1 for none), or the one
+  // moved to in the places pane.
   int selected_place() const { return place_; }
   int first_row() const { return first_row_; }
   BrowserPane pane() const { return pane_; }
@@ -102,6 +104,7 @@ class FileBrowser {
   bool list(const std::string& folder, const std::string& select_name);
   void move(int delta);
   void keep_in_view();
+  int place_holding(const std::string& folder) const;
 
   std::string folder_;
   std::vector<BrowserEntry> entries_;

@@ -211,6 +211,19 @@ TEST_F(Browser, QuickPlaces) {
   b.press(BrowserKey::kRight);
   EXPECT_EQ(b.pane(), BrowserPane::kFiles);
 
+  // The place marked is the one that holds the folder shown, the deepest.
+  EXPECT_EQ(b.selected_place(), 1) << "Home: Emulation/roms/gba";
+  b.open_folder(home);
+  EXPECT_EQ(b.selected_place(), 0) << "Home";
+  b.open_folder(media + "/SD1/Emulation/bios/");
+  EXPECT_EQ(b.selected_place(), 3);
+  b.open_folder(media + "/SD1/Emulation");
+  EXPECT_EQ(b.selected_place(), 4) << "SD1";
+  b.open_folder(top());
+  EXPECT_EQ(b.selected_place(), -1) << "no place holds it";
+  FileBrowser in_gba(home + "/Emulation/roms/gba", BrowserFilter::kGbaFiles, places);
+  EXPECT_EQ(in_gba.selected_place(), 1) << "from the start";
+
   FileBrowser none(top(), BrowserFilter::kGbaFiles, {});
   none.press(BrowserKey::kLeft);
   EXPECT_EQ(none.pane(), BrowserPane::kFiles) << "no places to go to";

@@ -114,8 +114,10 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
       const std::string size = format_size(e.size);
       const ImVec2 max = ImGui::GetItemRectMax();
       const float w = ImGui::CalcTextSize(size.c_str()).x;
+      // Dimmed grey vanishes on the bright selection bar: full text there.
+      const ImGuiCol colour = i == b.selected() ? ImGuiCol_Text : ImGuiCol_TextDisabled;
       ImGui::GetWindowDrawList()->AddText(ImVec2(max.x - w - style.FramePadding.x, ImGui::GetItemRectMin().y),
-                                          ImGui::GetColorU32(ImGuiCol_TextDisabled), size.c_str());
+                                          ImGui::GetColorU32(colour), size.c_str());
     }
     ImGui::PopID();
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "asset_search.h"
 #include "core/pipeline.h"
 #include "core/preflight.h"
 #include "core/stamp.h"
@@ -12,10 +13,10 @@ namespace {
 
 bool both_found(const Assets& assets) { return !assets.rom.empty() && !assets.bios.empty(); }
 
-int scan(Assets assets, BuildReport& report) {
-  scan_for_assets(default_search_roots(), assets);
-  report.scanned(assets);
-  return both_found(assets) ? 0 : 1;
+int scan(const Paths& paths, const Assets& assets, BuildReport& report) {
+  const SearchOutcome s = search_assets(paths, assets);
+  report.scanned(s.found, s.seen);
+  return both_found(s.found) ? 0 : 1;
 }
 
 int check(const Paths& paths, const Assets& assets, BuildReport& report) {
@@ -31,7 +32,7 @@ int check(const Paths& paths, const Assets& assets, BuildReport& report) {
 int build_game(const Paths& paths, Assets assets, BuildReport& report) {
   // A build looks for what the command line and the stamp left out; a
   // check judges only what it was given.
-  if (!both_found(assets)) scan_for_assets(default_search_roots(), assets);
+  if (!both_found(assets)) assets = search_assets(paths, assets).found;
   const PreflightResult pre = preflight(paths, assets);
   if (!pre.ok) {
     report.preflight_failed(pre);
@@ -49,7 +50,7 @@ int build_game(const Paths& paths, Assets assets, BuildReport& report) {
 }  // namespace
 
 int run_headless(const Paths& paths, const Options& opt, BuildReport& report) {
-  if (opt.scan) return scan(opt.assets, report);
+  if (opt.scan) return scan(paths, opt.assets, report);
   if (opt.check) return check(paths, opt.assets, report);
   if (!opt.force && ready_to_play(paths, opt.assets)) {
     report.up_to_date(paths);

@@ -86,10 +86,21 @@ std::string json_error(const std::string& error, const std::string& remedy) {
 
 std::string json_checked() { return "{\"outcome\":\"ok\"}\n"; }
 
-std::string json_scanned(const Assets& found) {
+std::string json_scanned(const Assets& found) { return json_scanned(found, {}); }
+
+std::string json_scanned(const Assets& found, const std::vector<SeenNote>& seen) {
   const bool both = !found.rom.empty() && !found.bios.empty();
-  return std::string("{\"outcome\":") + (both ? "\"found\"" : "\"missing\"") + ",\"rom\":" + nullable(found.rom) +
-         ",\"bios\":" + nullable(found.bios) + "}\n";
+  std::string out = std::string("{\"outcome\":") + (both ? "\"found\"" : "\"missing\"") +
+                    ",\"rom\":" + nullable(found.rom) + ",\"bios\":" + nullable(found.bios);
+  if (!seen.empty()) {
+    out += ",\"candidates\":[";
+    for (size_t i = 0; i < seen.size(); ++i) {
+      out += std::string(i ? "," : "") + "{\"path\":" + json_string(seen[i].path) + ",\"role\":" +
+             (seen[i].bios ? "\"bios\"" : "\"rom\"") + ",\"diagnosis\":" + json_string(seen[i].text) + "}";
+    }
+    out += "]";
+  }
+  return out + "}\n";
 }
 
 }  // namespace thv::builder

@@ -12,6 +12,7 @@
 
 #include "core/paths.h"
 #include "core/progress.h"
+#include "asset_search.h"
 #include "core/stamp.h"
 #include "progress_line.h"
 
@@ -37,5 +38,8 @@ std::string json_up_to_date(const std::string& game);
 std::string json_error(const std::string& error, const std::string& remedy);
 std::string json_checked();
 std::string json_scanned(const Assets& found);
+// With the likely files that did not match (or were unpacked), as
+// "candidates": [{"path", "role" ("rom" or "bios"), "diagnosis"}], when any.
+std::string json_scanned(const Assets& found, const std::vector<SeenNote>& seen);
 
 }  // namespace thv::builder

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "asset_search.h"
 #include "core/paths.h"
 #include "core/preflight.h"
 #include "core/progress.h"
@@ -19,8 +20,9 @@ class BuildReport {
  public:
   virtual ~BuildReport() = default;
 
-  // "--scan": what the search found, either part possibly empty.
-  virtual void scanned(const Assets& found) = 0;
+  // "--scan": what the search found, either part possibly empty, and the
+  // likely files it saw for a missing part (or unpacked).
+  virtual void scanned(const Assets& found, const std::vector<SeenNote>& seen) = 0;
   // Pre-flight passed ("--check" only; a build goes on without a word).
   virtual void checked() = 0;
   // Pre-flight stopped a check or a build.

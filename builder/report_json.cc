@@ -15,7 +15,7 @@ void emit(const std::string& line) {
 
 class JsonReport final : public BuildReport {
  public:
-  void scanned(const Assets& found) override { emit(json_scanned(found)); }
+  void scanned(const Assets& found, const std::vector<SeenNote>& seen) override { emit(json_scanned(found, seen)); }
   void checked() override { emit(json_checked()); }
   void preflight_failed(const PreflightResult& r) override { emit(json_error(r.message, r.hint)); }
   void up_to_date(const Paths& paths) override { emit(json_up_to_date(paths.game_binary())); }

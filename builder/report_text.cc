@@ -9,9 +9,11 @@ namespace {
 
 class TextReport final : public BuildReport {
  public:
-  void scanned(const Assets& found) override {
+  // After the two result lines, each likely file with what it is.
+  void scanned(const Assets& found, const std::vector<SeenNote>& seen) override {
     std::printf("rom  : %s\n", found.rom.empty() ? "(not found)" : found.rom.c_str());
     std::printf("bios : %s\n", found.bios.empty() ? "(not found)" : found.bios.c_str());
+    for (const SeenNote& n : seen) std::printf("seen : %s\n       %s\n", n.path.c_str(), n.text.c_str());
   }
 
   void checked() override { std::printf("pre-flight ok\n"); }

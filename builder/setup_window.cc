@@ -15,6 +15,7 @@
 #include "common/file_dialog.h"
 #include "core/game_spec.h"
 #include "diagnosis.h"
+#include "failure_view.h"
 #include "file_browser.h"
 #include "file_browser_view.h"
 #include "hand_off.h"
@@ -68,8 +69,16 @@ struct Window {
   // Which button should hold the keyboard and gamepad focus by default; a
   // change asks Dear ImGui to place the focus again.
   int focus_target = -1;
-  // Why a wrong file is wrong, shown as the verdict's tooltip.
+  // Why a wrong file is wrong, shown under the verdict.
   std::string rom_why, bios_why;
+  // The likely files the last search saw that were not the ones.
+  std::vector<SeenNote> seen;
+  // A failed build as shown, and for which error it was made.
+  FailureView failure;
+  std::string failure_for;
+  std::string log_text;  // its log lines, one text
+  bool scroll_log_to_end = false;
+  int frames = 0;  // frames begun
   // The in-window file browser while it is open, and for which row.
   std::unique_ptr<FileBrowser> browser;
   bool browsing_bios = false;
@@ -143,24 +152,31 @@ void draw_built(Window& w) {
   ImGui::SetItemDefaultFocus();
 }
 
-void why_tooltip(const std::string& why) {
-  ImGui::BeginTooltip();
-  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 32.0f);
-  ImGui::TextUnformatted(why.c_str());
-  ImGui::PopTextWrapPos();
-  ImGui::EndTooltip();
+// The likely files the search saw for a missing row, each with what it is;
+// a ZIP that held the file says where it was unpacked.
+void draw_seen(const std::vector<SeenNote>& seen, bool bios, bool missing) {
+  for (const SeenNote& n : seen) {
+    if (n.bios != bios || (!missing && !n.unpacked)) continue;
+    ImGui::Indent();
+    dimmed(n.path);
+    wrapped(n.text);
+    ImGui::Unindent();
+  }
 }
 
 // One "ROM:" or "BIOS:" row: verdict, path and the file picker. True when
 // the in-window browser should open: asked for, a modifier key held, or no
 // system dialog could be shown.
 bool draw_asset_row(const char* label, std::string& path, AssetCheck& check, const Picker& picker,
-                    const char* expected_sha1, const char* check_label, const std::string& why) {
+                    const char* expected_sha1, const char* check_label, const std::string& why,
+                    const std::vector<SeenNote>& seen) {
   text(label);
   ImGui::SameLine();
   ImGui::TextColored(check.ok ? kRightColour : kWrongColour, "%s", check.verdict.c_str());
-  bool show_why = !why.empty() && ImGui::IsItemHovered();
   if (!path.empty()) dimmed(path);
+  // On the screen, not as a tooltip: a touch or gamepad player cannot hover.
+  if (!why.empty()) wrapped(why);
+  draw_seen(seen, &picker == &kBiosPicker, path.empty());
   bool browse = false;
   const std::string button = std::string("Choose file...##") + label;
   if (ImGui::Button(button.c_str())) {
@@ -181,12 +197,8 @@ bool draw_asset_row(const char* label, std::string& path, AssetCheck& check, con
       browse = answer.outcome == tesselui::FileDialogAnswer::kUnavailable;
     }
   }
-  // Keyboard and gamepad users cannot hover: the focused row explains too.
-  show_why = show_why || (!why.empty() && ImGui::IsItemFocused() && imgui_compat::focus_ring_shown());
   ImGui::SameLine();
   if (ImGui::Button((std::string("Browse here instead##") + label).c_str())) browse = true;
-  show_why = show_why || (!why.empty() && ImGui::IsItemFocused() && imgui_compat::focus_ring_shown());
-  if (show_why) why_tooltip(why);
   return browse;
 }
 
@@ -214,6 +226,45 @@ void draw_browsing(Window& w) {
   w.browser.reset();
 }
 
+// The log path (once) with a button that copies it and the error, and the
+// end of the build log in a box that scrolls by mouse wheel, Page Up and
+// Page Down, or the gamepad's shoulder buttons (LB up, RB down) wherever the
+// focus is: Dear ImGui 1.86's navigation passes a box with no items by.
+void draw_failure(Window& w, const std::string& error) {
+  if (w.failure_for != error) {
+    w.failure = failure_view(error, w.paths.log_file());
+    w.failure_for = error;
+    w.log_text.clear();
+    for (const std::string& line : w.failure.log_tail) w.log_text += line + "\n";
+    w.scroll_log_to_end = true;
+  }
+  const FailureView& f = w.failure;
+  ImGui::Spacing();
+  if (f.show_log_path) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextDisabled("Full log: %s", w.paths.log_file().c_str());
+    ImGui::SameLine();
+  }
+  if (ImGui::Button("Copy log path and error")) ImGui::SetClipboardText(f.clipboard.c_str());
+  if (w.log_text.empty()) return;
+  ImGui::Spacing();
+  const float height = ImGui::GetTextLineHeight() * 4.0f + ImGui::GetStyle().WindowPadding.y * 2.0f;
+  ImGui::BeginChild("##log", ImVec2(-FLT_MIN, height), true, ImGuiWindowFlags_HorizontalScrollbar);
+  ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
+  ImGui::TextUnformatted(w.log_text.c_str(), w.log_text.c_str() + w.log_text.size() - 1);
+  ImGui::PopStyleColor();
+  // Half a line a frame while held.
+  const imgui_compat::HeldNav held = imgui_compat::held_nav();
+  const float step = ImGui::GetTextLineHeight() * 0.5f;
+  if (held.pad_prev || imgui_compat::key_held(ImGuiKey_PageUp)) ImGui::SetScrollY(ImGui::GetScrollY() - step);
+  if (held.pad_next || imgui_compat::key_held(ImGuiKey_PageDown)) ImGui::SetScrollY(ImGui::GetScrollY() + step);
+  if (w.scroll_log_to_end) {
+    ImGui::SetScrollHereY(1.0f);
+    w.scroll_log_to_end = false;
+  }
+  ImGui::EndChild();
+}
+
 void draw_choose(Window& w, const Snapshot& snap) {
   const bool ready = w.both_ok();
   want_default_focus(w, ready ? 1 : 2);
@@ -225,10 +276,11 @@ void draw_choose(Window& w, const Snapshot& snap) {
   ImGui::Separator();
   ImGui::Spacing();
   const std::string rom_before = w.assets.rom, bios_before = w.assets.bios;
-  if (draw_asset_row("ROM:", w.assets.rom, w.rom_check, kRomPicker, game_spec().rom_sha1, "ROM", w.rom_why))
+  if (draw_asset_row("ROM:", w.assets.rom, w.rom_check, kRomPicker, game_spec().rom_sha1, "ROM", w.rom_why, w.seen))
     open_browser(w, false);
   ImGui::Spacing();
-  if (draw_asset_row("BIOS:", w.assets.bios, w.bios_check, kBiosPicker, game_spec().bios_sha1, "BIOS", w.bios_why))
+  if (draw_asset_row("BIOS:", w.assets.bios, w.bios_check, kBiosPicker, game_spec().bios_sha1, "BIOS", w.bios_why,
+                     w.seen))
     open_browser(w, true);
   if (w.assets.rom != rom_before || w.assets.bios != bios_before) w.explain_both();
   ImGui::Spacing();
@@ -250,19 +302,19 @@ void draw_choose(Window& w, const Snapshot& snap) {
       ImGui::SetNextItemWidth(-FLT_MIN);
       ImGui::InputText("##remedy", &remedy, ImGuiInputTextFlags_ReadOnly);
     }
-    ImGui::Spacing();
-    ImGui::TextDisabled("Full log: %s", w.paths.log_file().c_str());
+    draw_failure(w, snap.error);
   }
   ImGui::Separator();
   ImGui::Spacing();
   ImGui::BeginDisabled(!ready);
   // Re-checked: a picker in this frame may have changed the verdicts.
   if (ImGui::Button("Build and play") && w.both_ok()) start_build(*w.shared, w.paths, w.assets);
-  if (ready) ImGui::SetItemDefaultFocus();
+  // Also after a pick or a search, not only when the window first appears.
+  if (ready) imgui_compat::answer_default_focus_with_last_item();
   ImGui::EndDisabled();
   ImGui::SameLine();
-  if (ImGui::Button("Search again")) start_scan(*w.shared, w.known());
-  if (!ready) ImGui::SetItemDefaultFocus();
+  if (ImGui::Button("Search again")) start_scan(*w.shared, w.paths, w.known());
+  if (!ready) imgui_compat::answer_default_focus_with_last_item();
   ImGui::SameLine();
   if (ImGui::Button("Quit")) w.quit_requested = true;
 }
@@ -276,6 +328,14 @@ void open_controller(int index) {
 bool open_sdl_window(Window& w) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    return false;
+  }
+  if (const char* why = imgui_compat::unseen_video_driver()) {
+    std::fprintf(stderr,
+                 "SDL_Init: %s.\nThe setup window needs a desktop session. Start this program from the desktop (or "
+                 "Steam's Desktop Mode), or build without a window: %s --build\n",
+                 why, "ThornvaleBuilder");
+    SDL_Quit();
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
@@ -351,7 +411,7 @@ void start_work(Window& w) {
   if (w.both_ok()) {
     if (w.auto_build) start_build(*w.shared, w.paths, w.assets);
   } else {
-    start_scan(*w.shared, w.known());
+    start_scan(*w.shared, w.paths, w.known());
   }
 }
 
@@ -376,6 +436,7 @@ void step_workers(Window& w) {
   {
     std::lock_guard lock(shared.mutex);
     w.assets = shared.found;
+    w.seen = shared.seen;
     w.check_both();
   }
   if (w.auto_build && w.both_ok()) start_build(shared, w.paths, w.assets);
@@ -384,7 +445,9 @@ void step_workers(Window& w) {
 void begin_frame(Window& w) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
-  w.nav.before_new_frame(false);
+  // The focus ring shows from the first frame, so a keyboard or gamepad
+  // player sees at once what Enter or A presses; a mouse move hides it.
+  w.nav.before_new_frame(w.frames++ == 0);
   ImGui::NewFrame();
 }
 

@@ -54,6 +54,8 @@ const Rgb kBackground = over(bytes(0.06f, 0.06f, 0.06f), 0.94f, kClear);
 // Button (0.26, 0.59, 0.98, 0.40); drawn disabled at 0.6 of its alpha.
 const Rgb kButton = over(bytes(0.26f, 0.59f, 0.98f), 0.40f, kBackground);
 const Rgb kDisabledButton = over(bytes(0.26f, 0.59f, 0.98f), 0.24f, kBackground);
+// The focus ring (NavHighlight, opaque), which is also a hovered button's colour.
+const Rgb kRing = bytes(0.26f, 0.59f, 0.98f);
 // Frame background (0.16, 0.29, 0.48, 0.54): progress bars and text fields.
 const Rgb kFrame = over(bytes(0.16f, 0.29f, 0.48f), 0.54f, kBackground);
 
@@ -93,7 +95,10 @@ constexpr int kStray = 200;
 struct Survey {
   // Counts of pixels by kind. Rounded corners blend into near colours at a
   // few edge pixels, so "none" means fewer than kStray.
-  int right = 0, wrong = 0, button = 0, disabled_button = 0, frame = 0, white = 0;
+  int right = 0, wrong = 0, button = 0, disabled_button = 0, frame = 0, white = 0, ring = 0;
+  int dim_below_wrong = 0;  // dimmed text (0.50 grey) below the lowest wrong-coloured text
+  int button_below_wrong = 0;
+  int ring_left = 1 << 30, ring_top = 1 << 30;
   int right_top = 1 << 30, right_bottom = -1, wrong_top = 1 << 30, wrong_bottom = -1;
   std::vector<int> right_rows;  // rows holding right-coloured text
   Rgb dominant{-1, -1, -1};
@@ -120,11 +125,21 @@ Survey survey(const Image& img) {
       if (near(p, kButton, 1)) ++s.button;
       if (near(p, kDisabledButton, 1)) ++s.disabled_button;
       if (near(p, kFrame, 1)) ++s.frame;
+      if (near(p, kRing, 1)) {
+        ++s.ring;
+        s.ring_left = std::min(s.ring_left, x);
+        s.ring_top = std::min(s.ring_top, y);
+      }
       if (p.r > 200 && p.g > 200 && p.b > 200) ++s.white;
     }
   }
   for (int y = 0; y < img.h; ++y)
     if (right_row[y] && (y == 0 || !right_row[y - 1])) s.right_rows.push_back(y);
+  for (int y = s.wrong_bottom + 1; y > 0 && y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) {
+      s.dim_below_wrong += text_in(img.at(x, y), Rgb{128, 128, 128});
+      s.button_below_wrong += near(img.at(x, y), kButton, 1);
+    }
   int best = 0;
   for (const auto& [c, n] : counts)
     if (n > best) {
@@ -216,6 +231,11 @@ TEST_F(SetupWindow, ChooseAndBuildBothVerified) {
   EXPECT_GT(s.button, 5000);  // two pickers and three buttons
   EXPECT_LT(s.disabled_button, kStray);
   EXPECT_LT(s.frame, kStray);
+  // The focus ring shows without a key pressed, on "Build and play": the
+  // leftmost button of the last row.
+  EXPECT_GT(s.ring, 300);
+  EXPECT_LT(s.ring_left, 30);
+  EXPECT_GT(s.ring_top, s.right_bottom) << "below both rows";
 }
 
 // A wrong ROM: the search runs for the ROM alone and finds none; the ROM
@@ -234,6 +254,23 @@ TEST_F(SetupWindow, ChooseAndBuildWrongRom) {
   EXPECT_LT(s.frame, kStray);
 }
 
+// The search saw a cut-off dump where EmuDeck keeps ROMs: under "No ROM
+// found." the file and why it is not the one, in white text across the
+// window between the ROM verdict and the BIOS row.
+TEST_F(SetupWindow, LikelyFilesUnderNoRomFound) {
+  const std::vector<uint8_t> rom = thv::tools::synthetic_rom();
+  write_file(tmp_ / "home/Emulation/roms/gba/Thornvale (USA).gba", std::string(rom.begin(), rom.begin() + (16 << 20)));
+  const Image img = shot({"--bios", files_.bios, "--shot-frames", "2"});
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  EXPECT_EQ(text_lines(s.right_rows), 1);
+  ASSERT_LT(s.wrong_bottom, s.right_top) << "the ROM row first";
+  int white = 0;
+  for (int y = s.wrong_bottom + 1; y < s.right_top; ++y)
+    for (int x = 600; x < img.w; ++x) white += img.at(x, y).r > 200 && img.at(x, y).g > 200 && img.at(x, y).b > 200;
+  EXPECT_GT(white, 1000) << "no sentence under No ROM found.";
+}
+
 // Auto-build with the sources missing: pre-flight fails at once and the
 // window shows the error below the rows, with the remedy in a text field.
 TEST_F(SetupWindow, PreflightFailureShowsErrorAndRemedy) {
@@ -247,6 +284,26 @@ TEST_F(SetupWindow, PreflightFailureShowsErrorAndRemedy) {
   EXPECT_GT(s.wrong_top, s.right_bottom) << "the error comes after both rows";
   EXPECT_GT(s.frame, 20000) << "the remedy's text field";
   EXPECT_LT(s.disabled_button, kStray);
+}
+
+// A failed build (here the compiler check, whose compiler prints many lines):
+// below the error the end of the build log in a box, and the copy button;
+// the log path is not shown a second time.
+TEST_F(SetupWindow, FailedBuildShowsTheLogEnd) {
+  write_file(tmp_ / "sources/CMakeLists.txt", "project(stand_in NONE)\n");
+  write_file(tmp_ / "bad-cc", "#!/bin/sh\ni=1\nwhile [ $i -le 80 ]; do echo \"cc: error $i: no such header\"; i=$((i + 1)); done\nexit 1\n");
+  ::chmod((tmp_ / "bad-cc").c_str(), 0755);
+  env_.env["CXX"] = tmp_ / "bad-cc";
+  const Image img = shot({"--rom", files_.rom, "--bios", files_.bios, "--shot-building", "--shot-frames", "10"});
+  ASSERT_EQ(img.w, 1280);
+  const Survey s = survey(img);
+  EXPECT_GT(s.wrong, 100) << "the error";
+  EXPECT_GT(s.dim_below_wrong, 2000) << "the log's lines below the error";
+  // The copy button, "Search again" and "Quit" (Build and play has the
+  // focus ring) all on the screen below it.
+  EXPECT_GT(s.button_below_wrong, 6000) << "the buttons below the error";
+  const std::string log = thv::testing::read_file(tmp_ / "data/build.log");
+  EXPECT_NE(log.find("cc: error 80: no such header"), std::string::npos);
 }
 
 // Auto-build with pre-flight held up by a slow compiler check: the picture
@@ -299,6 +356,30 @@ TEST_F(SetupWindow, NoDisplay) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("SDL_Init: ", 0), 0u) << r.err;
   EXPECT_EQ(r.out, "");
+}
+
+// No desktop session at all (no DISPLAY or WAYLAND_DISPLAY): SDL would fall
+// back to a driver that shows nothing, and the window would wait unseen for
+// ever. It does not open; the player is told what to do instead. A test that
+// asks for such a driver (LNG_ALLOW_OFFSCREEN) still gets its picture.
+TEST_F(SetupWindow, NoDesktopSessionNoUnseenWindow) {
+  env_.env["DISPLAY"] = std::nullopt;
+  env_.env["WAYLAND_DISPLAY"] = std::nullopt;
+  env_.env["LNG_ALLOW_OFFSCREEN"] = std::nullopt;
+  env_.timeout_seconds = 30;
+  ProcResult r = run({"--rom", files_.rom, "--bios", files_.bios});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("SDL_Init: no display: SDL's video driver is \""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("The setup window needs a desktop session."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ThornvaleBuilder --build\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  env_.env["LNG_ALLOW_OFFSCREEN"] = "1";
+  env_.env["SDL_VIDEODRIVER"] = "offscreen";
+  const std::string png = tmp_ / "offscreen.png";
+  r = run({"--rom", files_.rom, "--bios", files_.bios, "--shot", png, "--shot-frames", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "wrote " + png + "\n");
 }
 
 // The X side: finding the window, grabbing its picture, closing it as a
@@ -686,11 +767,22 @@ TEST_F(SetupWindow, FileBrowserByKeysAlone) {
   keys({"BackSpace", "Down", "Return"});
   img = x.grab(w);
   keep("browser-stash");
-  keys({"Down", "Return"});
+  keys({"Down"});
+  // The selected file's size is drawn in full white on the bright selection
+  // bar (dimmed grey would vanish there).
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  img = x.grab(w);
+  keep("browser-file-selected");
+  int size_on_bar = 0;
+  for (int y = 0; y < img.h; ++y)
+    if (near(img.at(img.w - 12, y), kRing, 1))
+      for (int x0 = img.w - 200; x0 < img.w - 12; ++x0) size_on_bar += img.at(x0, y).r > 200 && img.at(x0, y).b > 200;
+  EXPECT_GT(size_on_bar, 30) << "no readable size on the selection bar";
+  keys({"Return"});
   ok = wait_picture([](const Survey& s) { return s.wrong > 50 && text_lines(s.right_rows) == 1; });
   EXPECT_TRUE(ok) << "the trimmed dump was not checked";
-  // The focus is back on the ROM row's "Choose file...", so its tooltip
-  // says why the file is wrong: white text right of the row's buttons.
+  // Why the file is wrong is on the screen under the verdict: white text
+  // across the row, right of where its buttons end.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   img = x.grab(w);
   keep("why-tooltip");
@@ -700,24 +792,112 @@ TEST_F(SetupWindow, FileBrowserByKeysAlone) {
       for (int x0 = 500; x0 < img.w; ++x0) n += img.at(x0, y).r > 200 && img.at(x0, y).g > 200;
     return n;
   };
-  EXPECT_GT(white_right_of_buttons(), 1000) << "no tooltip";
-  // Into the browser again, which starts in the picked file's folder.
-  keys({"space"});
+  EXPECT_GT(white_right_of_buttons(), 1000) << "no reason on the screen";
+  // Into the browser again (from "Search again", which has the focus while
+  // "Build and play" is disabled), which starts in the picked file's folder.
+  keys({"Up", "Up", "Left", "space"});
   ok = wait_picture([](const Survey& s) { return s.right == 0 && s.wrong == 0 && s.white > 1000; });
   EXPECT_TRUE(ok);
   keys({"Down", "Down", "Return"});
   ok = wait_picture([](const Survey& s) { return text_lines(s.right_rows) == 2 && s.wrong == 0; });
   keep("picked-right");
   EXPECT_TRUE(ok) << "the right ROM was not verified";
-  EXPECT_LT(white_right_of_buttons(), 100) << "no tooltip once the file is right";
+  EXPECT_LT(white_right_of_buttons(), 100) << "no reason once the file is right";
   const Survey s = survey(img);
   EXPECT_LT(s.disabled_button, kStray) << "Build and play is enabled";
+  // After the pick the focus is on "Build and play": Enter starts the build,
+  // whose pre-flight check fails at once here (no sources), below the rows.
+  keys({"Return"});
+  ok = wait_picture([](const Survey& now) { return now.wrong > 100 && now.wrong_top > now.right_bottom; });
+  keep("enter-after-pick");
+  EXPECT_TRUE(ok) << "Enter did not press Build and play";
   x.close(w);
   w = 0;
   builder.join();
   builder = std::thread([] {});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("launcher: no file dialog program found"), std::string::npos) << r.err;
+}
+
+// A fresh window with both files right: Enter presses "Build and play",
+// which has the focus from the start (its pre-flight check fails here).
+TEST_F(SetupWindow, EnterPressesBuildAndPlay) {
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  const std::string display = server.display();
+  env_.env["DISPLAY"] = display;
+  ProcResult r;
+  std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios}); });
+  XClient x(display);
+  Window w = 0;
+  struct Ending {
+    XClient& x;
+    Window& w;
+    std::thread& t;
+    ~Ending() {
+      if (w) x.close(w);
+      t.join();
+    }
+  } ending{x, w, builder};
+  ASSERT_TRUE(x.ok());
+  Image img;
+  ASSERT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return text_lines(s.right_rows) == 2; }));
+  ASSERT_TRUE(xdotool(display, {"windowfocus", "--sync", std::to_string(w)}));
+  EXPECT_TRUE(xdotool(display, {"keydown", "Return"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(xdotool(display, {"keyup", "Return"}));
+  EXPECT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return s.wrong > 100; })) << "Enter did nothing";
+}
+
+// A failed build's log box scrolls by keys wherever the focus is: Page Up
+// held moves the lines down (a gamepad's LB does the same).
+TEST_F(SetupWindow, LogBoxScrollsByKeys) {
+  write_file(tmp_ / "sources/CMakeLists.txt", "project(stand_in NONE)\n");
+  write_file(tmp_ / "bad-cc", "#!/bin/sh\ni=1\nwhile [ $i -le 80 ]; do echo \"cc: error $i\"; i=$((i + 1)); done\nexit 1\n");
+  ::chmod((tmp_ / "bad-cc").c_str(), 0755);
+  env_.env["CXX"] = tmp_ / "bad-cc";
+  thv::testing::XServer server;
+  ASSERT_FALSE(server.display().empty());
+  const std::string display = server.display();
+  env_.env["DISPLAY"] = display;
+  ProcResult r;
+  std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios, "--shot-building"}); });
+  XClient x(display);
+  Window w = 0;
+  struct Ending {
+    XClient& x;
+    Window& w;
+    std::thread& t;
+    ~Ending() {
+      if (w) x.close(w);
+      t.join();
+    }
+  } ending{x, w, builder};
+  ASSERT_TRUE(x.ok());
+  Image img;
+  ASSERT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return s.wrong > 100 && s.dim_below_wrong > 2000; }));
+  ASSERT_TRUE(xdotool(display, {"windowfocus", "--sync", std::to_string(w)}));
+
+  const int before = survey(img).dim_below_wrong;
+  const Image at_end = img;
+  EXPECT_TRUE(xdotool(display, {"keydown", "Prior"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_TRUE(xdotool(display, {"keyup", "Prior"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  img = x.grab(w);
+  if (const char* keep = std::getenv("THV_KEEP_SHOTS")) {
+    std::string ppm = "P6\n" + std::to_string(img.w) + " " + std::to_string(img.h) + "\n255\n";
+    for (const Rgb& p : img.px) ppm += {char(p.r), char(p.g), char(p.b)};
+    write_file(std::string(keep) + "/log-scrolled.ppm", ppm);
+  }
+  ASSERT_EQ(img.w, at_end.w);
+  int changed = 0;
+  const int from = survey(at_end).wrong_bottom + 1;
+  for (int y = from; y < img.h; ++y)
+    for (int x0 = 0; x0 < img.w; ++x0)
+      changed += text_in(img.at(x0, y), Rgb{128, 128, 128}) != text_in(at_end.at(x0, y), Rgb{128, 128, 128});
+  EXPECT_GT(changed, 500) << "the log's lines did not move";
+  EXPECT_GT(survey(img).dim_below_wrong, before / 2) << "still lines in the box";
 }
 
 }  // namespace

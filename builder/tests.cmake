@@ -39,5 +39,18 @@ if(TARGET builder_window_test)
   add_dependencies(builder_window_test ThornvaleBuilder-synthetic)
 endif()
 thv_add_test(builder_extras_test
-  SOURCES diagnosis_test.cc file_browser_test.cc json_report_test.cc
+  SOURCES diagnosis_test.cc file_browser_test.cc json_report_test.cc failure_view_test.cc
   LIBS builder_app builder_extras builder_spec_synthetic thv_synthetic)
+# The search's likely files and ZIP archives, with real archives made by
+# minizip (not in the Windows build, which reads no ZIP archives).
+if(NOT WIN32)
+  thv_add_test(builder_seen_test
+    SOURCES seen_files_test.cc
+    LIBS builder_app builder_spec_synthetic thv_synthetic ${MINIZIP_STATIC} ZLIB::ZLIB
+    DEFINITIONS THV_BUILDER_EXE="$<TARGET_FILE:ThornvaleBuilder-synthetic>"
+                THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}")
+  if(TARGET builder_seen_test)
+    target_include_directories(builder_seen_test PRIVATE ${MINIZIP_INCLUDE_DIRS})
+    add_dependencies(builder_seen_test ThornvaleBuilder-synthetic)
+  endif()
+endif()

@@ -10,12 +10,12 @@
 namespace thv::builder {
 namespace {
 
-void search_worker(std::shared_ptr<Shared> shared, Assets given) {
-  Assets copy = given;
-  scan_for_assets(default_search_roots(), copy);
+void search_worker(std::shared_ptr<Shared> shared, Paths paths, Assets given) {
+  SearchOutcome s = search_assets(paths, given);
   {
     std::lock_guard lock(shared->mutex);
-    shared->found = copy;
+    shared->found = s.found;
+    shared->seen = std::move(s.seen);
   }
   shared->scan_done.store(true);
   shared->searching.store(false);
@@ -54,17 +54,20 @@ void build_worker(std::shared_ptr<Shared> shared, Paths paths, Assets assets) {
 
 std::shared_ptr<Shared> Shared::create() { return std::make_shared<Shared>(Key{}); }
 
-void start_scan(Shared& shared, const Assets& assets) {
+void start_scan(Shared& shared, const Assets& assets) { start_scan(shared, Paths{}, assets); }
+
+void start_scan(Shared& shared, const Paths& paths, const Assets& assets) {
   shared.searching.store(true);
   shared.scan_done.store(false);
   try {
-    std::thread(search_worker, shared.shared_from_this(), assets).detach();
+    std::thread(search_worker, shared.shared_from_this(), paths, assets).detach();
   } catch (const std::system_error&) {
     // No thread: end the search at once with what was known, so the window
     // does not wait for it forever.
     {
       std::lock_guard lock(shared.mutex);
       shared.found = assets;
+      shared.seen.clear();
     }
     shared.scan_done.store(true);
     shared.searching.store(false);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "asset_search.h"
 #include "core/paths.h"
 #include "core/progress.h"
 #include "core/stamp.h"
@@ -17,11 +18,12 @@ namespace thv::builder {
 // reference, so a window that closes during a search never leaves the
 // worker writing into a freed record.
 struct Shared : std::enable_shared_from_this<Shared> {
-  std::mutex mutex;  // guards progress, error, remedy and found
+  std::mutex mutex;  // guards progress, error, remedy, found and seen
   Progress progress;
   std::string error;   // the last failed build's pre-flight message or error text
   std::string remedy;  // the last failed pre-flight check's hint
   Assets found;        // the last search's result
+  std::vector<SeenNote> seen;  // the likely files it saw that did not match
   // Workers write their strings first and these flags last, so a reader that
   // sees scan_done or build_done finds the strings in place.
   std::atomic<bool> searching{false};
@@ -49,6 +51,8 @@ struct AssetCheck {
 // Searches for the empty paths of assets (the others are known to be right)
 // on a detached thread; returns at once.
 void start_scan(Shared& shared, const Assets& assets);
+// The same; a ZIP holding a missing file is unpacked into paths.data.
+void start_scan(Shared& shared, const Paths& paths, const Assets& assets);
 
 // Pre-flight, then the build, on a detached thread; returns at once. The
 // caller must not hold shared.mutex.

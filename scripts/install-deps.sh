@@ -4,7 +4,7 @@
 set -euo pipefail
 
 base=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev
-      libsdl2-dev libimgui-dev libstb-dev libgl-dev
+      libsdl2-dev libimgui-dev libstb-dev libgl-dev libminizip-dev
       xvfb xauth xdotool zenity desktop-file-utils libglib2.0-bin nlohmann-json3-dev
       fonts-lato fonts-noto-core fonts-noto-cjk python3-fonttools)
 bench=(libbenchmark-dev libssl-dev openssl zlib1g-dev hyperfine)

@@ -26,6 +26,7 @@ while [ $# -gt 0 ]; do
     --version) version=${2:?--version needs a value}; shift ;;
     --out) out=${2:?--out needs a folder}; shift ;;
     -D*) cmake_args+=("$1") ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "package.sh: unknown argument: $1" >&2; exit 2 ;;
   esac
   shift

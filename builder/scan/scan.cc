@@ -20,9 +20,67 @@ void add_emulation_folders(std::vector<std::string>& roots, const std::string& b
   add_if_dir(roots, join(join(base, "Emulation"), "bios"));
 }
 
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool archive_name(const std::string& name) {
+  for (const char* ext : {".zip", ".7z", ".rar", ".gz", ".xz", ".zst"})
+    if (ends_with(name, ext)) return true;
+  return false;
+}
+
+// Which emulation folder a root is, by its last three components.
+enum class RootKind { kOther, kRoms, kBios };
+RootKind root_kind(const std::string& root) {
+  std::string r = lower(root);
+  for (char& c : r)
+    if (c == '\\') c = '/';
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  if (ends_with(r, "emulation/roms/gba")) return RootKind::kRoms;
+  if (ends_with(r, "emulation/bios")) return RootKind::kBios;
+  return RootKind::kOther;
+}
+
+// The likely files of one role, best first: named like the game, then
+// archives, then files of a likely size; walk order within each.
+class SeenList {
+ public:
+  void offer(int rank, SeenFile f) {
+    // The home folder is walked last, its emulation folders again with it.
+    auto same = std::find_if(files_.begin(), files_.end(), [&](const auto& e) { return e.second.path == f.path; });
+    if (same != files_.end()) {
+      if (same->first <= rank) return;
+      files_.erase(same);
+    }
+    auto at = std::find_if(files_.begin(), files_.end(), [&](const auto& e) { return e.first > rank; });
+    if (static_cast<size_t>(at - files_.begin()) >= kSeenPerRole) return;
+    files_.insert(at, {rank, std::move(f)});
+    if (files_.size() > kSeenPerRole) files_.pop_back();
+  }
+  void append_to(std::vector<SeenFile>& out) const {
+    for (const auto& e : files_) out.push_back(e.second);
+  }
+
+ private:
+  std::vector<std::pair<int, SeenFile>> files_;
+};
+
 class AssetFinder : public WalkVisitor {
  public:
-  AssetFinder(Assets& a, int budget) : assets_(a), budget_(budget) {}
+  AssetFinder(Assets& a, int budget) : assets_(a), budget_(budget), title_(lower(game_spec().title)) {}
+  void set_root(const std::string& root) { root_ = root_kind(root); }
+  void keep_seen() { keep_seen_ = true; }
+  void seen(std::vector<SeenFile>& out) const {
+    if (assets_.rom.empty()) rom_seen_.append_to(out);
+    if (assets_.bios.empty()) bios_seen_.append_to(out);
+  }
 
   WalkAction visit(const WalkEntry& e) override {
     if (++counter_ > budget_) {
@@ -40,9 +98,8 @@ class AssetFinder : public WalkVisitor {
       if (verify_sha1(e.path, game_spec().rom_sha1, digest)) assets_.rom = e.path;
     } else if (assets_.bios.empty() && e.size == kBiosSize) {
       if (verify_sha1(e.path, game_spec().bios_sha1, digest)) assets_.bios = e.path;
-    } else {
-      return WalkAction::kContinue;
     }
+    if (keep_seen_ && e.path != assets_.rom && e.path != assets_.bios) note(e);
     return done() ? WalkAction::kStop : WalkAction::kContinue;
   }
 
@@ -50,8 +107,38 @@ class AssetFinder : public WalkVisitor {
   bool exhausted() const { return exhausted_; }
 
  private:
+  // A file that did not match: is it one a person may have meant?
+  void note(const WalkEntry& e) {
+    if (e.size == 0 || e.size > kSeenSizeLimit) return;
+    const std::string name = lower(e.name);
+    const bool named = name.find(title_) != std::string::npos;
+    const bool archive = archive_name(name);
+    const bool in_emulation = root_ != RootKind::kOther;
+    const bool bios_named = name.find("bios") != std::string::npos && name.find("gba") != std::string::npos;
+    // About a cartridge's size: a cut-off dump, or one with a header or
+    // extra bytes, or a modified one.
+    const bool rom_sized = e.size >= kRomSize / 4 && e.size <= kRomSize + 1024 * 1024;
+    const SeenFile f{e.path, false, archive, e.size};
+    if (assets_.bios.empty() && (bios_named || root_ == RootKind::kBios) && !named) {
+      if (in_emulation && (e.size == kBiosSize || archive || bios_named)) {
+        SeenFile b = f;
+        b.bios = true;
+        bios_seen_.offer(bios_named ? 0 : archive ? 1 : 2, b);
+      }
+      return;
+    }
+    if (!assets_.rom.empty()) return;
+    if (named) rom_seen_.offer(0, f);
+    else if (in_emulation && archive) rom_seen_.offer(1, f);
+    else if (root_ == RootKind::kRoms && rom_sized) rom_seen_.offer(2, f);
+  }
+
   Assets& assets_;
   const int budget_;
+  const std::string title_;  // the game's title in lower case
+  RootKind root_ = RootKind::kOther;
+  bool keep_seen_ = false;
+  SeenList rom_seen_, bios_seen_;
   int counter_ = 0;  // one budget for the whole search
   bool exhausted_ = false;
 };
@@ -121,13 +208,31 @@ void scan_for_assets(const std::vector<std::string>& roots, Assets& assets) {
   scan_for_assets(roots, assets, kScanEntryBudget);
 }
 
-void scan_for_assets(const std::vector<std::string>& roots, Assets& assets, int entry_budget) {
-  if (!assets.rom.empty() && !assets.bios.empty()) return;
-  AssetFinder finder(assets, entry_budget);
+namespace {
+
+void run_search(const std::vector<std::string>& roots, AssetFinder& finder) {
   for (const std::string& root : roots) {
+    finder.set_root(root);
     walk_tree(root, finder);  // an unreadable root or a failed listing only ends this root
     if (finder.done() || finder.exhausted()) return;
   }
+}
+
+}  // namespace
+
+void scan_for_assets(const std::vector<std::string>& roots, Assets& assets, int entry_budget) {
+  if (!assets.rom.empty() && !assets.bios.empty()) return;
+  AssetFinder finder(assets, entry_budget);
+  run_search(roots, finder);
+}
+
+void scan_for_assets(const std::vector<std::string>& roots, Assets& assets, std::vector<SeenFile>& seen) {
+  seen.clear();
+  if (!assets.rom.empty() && !assets.bios.empty()) return;
+  AssetFinder finder(assets, kScanEntryBudget);
+  finder.keep_seen();
+  run_search(roots, finder);
+  finder.seen(seen);
 }
 
 }  // namespace thv::builder

@@ -29,8 +29,24 @@ std::vector<std::string> search_roots_for(const std::string& home, const std::ve
 // The media base folders of this system, in probing order.
 std::vector<std::string> default_media_bases();
 
+// A file the search passed over that a person may have meant as the ROM or
+// the BIOS: one named like the game, or in an emulation folder one of about
+// a cartridge's size (or the BIOS's), or an archive. Only files of a path
+// that is still missing are kept, a few per role, best first.
+struct SeenFile {
+  std::string path;
+  bool bios = false;  // else the ROM
+  bool archive = false;
+  uint64_t size = 0;
+};
+constexpr size_t kSeenPerRole = 3;
+// Larger files are no dump a person would mean (and would be slow to judge).
+constexpr uint64_t kSeenSizeLimit = 64u * 1024 * 1024;
+
 // Fills the empty paths of assets with the first matching file in walk order.
 void scan_for_assets(const std::vector<std::string>& roots, Assets& assets);
+// The same, also keeping the likely files that did not match.
+void scan_for_assets(const std::vector<std::string>& roots, Assets& assets, std::vector<SeenFile>& seen);
 // The same with another entry budget (tests).
 void scan_for_assets(const std::vector<std::string>& roots, Assets& assets, int entry_budget);
 

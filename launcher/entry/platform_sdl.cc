@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "entry/window_internal.h"
+#include "runtime_ui/imgui_compat.h"
 #include "tesselui/launcher_platform.h"
 #include "tesselui/launcher_window.h"
 
@@ -91,6 +92,11 @@ int launcher_platform_open(LauncherPlatform* p, const char* title, int32_t width
   SDL_SetHintWithPriority("SDL_GAMECONTROLLER_USE_BUTTON_LABELS", "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
     std::fprintf(stderr, "[launcher] SDL_Init failed: %s\n", SDL_GetError());
+    return 0;
+  }
+  if (const char* why = imgui_compat::unseen_video_driver()) {
+    std::fprintf(stderr, "[launcher] SDL_Init failed: %s\n", why);
+    shut_sdl_down();
     return 0;
   }
   SDL_version v;

@@ -153,6 +153,26 @@ TEST(HandoffStatus, EscapesTheReason) {
   EXPECT_EQ(handoff_status_json(false, "a \"b\" c\\d\ne\tf"), "{\"ok\":false,\"why\":\"a \\\"b\\\" c\\\\d e f\"}\n");
 }
 
+// Without DISPLAY or WAYLAND_DISPLAY SDL falls back to a driver that shows
+// nothing ("offscreen"): the entry returns 2 with the reason instead of
+// running a window no one sees.
+TEST(NoDisplay, ResultTwoWithTheReason) {
+  thv::testing::TempDir home;
+  thv::testing::ScopedEnv h("HOME", home.path());
+  thv::testing::ScopedEnv d("DISPLAY", std::nullopt);
+  thv::testing::ScopedEnv w("WAYLAND_DISPLAY", std::nullopt);
+  thv::testing::ScopedEnv v("SDL_VIDEODRIVER", std::nullopt);
+  thv::testing::ScopedEnv a("LNG_ALLOW_OFFSCREEN", std::nullopt);
+  RecompLauncherCSettings settings{};
+  char out[32] = "unchanged";
+  ::testing::internal::CaptureStderr();
+  const int r = recomp_launcher_run_window("t", &settings, nullptr, nullptr, "/roms/game.gba", out, sizeof out);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r, 2);
+  EXPECT_NE(err.find("[launcher] SDL_Init failed: no display: SDL's video driver is \""), std::string::npos) << err;
+  EXPECT_STREQ(out, "unchanged");
+}
+
 // A game's netplay layer that records what the launcher handed to it.
 struct FakeGame {
   int ingest_result = 0;

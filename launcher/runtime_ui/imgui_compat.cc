@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <string>
 
 namespace tesselui::imgui_compat {
 
@@ -37,6 +38,18 @@ void NavInput::before_new_frame(bool ring_always) {
   enter_activates();
   if (ring_always || poked_) GImGui->NavDisableHighlight = false;
   poked_ = false;
+}
+
+const char* unseen_video_driver() {
+  static std::string why;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy" && !name.empty()) return nullptr;
+  const char* allow = SDL_getenv("LNG_ALLOW_OFFSCREEN");
+  if (allow && *allow && std::string(allow) != "0") return nullptr;
+  why = "no display: SDL's video driver is \"" + (name.empty() ? std::string("none") : name) +
+        "\", which shows nothing to a person (DISPLAY and WAYLAND_DISPLAY are unset)";
+  return why.c_str();
 }
 
 bool focus_ring_shown() { return !GImGui->NavDisableHighlight; }
@@ -86,6 +99,7 @@ HeldNav held_nav() {
   h.cancel = nav(ImGuiNavInput_Cancel);
   h.pad_menu = nav(ImGuiNavInput_Menu) && !ImGui::GetIO().KeyAlt;
   h.pad_prev = nav(ImGuiNavInput_FocusPrev);
+  h.pad_next = nav(ImGuiNavInput_FocusNext);
   return h;
 }
 
@@ -105,6 +119,7 @@ HeldNav held_nav() {
   h.cancel = k(ImGuiKey_Escape) || k(ImGuiKey_GamepadFaceRight);
   h.pad_menu = k(ImGuiKey_GamepadFaceLeft);
   h.pad_prev = k(ImGuiKey_GamepadL1);
+  h.pad_next = k(ImGuiKey_GamepadR1);
   return h;
 }
 

@@ -44,6 +44,13 @@ class NavInput {
   bool poked_ = false;  // a key or pad button went down since the last frame
 };
 
+// Why a window on SDL's current video driver (after SDL_Init) would be seen
+// by nobody, or null when it would be seen. Without DISPLAY or
+// WAYLAND_DISPLAY SDL falls back to "offscreen" or "dummy", which draw
+// nowhere: a window there would wait forever for input no one can give.
+// LNG_ALLOW_OFFSCREEN (set and not "0") lets a test that asks for it use them.
+const char* unseen_video_driver();
+
 // Whether the focus ring is shown; 1.86 has no query for it.
 bool focus_ring_shown();
 
@@ -78,6 +85,7 @@ struct HeldNav {
   bool cancel = false;     // Escape, pad B
   bool pad_menu = false;   // pad X
   bool pad_prev = false;   // pad LB
+  bool pad_next = false;   // pad RB
 };
 HeldNav held_nav();
 
