@@ -58,11 +58,15 @@ LauncherModel* launcher_model_create(void) {
   return m;
 }
 
-void launcher_model_destroy(LauncherModel* model) { std::free(model); }
+void launcher_model_destroy(LauncherModel* model) {
+  setup_jobs_detach(model);
+  std::free(model);
+}
 
 void launcher_model_init(LauncherModel* model, const RecompLauncherCSettings* settings,
                          const RecompLauncherCGame* game, const char* rom_path) {
   if (!model) return;
+  setup_jobs_detach(model);  // a fresh state owns no job
   std::memset(model, 0, sizeof *model);
   model->automap_index = -1;
   if (settings) model->settings = *settings;
