@@ -107,6 +107,8 @@ void launcher_model_set_action(LauncherModel* model, int action) {
   if (model) model->action = action;
 }
 int launcher_model_action(const LauncherModel* model) { return model ? model->action : 0; }
-int launcher_model_can_launch(const LauncherModel* model) { return model && model->rom_selected; }
+int launcher_model_can_launch(const LauncherModel* model) {
+  return model && model->rom_selected && !model->rom_unopenable;
+}
 
 }  // extern "C"
