@@ -14,6 +14,7 @@
 
 #include "entry/script_internal.h"
 #include "model/launcher_model_c.h"
+#include "tesselui/launcher_platform.h"
 #endif
 #include "tesselui/launcher_window.h"
 #include "testing/fuzz_file.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/text_copy.h"
 #include "entry/script_internal.h"
 #include "entry/window_size.h"
 #include "model/front_model.h"
@@ -97,13 +98,12 @@ void push_key(const char* name) {
 }
 
 void push_text(const char* text) {
-  std::snprintf(s_text, sizeof s_text, "%s", text);
+  copy_cut(s_text, text);
   SDL_Event e;
   std::memset(&e, 0, sizeof e);
   e.type = SDL_TEXTINPUT;
-  // An SDL text event holds 31 bytes and a terminator.
-  std::memcpy(e.text.text, s_text, sizeof e.text.text - 1);
-  e.text.text[sizeof e.text.text - 1] = '\0';
+  // An SDL text event holds 31 bytes and a terminator: whole characters only.
+  copy_cut(e.text.text, s_text);
   SDL_PushEvent(&e);
 }
 
@@ -125,7 +125,7 @@ void netplay_command(LauncherModel* m, const char* cmd) {
     if (!eq) return;
     const std::string_view name(field, static_cast<size_t>(eq - field));
     const char* value = eq + 1;
-    auto put = [&](char* dst, size_t size) { std::snprintf(dst, size, "%s", value); };
+    auto put = [&](char* dst, size_t size) { copy_cut(dst, size, value); };
     if (name == "host_ip") put(m->host_ip, sizeof m->host_ip);
     else if (name == "host_port") put(m->host_port, sizeof m->host_port);
     else if (name == "direct_ip") put(m->direct_host_ip, sizeof m->direct_host_ip);

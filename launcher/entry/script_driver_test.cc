@@ -154,6 +154,14 @@ TEST_F(ScriptDriver, LongTextIsCutToOneEvent) {
   SDL_Event e;
   ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT), 1);
   EXPECT_EQ(std::string(e.text.text), std::string(31, 'a'));
+  // Two-byte characters: 15 whole ones, not 15 and the half of another.
+  std::string e_acute;
+  for (int i = 0; i < 20; ++i) e_acute += "\xc3\xa9";
+  launcher_debug_reset_for_testing();
+  load("text:" + e_acute);
+  step();
+  ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT), 1);
+  EXPECT_EQ(std::string(e.text.text), e_acute.substr(0, 30));
 }
 
 TEST_F(ScriptDriver, WithoutAModelViewWaitsAndKeyRuns) {

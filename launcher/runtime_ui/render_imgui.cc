@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/text_copy.h"
 #include "runtime_ui/imgui_compat.h"
 #include "runtime_ui/launcher_theme_imgui.h"
 #include "runtime_ui/runtime_ui_internal.h"
@@ -147,7 +148,7 @@ void value_text(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, char* out,
       index = static_cast<long long>(value) - item->min;
     }
     const char* label = index >= 0 && index < n ? item->choices[index] : nullptr;
-    std::snprintf(out, capacity, "%s", label ? label : "Unavailable");
+    copy_cut(out, capacity, label ? label : "Unavailable");
   } else if (item->key && std::strcmp(item->key, "input.gyro_sensitivity") == 0) {
     std::snprintf(out, capacity, "%.2fx", value / 100.0);
   } else {
