@@ -410,12 +410,16 @@ void draw_menu(RecompRuntimeUi* ui, const LauncherTheme& t) {
                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                    nav);
+  // The scale stays with the ImGui window: a menu without touch sets it back,
+  // or it would inherit the big text of a touch menu drawn before it.
+  float font_scale = 1.0f;
   if (lay.touch) {
     const float target = std::clamp(0.036f * lay.shorter_side, 34.0f, 48.0f);
     const ImFont* font = ImGui::GetFont();
     const float base = font->FontSize * font->Scale * io.FontGlobalScale;
-    ImGui::SetWindowFontScale(base > 0.0f ? std::clamp(target / base, 1.0f, 4.0f) : 1.0f);
+    font_scale = base > 0.0f ? std::clamp(target / base, 1.0f, 4.0f) : 1.0f;
   }
+  ImGui::SetWindowFontScale(font_scale);
   lay.touch_row_h = std::max(0.82f * lay.row_h, ImGui::GetFrameHeight());
 
   // Header.

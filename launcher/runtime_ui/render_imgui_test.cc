@@ -314,6 +314,22 @@ TEST_F(RenderImgui, TouchRowsAndTextFollowTheShorterSide) {
   EXPECT_NEAR(sections->ContentSize.y, 4 * 92.0f + 3 * 8.0f * k, 4.0f);
 }
 
+TEST_F(RenderImgui, AMenuWithoutTouchAfterATouchMenuHasPlainText) {
+  ImguiWindow& win = open_window(1920, 1080, "PS");
+  ASSERT_TRUE(win.ok());
+  {
+    UiPtr touch = make_menu("PS", 1);
+    recomp_runtime_ui_open(touch.get());
+    win.frame(touch.get());
+  }
+  UiPtr plain = make_menu("PS");
+  recomp_runtime_ui_open(plain.get());
+  win.frame(plain.get());
+  const ImGuiWindow* menu = ImguiWindow::drawn("##recomp-runtime-ui");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FLOAT_EQ(menu->FontWindowScale, 1.0f);
+}
+
 TEST_F(RenderImgui, PointerOverASectionSwitchesThePageNotTheFocus) {
   UiPtr ui = make_menu("GBA");
   ImguiWindow& win = open_window(1280, 720, "GBA");
