@@ -210,4 +210,11 @@ void launcher_model_capture_key(LauncherModel* m, int scancode) {
   launcher_model_cancel_capture(m);
 }
 
+const char* launcher_model_header_title(const LauncherModel* m, const char* window_title) {
+  const RecompLauncherCGame* g = m ? m->game : nullptr;
+  if (g && g->game_title && *g->game_title) return g->game_title;
+  if (window_title && *window_title) return window_title;
+  return "Launcher";
+}
+
 }  // extern "C"

@@ -185,7 +185,7 @@ void draw_credits(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::Spacing();
   ImGui::Spacing();
   section_title(theme, "LAUNCHER");
-  if (ui.memcard.id) {
+  if (ui.brand.id) {
     image(ui.brand, 32, 32);
     ImGui::SameLine();
   }
