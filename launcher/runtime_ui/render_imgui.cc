@@ -203,7 +203,7 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
   const bool has_help = item->help && item->help[0];
   const float row_h = lay.row_h + (has_help ? lay.s : 0.0f);
   const bool enabled = recomp_runtime_ui_item_enabled(ui, item) != 0;
-  const bool selected = ui->in_section && i == ui->cursor;
+  bool selected = ui->in_section && i == ui->cursor;
   const ImVec2 row_min = ImGui::GetCursorScreenPos();
   const float row_w = ImGui::GetContentRegionAvail().x;
 
@@ -216,6 +216,9 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
     ui->cursor = i;
     ui->in_section = 1;
   }
+  // A click on a row that was not selected selects it in this very frame: a
+  // text edit it started gets its editor now, or the edit would end unseen.
+  selected = ui->in_section && i == ui->cursor;
   // Keyboard moves keep the selected row in view.
   if (selected && !ImGui::IsItemVisible()) ImGui::SetScrollHereY(0.5f);
   const ImVec2 next_row = ImGui::GetCursorScreenPos();
