@@ -37,8 +37,11 @@ for t in "${targets[@]}"; do
   exe=$(find "$build" -type f -name "$t" -perm -u+x | head -n1)
   seed_dir="$(dirname "$(grep -rl "thv_add_fuzzer($t" "$root/launcher" "$root/builder" "$root/examples" 2>/dev/null | head -n1)")/fuzz_seeds/$t"
   [ -d "$seed_dir" ] && seeds=("$seed_dir")
+  # A dictionary of the input's words sits beside the seeds when there is one.
+  dict=()
+  [ -f "$seed_dir.dict" ] && dict=(-dict="$seed_dir.dict")
   log="$out/last-run.log"
-  if ! "$exe" -max_total_time="$seconds" -artifact_prefix="$out/" -print_final_stats=1 \
+  if ! "$exe" -max_total_time="$seconds" -artifact_prefix="$out/" -print_final_stats=1 "${dict[@]}" \
       "$out/corpus" "${seeds[@]}" >"$log" 2>&1; then
     echo "== $t: FAILED (crash file and log in $out/)"
     tail -n 40 "$log"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/text_copy.h"
 #include "tesselui/launcher_settings.h"
 #include "testing/test_util.h"
 #include "testing/unprivileged.h"
@@ -149,6 +150,31 @@ TEST(AtomicWrite, FailureLeavesTheOldFile) {
     chmod(sub.c_str(), 0700);
     EXPECT_EQ(read_file(path), "old\n");
   }));
+}
+
+// Fixed arrays take whole UTF-8 characters only; text that is not UTF-8 is
+// still cut by bytes.
+TEST(TextCopy, CutsAtACharacterBoundary) {
+  std::string twenty_e;
+  for (int i = 0; i < 20; ++i) twenty_e += "\xc3\xa9";  // é
+  const struct {
+    std::string text;
+    size_t size;
+    std::string want;
+  } cases[] = {
+      {twenty_e, 32, twenty_e.substr(0, 30)},         // 15 é, not 15 é and half of one
+      {"ab\xe2\x82\xac", 5, "ab"},                  // € does not fit in 4 bytes
+      {"ab\xe2\x82\xac", 6, "ab\xe2\x82\xac"},      // it fits whole
+      {"a\xf0\x9f\x98\x80z", 5, "a"},               // a four-byte emoji
+      {"abcdef", 4, "abc"},
+      {"a\x80\x80\x80\x80\x80", 4, "a\x80\x80"},    // not UTF-8: by bytes
+      {"", 4, ""},
+  };
+  for (const auto& c : cases) {
+    char out[64];
+    tesselui::copy_cut(out, c.size, c.text);
+    EXPECT_EQ(std::string(out), c.want) << c.text << " in " << c.size;
+  }
 }
 
 }  // namespace

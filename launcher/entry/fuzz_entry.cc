@@ -1,6 +1,6 @@
 // libFuzzer targets for what the launcher window entry reads: the window-size
-// file and a netplay launch record handed over by another program. One
-// source, one target per FUZZ_* definition.
+// file, a netplay launch record handed over by another program and an
+// LNG_SCRIPT text. One source, one target per FUZZ_* definition.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +8,14 @@
 #include <string>
 
 #include "entry/window_internal.h"
+#if defined(FUZZ_LAUNCHER_SCRIPT)
+#include <SDL.h>
+#include <stdlib.h>
+
+#include "entry/script_internal.h"
+#include "model/launcher_model_c.h"
+#include "tesselui/launcher_platform.h"
+#endif
 #include "tesselui/launcher_window.h"
 #include "testing/fuzz_file.h"
 
@@ -88,6 +96,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!one_json_line(status)) std::abort();
   if (!one_json_line(handoff_status_json(false, std::string(reinterpret_cast<const char*>(data), size)))) std::abort();
+#elif defined(FUZZ_LAUNCHER_SCRIPT)
+  static const bool events = SDL_Init(SDL_INIT_EVENTS) == 0;
+  (void)events;
+  const std::string script(reinterpret_cast<const char*>(data), size);
+  if (script.find('\0') != std::string::npos) return 0;  // an environment value holds no NUL
+  launcher_debug_reset_for_testing();
+  setenv("LNG_SCRIPT", script.c_str(), 1);
+  launcher_debug_init();
+  // Every argument reader keeps its promise on any text.
+  for (int i = 0; i < launcher_debug_command_count(); ++i) {
+    const char* cmd = launcher_debug_command(i);
+    int a = 0, b = 0;
+    if (std::strncmp(cmd, "size:", 5) == 0 && script_size(cmd + 5, &a, &b) &&
+        (a < 200 || a > 16384 || b < 200 || b > 16384))
+      std::abort();
+    if (std::strncmp(cmd, "click:", 6) == 0 && script_click(cmd + 6, &a, &b) &&
+        (a < -32767 || a > 32767 || b < -32767 || b > 32767))
+      std::abort();
+  }
+  // Run it on a model without a window, a few frames per command.
+  LauncherModel* m = launcher_model_create();
+  for (int frame = 0; frame < 4 * launcher_debug_command_count() + 4; ++frame) {
+    if (launcher_model_action(m) != LAUNCHER_ACTION_NONE) break;
+    launcher_debug_step(nullptr, m);
+  }
+  launcher_model_destroy(m);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 #endif
   return 0;
 }

@@ -2,12 +2,16 @@
 // pictures of every view or walk through a page without a person.
 #include <SDL.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "common/text_copy.h"
 #include "entry/script_internal.h"
+#include "entry/window_size.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
@@ -94,13 +98,12 @@ void push_key(const char* name) {
 }
 
 void push_text(const char* text) {
-  std::snprintf(s_text, sizeof s_text, "%s", text);
+  copy_cut(s_text, text);
   SDL_Event e;
   std::memset(&e, 0, sizeof e);
   e.type = SDL_TEXTINPUT;
-  // An SDL text event holds 31 bytes and a terminator.
-  std::memcpy(e.text.text, s_text, sizeof e.text.text - 1);
-  e.text.text[sizeof e.text.text - 1] = '\0';
+  // An SDL text event holds 31 bytes and a terminator: whole characters only.
+  copy_cut(e.text.text, s_text);
   SDL_PushEvent(&e);
 }
 
@@ -122,13 +125,13 @@ void netplay_command(LauncherModel* m, const char* cmd) {
     if (!eq) return;
     const std::string_view name(field, static_cast<size_t>(eq - field));
     const char* value = eq + 1;
-    auto put = [&](char* dst, size_t size) { std::snprintf(dst, size, "%s", value); };
+    auto put = [&](char* dst, size_t size) { copy_cut(dst, size, value); };
     if (name == "host_ip") put(m->host_ip, sizeof m->host_ip);
     else if (name == "host_port") put(m->host_port, sizeof m->host_port);
     else if (name == "direct_ip") put(m->direct_host_ip, sizeof m->direct_host_ip);
     else if (name == "direct_port") put(m->direct_port, sizeof m->direct_port);
     else if (name == "lobby_name") put(m->lobby_name, sizeof m->lobby_name);
-    else if (name == "lan_only") m->lan_only = std::atoi(value) != 0;
+    else if (name == "lan_only") m->lan_only = script_number(value) != 0;
   } else if (std::strcmp(cmd, "press:create") == 0) {
     // A button exists only while its dialog is open and is pressed only when usable.
     if (m->netplay_dialog == LAUNCHER_NP_DIALOG_HOST && launcher_model_np_create_usable(m, nullptr, 0))
@@ -145,7 +148,41 @@ void netplay_command(LauncherModel* m, const char* cmd) {
   }
 }
 
+long long held(long long v, long long lo, long long hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
 }  // namespace
+
+int script_number(const char* text) {
+  if (!text) return 0;
+  // strtoll saturates where atoi's conversion would be undefined.
+  return static_cast<int>(held(std::strtoll(text, nullptr, 10), INT_MIN, INT_MAX));
+}
+
+bool script_size(const char* arg, int* w, int* h) {
+  char* end = nullptr;
+  const long long a = std::strtoll(arg, &end, 10);
+  if (end == arg || *end != 'x') return false;
+  const char* second = end + 1;
+  const long long b = std::strtoll(second, &end, 10);
+  if (end == second || a <= 0 || b <= 0) return false;
+  // A window far beyond any screen makes GL drivers fail hard.
+  *w = static_cast<int>(held(a, kWindowDimensionMin, kWindowDimensionMax));
+  *h = static_cast<int>(held(b, kWindowDimensionMin, kWindowDimensionMax));
+  return true;
+}
+
+bool script_click(const char* arg, int* x, int* y) {
+  char* end = nullptr;
+  const double a = std::strtod(arg, &end);
+  if (end == arg || *end != ',') return false;
+  const char* second = end + 1;
+  const double b = std::strtod(second, &end);
+  if (end == second || !std::isfinite(a) || !std::isfinite(b)) return false;
+  constexpr double kLimit = 32767.0;
+  *x = static_cast<int>(a < -kLimit ? -kLimit : (a > kLimit ? kLimit : a));
+  *y = static_cast<int>(b < -kLimit ? -kLimit : (b > kLimit ? kLimit : b));
+  return true;
+}
 
 bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, const LauncherModCommitJob* job) {
   if (g_cmd_index >= g_cmd_count) return true;
@@ -163,26 +200,26 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
     if (view == LAUNCHER_VIEW_NETPLAY) launcher_model_forget_netplay_connection(model);
     if (view >= 0) launcher_model_set_view(model, view);
   } else if (has_prefix(cmd, "player:")) {
-    launcher_model_set_player(model, std::atoi(cmd + 7));
+    launcher_model_set_player(model, script_number(cmd + 7));
   } else if (has_prefix(cmd, "capbtn:")) {
-    launcher_model_begin_capture(model, std::atoi(cmd + 7));
+    launcher_model_begin_capture(model, script_number(cmd + 7));
   } else if (has_prefix(cmd, "caphk:")) {
-    launcher_model_begin_hk_capture(model, std::atoi(cmd + 6));
+    launcher_model_begin_hk_capture(model, script_number(cmd + 6));
   } else if (has_prefix(cmd, "size:")) {
     int w = 0, h = 0;
-    if (std::sscanf(cmd + 5, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && platform && platform->window) {
+    if (script_size(cmd + 5, &w, &h) && platform && platform->window) {
       SDL_SetWindowSize(platform->window, w, h);
       launcher_platform_refresh_metrics(platform);
     }
   } else if (has_prefix(cmd, "click:")) {
-    float x = 0, y = 0;
-    if (std::sscanf(cmd + 6, "%f,%f", &x, &y) == 2) push_click(platform, static_cast<int>(x), static_cast<int>(y));
+    int x = 0, y = 0;
+    if (script_click(cmd + 6, &x, &y)) push_click(platform, x, y);
   } else if (has_prefix(cmd, "key:")) {
     push_key(cmd + 4);
   } else if (has_prefix(cmd, "text:")) {
     push_text(cmd + 5);
   } else if (has_prefix(cmd, "wait:")) {
-    g_wait_frames = std::atoi(cmd + 5);
+    g_wait_frames = script_number(cmd + 5);
   } else if (has_prefix(cmd, "shot:")) {
     if (platform && platform->drawable_width > 0 && platform->drawable_height > 0)
       launcher_capture_png(cmd + 5, platform->drawable_width, platform->drawable_height);

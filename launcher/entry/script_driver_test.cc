@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "entry/script_internal.h"
@@ -153,6 +154,14 @@ TEST_F(ScriptDriver, LongTextIsCutToOneEvent) {
   SDL_Event e;
   ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT), 1);
   EXPECT_EQ(std::string(e.text.text), std::string(31, 'a'));
+  // Two-byte characters: 15 whole ones, not 15 and the half of another.
+  std::string e_acute;
+  for (int i = 0; i < 20; ++i) e_acute += "\xc3\xa9";
+  launcher_debug_reset_for_testing();
+  load("text:" + e_acute);
+  step();
+  ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT), 1);
+  EXPECT_EQ(std::string(e.text.text), e_acute.substr(0, 30));
 }
 
 TEST_F(ScriptDriver, WithoutAModelViewWaitsAndKeyRuns) {
@@ -193,6 +202,65 @@ TEST_F(ScriptDriver, MalformedSizeAndClickAreSkipped) {
   EXPECT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
   step();
   EXPECT_EQ(launcher_model_action(model_), LAUNCHER_ACTION_QUIT);
+}
+
+// Arguments that would overflow a conversion, or a window size no driver
+// can draw, are held or dropped.
+TEST(ScriptArguments, HugeAndNonNumbersAreHeldOrDropped) {
+  const struct {
+    const char* arg;
+    bool ok;
+    int w, h;
+  } sizes[] = {{"800x600", true, 800, 600},          {"32767x32767", true, 16384, 16384},
+               {"99999999999x300", true, 16384, 300}, {"100x1", true, 200, 200},
+               {"0x300", false, 0, 0},                {"-5x300", false, 0, 0},
+               {"800x", false, 0, 0},                 {"x600", false, 0, 0}};
+  for (const auto& c : sizes) {
+    int w = 0, h = 0;
+    EXPECT_EQ(script_size(c.arg, &w, &h), c.ok) << c.arg;
+    if (c.ok) {
+      EXPECT_EQ(w, c.w) << c.arg;
+      EXPECT_EQ(h, c.h) << c.arg;
+    }
+  }
+  const struct {
+    const char* arg;
+    bool ok;
+    int x, y;
+  } clicks[] = {{"12.9,7.2", true, 12, 7},    {"1e30,1e30", true, 32767, 32767}, {"-1e30,5", true, -32767, 5},
+                {"nan,nan", false, 0, 0},     {"inf,1", false, 0, 0},            {"1e999,1", false, 0, 0},
+                {"3", false, 0, 0}};
+  for (const auto& c : clicks) {
+    int x = 0, y = 0;
+    EXPECT_EQ(script_click(c.arg, &x, &y), c.ok) << c.arg;
+    if (c.ok) {
+      EXPECT_EQ(x, c.x) << c.arg;
+      EXPECT_EQ(y, c.y) << c.arg;
+    }
+  }
+  EXPECT_EQ(script_number("99999999999999999999"), INT_MAX);
+  EXPECT_EQ(script_number("-99999999999999999999"), INT_MIN);
+  EXPECT_EQ(script_number("12abc"), 12);
+  EXPECT_EQ(script_number("abc"), 0);
+}
+
+TEST_F(ScriptDriver, HugeNumbersHoldAtTheirEnds) {
+  load("player:99999999999999999999;wait:99999999999999999999;quit");
+  step();
+  EXPECT_EQ(model_->current_player, 7);
+  step();  // the wait
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_EQ(launcher_model_action(model_), LAUNCHER_ACTION_NONE) << "still waiting";
+}
+
+TEST_F(ScriptDriver, ClickWithNonFiniteNumbersPushesNothing) {
+  load("click:nan,nan;click:1e30,1e30");
+  step();
+  SDL_Event e;
+  EXPECT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+  step();
+  ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION), 1);
+  EXPECT_EQ(e.motion.x, 32767);
 }
 
 TEST_F(ScriptDriver, InactiveWithoutAScriptAndStopsOnceAnActionIsSet) {

@@ -13,8 +13,8 @@
 namespace tesselui {
 namespace {
 
-constexpr int kMinDimension = 200;
-constexpr int kMaxDimension = 16384;
+constexpr int kMinDimension = kWindowDimensionMin;
+constexpr int kMaxDimension = kWindowDimensionMax;
 constexpr const char* kFileName = "launcher-window.ini";
 
 bool starts_with(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }

@@ -5,6 +5,10 @@
 
 namespace tesselui {
 
+// The sizes, in logical units, that a launcher window may take.
+inline constexpr int kWindowDimensionMin = 200;
+inline constexpr int kWindowDimensionMax = 16384;
+
 // "launcher-window.ini" in the folder of settings_path ("launcher-window.ini"
 // alone when the path has no folder); empty when folder, name and
 // terminator do not fit in 1024 bytes.

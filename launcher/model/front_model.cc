@@ -10,19 +10,8 @@
 #include "model/launcher_model_internal.h"
 #include "tesselui/keybinds.h"
 
-extern "C" {
-
-void launcher_model_set_player(LauncherModel* m, int player) {
-  if (!m) return;
-  m->current_player = player < 0 ? 0 : player > LAUNCHER_MODEL_PLAYERS - 1 ? LAUNCHER_MODEL_PLAYERS - 1 : player;
-}
-
-int launcher_model_player(const LauncherModel* m) { return m ? m->current_player : 0; }
-
-void launcher_model_forget_netplay_connection(LauncherModel* m) {
-  if (m) m->netplay_connected = 0;
-}
-
+// Outside extern "C": in there an unnamed namespace still leaves a C name
+// global, where it clashes with a host's own.
 namespace {
 
 // The number of inputs a player can bind on the controller page: the
@@ -40,6 +29,19 @@ void begin(LauncherModel* m, int kind, int index) {
 }
 
 }  // namespace
+
+extern "C" {
+
+void launcher_model_set_player(LauncherModel* m, int player) {
+  if (!m) return;
+  m->current_player = player < 0 ? 0 : player > LAUNCHER_MODEL_PLAYERS - 1 ? LAUNCHER_MODEL_PLAYERS - 1 : player;
+}
+
+int launcher_model_player(const LauncherModel* m) { return m ? m->current_player : 0; }
+
+void launcher_model_forget_netplay_connection(LauncherModel* m) {
+  if (m) m->netplay_connected = 0;
+}
 
 void launcher_model_begin_capture(LauncherModel* m, int index) {
   if (m && index >= 0 && index < bindable_inputs(m)) begin(m, LAUNCHER_CAPTURE_KEY, index);
@@ -206,6 +208,13 @@ void launcher_model_capture_key(LauncherModel* m, int scancode) {
     tesselui_keybinds_save();
   }
   launcher_model_cancel_capture(m);
+}
+
+const char* launcher_model_header_title(const LauncherModel* m, const char* window_title) {
+  const RecompLauncherCGame* g = m ? m->game : nullptr;
+  if (g && g->game_title && *g->game_title) return g->game_title;
+  if (window_title && *window_title) return window_title;
+  return "Launcher";
 }
 
 }  // extern "C"

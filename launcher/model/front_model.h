@@ -49,6 +49,9 @@ void launcher_model_set_status_text(LauncherModel* m, const char* text);
 int launcher_model_is_netplay_view(int view);
 /* Whether a view's footer shows the solo PLAY / RESUME button. */
 int launcher_model_solo_play_shown(int view);
+/* The page header's title: the game's title, else the window's title (a
+ * game without its own title is named by its window), else "Launcher". */
+const char* launcher_model_header_title(const LauncherModel* m, const char* window_title);
 /* Whether PLAY takes the keyboard and pad focus when its page is entered or
  * the window's pages come back with nothing focused: on the home view while
  * PLAY can be pressed. Otherwise the page's first item takes it. */

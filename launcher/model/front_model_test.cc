@@ -70,6 +70,23 @@ TEST_F(FrontModel, RunAheadAndInputSourceCycles) {
   EXPECT_EQ(m_->settings.input_source_p2, RECOMP_LAUNCHER_INPUT_KEYBOARD);
 }
 
+TEST_F(FrontModel, HeaderTitleFallsBackToTheWindowTitle) {
+  const struct {
+    const char* game_title;
+    const char* window_title;
+    const char* want;
+  } cases[] = {{"Thornvale", "Window", "Thornvale"}, {nullptr, "Window", "Window"}, {"", "Window", "Window"},
+               {nullptr, nullptr, "Launcher"},       {nullptr, "", "Launcher"}};
+  RecompLauncherCGame game{};
+  m_->game = &game;
+  for (const auto& c : cases) {
+    game.game_title = c.game_title;
+    EXPECT_STREQ(launcher_model_header_title(m_, c.window_title), c.want) << (c.window_title ? c.window_title : "-");
+  }
+  m_->game = nullptr;
+  EXPECT_STREQ(launcher_model_header_title(m_, "Window"), "Window");
+}
+
 TEST_F(FrontModel, PlayNeedsARom) {
   EXPECT_FALSE(launcher_model_can_launch(m_));
   m_->rom_selected = 1;

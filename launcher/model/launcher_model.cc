@@ -58,11 +58,15 @@ LauncherModel* launcher_model_create(void) {
   return m;
 }
 
-void launcher_model_destroy(LauncherModel* model) { std::free(model); }
+void launcher_model_destroy(LauncherModel* model) {
+  setup_jobs_detach(model);
+  std::free(model);
+}
 
 void launcher_model_init(LauncherModel* model, const RecompLauncherCSettings* settings,
                          const RecompLauncherCGame* game, const char* rom_path) {
   if (!model) return;
+  setup_jobs_detach(model);  // a fresh state owns no job
   std::memset(model, 0, sizeof *model);
   model->automap_index = -1;
   if (settings) model->settings = *settings;
@@ -103,6 +107,8 @@ void launcher_model_set_action(LauncherModel* model, int action) {
   if (model) model->action = action;
 }
 int launcher_model_action(const LauncherModel* model) { return model ? model->action : 0; }
-int launcher_model_can_launch(const LauncherModel* model) { return model && model->rom_selected; }
+int launcher_model_can_launch(const LauncherModel* model) {
+  return model && model->rom_selected && !model->rom_unopenable;
+}
 
 }  // extern "C"

@@ -74,6 +74,7 @@ typedef struct LauncherModel {
 
   // ---- ROM identity and patch ----
   int32_t rom_selected;
+  int32_t rom_unopenable;          // a path is set but opens no file (missing, a folder, too long to keep)
   char rom_path[512];
   char rom_sha1[41];               // lowercase; empty unless the game lists SHA-1s
   char rom_name[128];              // file name part, "(none)" without a ROM

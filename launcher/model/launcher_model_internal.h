@@ -28,6 +28,10 @@ void remember_rom(const LauncherModel* m);
 // Copies text into a fixed array, cut to fit and always terminated.
 void copy_text(char* dst, size_t size, const char* src);
 
+// Lets go of the shared setup-job record when m owns it: a worker still
+// running finishes into the record and its result is dropped.
+void setup_jobs_detach(const LauncherModel* m);
+
 }  // namespace tesselui
 
 // Helpers of the ROM module, with the names the launcher uses for them.

@@ -98,7 +98,7 @@ TEST_F(ModelLife, LaunchAndMsu1Prompt) {
   launcher_model_init(m, nullptr, &game, "");
   EXPECT_EQ(launcher_model_can_launch(m), 0);
   launcher_model_set_rom(m, "somewhere/game.gba");
-  EXPECT_EQ(launcher_model_can_launch(m), 1);
+  EXPECT_EQ(launcher_model_can_launch(m), 0) << "no such file";
   EXPECT_STREQ(launcher_model_msu1_prompt(m),
                "An MSU-1 patch exists for this game. Patch a copy beside your ROM (the original is never modified)?");
   game.msu1_patch_prompt = "Add CD audio?";

@@ -85,6 +85,9 @@ void launcher_model_np_write_network_settings(const LauncherModel* m);
 /* Input delay in frames from the worst ping, and the rollback window. */
 int launcher_np_auto_delay(int worst_ping_ms, int rollback);
 int launcher_np_rollback_window(int delay);
+/* 1 when this machine's copy of the game may join a match: a ROM that
+ * launches and is verified (a disc is checked by the game's disc test). */
+int launcher_model_np_rom_ready(const LauncherModel* m);
 /* Why PLAY is not usable (the hover text), or null when it is. */
 const char* launcher_model_np_play_blocked(const LauncherModel* m);
 /* The host's PLAY: 1 when the game accepted the start. */

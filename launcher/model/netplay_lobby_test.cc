@@ -157,6 +157,12 @@ class Lobby : public ::testing::Test {
     ASSERT_EQ(chdir(old_cwd_), 0);
   }
   std::string settings_file() { return read_file(dir_ / "saves/netplay/network settings"); }
+  // A ROM that the game recognises by its CRC.
+  void select_verified_rom() {
+    game_.has_rom_crc32 = 1;
+    m_->rom_selected = 1;
+    m_->crc_match = 1;
+  }
 
   char old_cwd_[4096];
   TempDir dir_;
@@ -446,7 +452,10 @@ TEST_F(Lobby, PlayIsBlockedInOrder) {
   EXPECT_STREQ(launcher_model_np_play_blocked(m_), "Waiting for another player to join");
   net_.members.push_back(member(30, false, false, false, true));
   EXPECT_STREQ(launcher_model_np_play_blocked(m_), "Select your copy of the game first");
-  m_->rom_selected = 1;
+  m_->rom_selected = 1;  // selected, but not recognised
+  game_.has_rom_crc32 = 1;
+  EXPECT_STREQ(launcher_model_np_play_blocked(m_), "Select your copy of the game first");
+  select_verified_rom();
   net_.members[0].missing_files = 1;
   EXPECT_STREQ(launcher_model_np_play_blocked(m_), "Select the files this lobby's mods need first");
   net_.members[0].missing_files = 0;
@@ -460,7 +469,7 @@ TEST_F(Lobby, PlayIsBlockedInOrder) {
 }
 
 TEST_F(Lobby, PlayDerivesDelayAndWindowFromTheWorstPing) {
-  m_->rom_selected = 1;
+  select_verified_rom();
   net_.members = {member(40, true, true), member(100), member(900, true, false, true)};
   EXPECT_TRUE(launcher_model_np_play(m_));
   EXPECT_EQ(net_.rollback, 0);
@@ -491,7 +500,10 @@ TEST_F(Lobby, PlayDerivesDelayAndWindowFromTheWorstPing) {
 
 TEST_F(Lobby, GuestFooterAndLeave) {
   EXPECT_STREQ(launcher_model_np_guest_label(m_), "Select Disc…");
-  m_->rom_selected = 1;
+  m_->rom_selected = 1;  // selected, but not recognised
+  game_.has_rom_crc32 = 1;
+  EXPECT_STREQ(launcher_model_np_guest_label(m_), "Select Disc…");
+  select_verified_rom();
   EXPECT_STREQ(launcher_model_np_guest_label(m_), "Waiting for the host to start…");
   m_->lan_mode = 1;
   m_->room_players = 4;
@@ -514,9 +526,17 @@ TEST_F(Lobby, TryLaunch) {
   EXPECT_STREQ(m_->lobby_message, "Cannot start: select your Disc first.");
   EXPECT_EQ(net_.accepted, 1);
   EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_NONE);
-
+  // A ROM that is selected but not recognised is refused the same way.
   m_->rom_selected = 1;
+  game_.has_rom_crc32 = 1;
   std::strcpy(m_->rom_path, "/games/disc.cue");
+  ::testing::internal::CaptureStderr();
+  np_try_launch(m_);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "netplay: launch refused: no verified Disc selected\n");
+  EXPECT_EQ(net_.accepted, 2);
+  EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_NONE);
+
+  select_verified_rom();
   static std::string error, cleared_rom;
   static int clear_ok = 0;
   RecompLauncherCModCallbacks mods{};
@@ -539,7 +559,7 @@ TEST_F(Lobby, TryLaunch) {
   np_try_launch(m_);
   EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_PLAY);
   EXPECT_EQ(m_->settings.netplay_session.session, 77u);
-  EXPECT_EQ(net_.accepted, 2);
+  EXPECT_EQ(net_.accepted, 3);
   game_.mods = nullptr;
 }
 

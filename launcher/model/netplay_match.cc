@@ -104,11 +104,18 @@ int launcher_np_rollback_window(int delay) {
   return delay + 4 > 16 ? 16 : delay + 4;
 }
 
+int launcher_model_np_rom_ready(const LauncherModel* m) {
+  if (!launcher_model_can_launch(m)) return 0;
+  // Discs are not hashed here; the game's own disc check stands for them.
+  if (m->console && m->console->media_discs) return 1;
+  return launcher_model_rom_verified(m);
+}
+
 const char* launcher_model_np_play_blocked(const LauncherModel* m) {
   if (!m) return "Waiting for another player to join";
   const LobbySnapshot s = snapshot(m);
   if (s.players < 2) return "Waiting for another player to join";
-  if (!launcher_model_can_launch(m)) return "Select your copy of the game first";
+  if (!launcher_model_np_rom_ready(m)) return "Select your copy of the game first";
   if (s.self_missing) return "Select the files this lobby's mods need first";
   if (!s.all_ready) return "Waiting for every player to be ready (their copy of the game, or this lobby's mods)";
   if (s.peer_missing) return "Waiting for every player to select the files this lobby's mods need";
@@ -142,7 +149,7 @@ int launcher_model_np_play(LauncherModel* m) {
 
 const char* launcher_model_np_guest_label(const LauncherModel* m) {
   static char label[96];
-  if (m && !launcher_model_can_launch(m)) {
+  if (m && !launcher_model_np_rom_ready(m)) {
     std::snprintf(label, sizeof label, "Select %s…", media_noun(m));
     return label;
   }
@@ -165,7 +172,7 @@ void np_try_launch(LauncherModel* m) {
   RecompLauncherCNetplayMatch match;
   std::memset(&match, 0, sizeof match);
   if (!cb->query_match(cb->user_data, &match) || match.valid == 0) return;
-  if (!launcher_model_can_launch(m)) {
+  if (!launcher_model_np_rom_ready(m)) {
     std::fprintf(stderr, "netplay: launch refused: no verified %s selected\n", media_noun(m));
     std::snprintf(m->lobby_message, sizeof m->lobby_message, "Cannot start: select your %s first.", media_noun(m));
     if (cb->accepted) cb->accepted(cb->user_data);

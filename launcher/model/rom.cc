@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "common/digest_stream.h"
 #include "common/file_io.h"
@@ -32,8 +34,12 @@ std::string_view file_name_part(std::string_view p) {
   return i == std::string_view::npos ? p : p.substr(i + 1);
 }
 
+// A file that opens for reading; a folder does not count, although POSIX
+// systems open folders for reading too.
 bool readable(const char* path) {
   if (!path || !*path) return false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(tesselui::u8_path(path), ec)) return false;
   FILE* f = tesselui::open_file_utf8(path, "rb");
   if (!f) return false;
   std::fclose(f);
@@ -179,9 +185,10 @@ void select_initial_rom(LauncherModel* m, const char* host_rom) {
 
 void remember_rom(const LauncherModel* m) {
   if (m->setup_wizard || m->disc_count > 1 || (m->console && m->console->media_discs)) return;
-  if (!m->rom_path[0] || !readable(m->rom_path) || !identities_matched(m)) return;
+  if (!m->rom_path[0] || m->rom_unopenable || !readable(m->rom_path) || !identities_matched(m)) return;
   const std::string path = absolute_file_path(m->rom_path);
-  if (path.size() > 1023) return;
+  // A line that would not fit the model's ROM path would come back cut.
+  if (path.size() >= sizeof m->rom_path) return;
   const std::string line = path + "\n";
   const char* name = cache_name(m->game);
   char target[1024];
@@ -286,6 +293,8 @@ void launcher_model_set_rom(LauncherModel* model, const char* path) {
   m->sbi_message[0] = '\0';
   ini::copy_cut(m->rom_path, sizeof m->rom_path, p);
   m->rom_selected = m->rom_path[0] != '\0';
+  // A path cut to fit would name another file.
+  m->rom_unopenable = m->rom_selected && (p.size() >= sizeof m->rom_path || !readable(m->rom_path));
   m->rom_sha1[0] = m->patched_rom_path[0] = m->patched_sha1[0] = '\0';
   m->crc_match = m->sha256_match = m->sha1_match = 0;
   m->rom_size_label[0] = '\0';
@@ -295,17 +304,17 @@ void launcher_model_set_rom(LauncherModel* model, const char* path) {
     copy_text(m->rom_name, sizeof m->rom_name, "(none)");
 
   const bool discs = m->console && m->console->media_discs;
-  if (m->rom_selected) {
+  if (m->rom_selected && !m->rom_unopenable) {
     // Discs are identified by the disc setup; cartridges are read whole.
     const long read = discs ? -1 : identify_file(m, m->rom_path);
     const long size = read >= 0 ? read : file_size(m->rom_path);
     if (size > 0)
       std::snprintf(m->rom_size_label, sizeof m->rom_size_label, "%.2f MB (%ld Mbit)", size / 1048576.0,
                     size / 131072);
-    if (discs) {
-      m->disc_count = 1;
-      copy_text(m->disc_paths[0], sizeof m->disc_paths[0], m->rom_path);
-    }
+  }
+  if (m->rom_selected && discs) {
+    m->disc_count = 1;
+    copy_text(m->disc_paths[0], sizeof m->disc_paths[0], m->rom_path);
   }
   if (!m->rom_size_label[0]) copy_text(m->rom_size_label, sizeof m->rom_size_label, "--");
 
@@ -334,6 +343,8 @@ const char* launcher_model_rom_verdict(const LauncherModel* model) {
   const char* noun = (g && g->media_noun && *g->media_noun) ? g->media_noun : "ROM";
   if (!model || !model->rom_selected)
     std::snprintf(text, sizeof text, "No %s loaded", noun);
+  else if (model->rom_unopenable)
+    std::snprintf(text, sizeof text, "%s cannot be opened", noun);
   else
     std::snprintf(text, sizeof text, launcher_model_rom_verified(model) ? "%s verified" : "%s not recognized", noun);
   return text;

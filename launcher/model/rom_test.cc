@@ -226,7 +226,7 @@ TEST_F(Rom, VerdictAndLabelsWithoutAUsableFile) {
   EXPECT_STREQ(m.rom_name, "odd.gba");
   EXPECT_STREQ(m.rom_size_label, "--");
   EXPECT_EQ(launcher_model_rom_verified(&m), 0) << "the game gives no identity";
-  EXPECT_STREQ(launcher_model_rom_verdict(&m), "Cartridge not recognized");
+  EXPECT_STREQ(launcher_model_rom_verdict(&m), "Cartridge cannot be opened");
   const std::string body = random_bytes(1000, 5);
   write_file(files_ / "ok.gba", body);
   accept(body);
@@ -237,6 +237,56 @@ TEST_F(Rom, VerdictAndLabelsWithoutAUsableFile) {
   launcher_model_set_rom(&m, (files_ / "empty.gba").c_str());
   EXPECT_STREQ(m.rom_size_label, "--");
   EXPECT_EQ(launcher_model_rom_verified(&m), 0);
+}
+
+// Only a path that opens as a file can be played; an existing file that is
+// not recognised still may start alone.
+TEST_F(Rom, PlayNeedsAFileThatOpens) {
+  const std::string body = random_bytes(4096, 21);
+  write_file(files_ / "game.gba", body);
+  write_file(files_ / "other.gba", random_bytes(4096, 22));
+  ASSERT_EQ(::mkdir((files_ / "folder.gba").c_str(), 0755), 0);
+  // A file deep enough that its path does not fit the 512-byte ROM path.
+  std::string deep = files_.path();
+  while (deep.size() < 600) {
+    deep += "/" + std::string(60, 'd');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+  }
+  deep += "/game.gba";
+  write_file(deep, body);
+  accept(body);
+  const struct {
+    std::string path;
+    int can_launch, verified;
+    const char* verdict;
+    const char* size;
+  } cases[] = {
+      {files_ / "game.gba", 1, 1, "ROM verified", "0.00 MB (0 Mbit)"},
+      {files_ / "other.gba", 1, 0, "ROM not recognized", "0.00 MB (0 Mbit)"},
+      {files_ / "gone.gba", 0, 0, "ROM cannot be opened", "--"},
+      {files_ / "folder.gba", 0, 0, "ROM cannot be opened", "--"},
+      {deep, 0, 0, "ROM cannot be opened", "--"},
+  };
+  for (const auto& c : cases) {
+    LauncherModel& m = model(c.path.c_str());
+    EXPECT_EQ(launcher_model_can_launch(&m), c.can_launch) << c.path;
+    EXPECT_EQ(launcher_model_rom_verified(&m), c.verified) << c.path;
+    EXPECT_STREQ(launcher_model_rom_verdict(&m), c.verdict) << c.path;
+    EXPECT_STREQ(m.rom_size_label, c.size) << c.path;
+    // Only a verified file that opens is remembered.
+    launcher_model_commit(&m, nullptr);
+    EXPECT_EQ(::access((exe_ / "rom.cfg").c_str(), F_OK) == 0, c.verified == 1) << c.path;
+    ::unlink((cwd_ / "rom.cfg").c_str());
+    ::unlink((exe_ / "rom.cfg").c_str());
+  }
+  // A short relative path whose full form would not fit is not remembered:
+  // it would come back cut at the next start.
+  const std::string deep_dir = deep.substr(0, deep.rfind('/'));
+  ASSERT_EQ(::chdir(deep_dir.c_str()), 0);
+  LauncherModel& here = model("game.gba");
+  EXPECT_EQ(launcher_model_rom_verified(&here), 1);
+  launcher_model_commit(&here, nullptr);
+  EXPECT_NE(::access((exe_ / "rom.cfg").c_str(), F_OK), 0);
 }
 
 TEST_F(Rom, DiscsAreFiledNotHashed) {

@@ -36,6 +36,11 @@ int next_in(int v, std::initializer_list<int> cycle, int fallback) {
 }
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// v + delta held within lo..hi, without overflowing on a huge delta.
+int clamp_add(int v, int delta, int lo, int hi) {
+  const long long sum = static_cast<long long>(v) + delta;
+  return sum < lo ? lo : (sum > hi ? hi : static_cast<int>(sum));
+}
 float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 int flip(int32_t* field) {
@@ -446,12 +451,12 @@ int launcher_model_scanline_strength_pct(const LauncherModel* model) {
   return (v >= 1 && v <= 100) ? v : 50;
 }
 void launcher_model_volume_delta(LauncherModel* model, int delta) {
-  if (model) model->settings.volume = clamp(model->settings.volume + delta, 0, 100);
+  if (model) model->settings.volume = clamp_add(model->settings.volume, delta, 0, 100);
 }
 int launcher_model_ws_cells_delta(LauncherModel* model, int delta) {
   if (!has_ws_cells(model)) return 0;
   const int v = model->settings.ws_cells == 0 ? 8 : model->settings.ws_cells;
-  model->settings.ws_cells = clamp(v + delta, 1, 16);
+  model->settings.ws_cells = clamp_add(v, delta, 1, 16);
   return model->settings.ws_cells;
 }
 const char* launcher_model_ws_cells_label(const LauncherModel* model) {

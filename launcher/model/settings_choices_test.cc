@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -222,6 +223,9 @@ TEST_F(Choices, SettersHoldTheirRanges) {
       {[&] { launcher_model_set_scanline_strength_pct(&m, 300); }, &RecompLauncherCSettings::scanline_strength, 100},
       {[&] { m.settings.volume = 95; launcher_model_volume_delta(&m, 10); }, &RecompLauncherCSettings::volume, 100},
       {[&] { launcher_model_volume_delta(&m, -130); }, &RecompLauncherCSettings::volume, 0},
+      // Huge steps hold at the ends instead of wrapping around.
+      {[&] { m.settings.volume = 50; launcher_model_volume_delta(&m, INT_MAX); }, &RecompLauncherCSettings::volume, 100},
+      {[&] { m.settings.volume = 50; launcher_model_volume_delta(&m, INT_MIN); }, &RecompLauncherCSettings::volume, 0},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     rows[i].set();
@@ -245,6 +249,8 @@ TEST_F(Choices, WidescreenCellsOnlyForConsolesWithCells) {
   EXPECT_EQ(launcher_model_ws_cells_delta(&m, 20), 16);
   EXPECT_EQ(launcher_model_ws_cells_delta(&m, -40), 1);
   EXPECT_STREQ(launcher_model_ws_cells_label(&m), "1 cells");
+  EXPECT_EQ(launcher_model_ws_cells_delta(&m, INT_MAX), 16);
+  EXPECT_EQ(launcher_model_ws_cells_delta(&m, INT_MIN), 1);
 }
 
 TEST_F(Choices, GameListsTextureFilterResolutionLanguageLayout) {

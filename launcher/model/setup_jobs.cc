@@ -28,6 +28,10 @@ const KindTexts kTexts[6] = {
 };
 
 LauncherSetupJob g_job;
+// True from a successful thread start until the worker marked the record
+// finished; guarded by job_lock(). The record must not be reused meanwhile,
+// even when its owner went away, because the worker still writes into it.
+bool g_worker_active = false;
 
 std::mutex& job_lock() {
   static std::mutex m;  // created on first use
@@ -74,6 +78,7 @@ void start_job(LauncherModel* m, int kind, const char* input, int mode, const ch
     g_job.toolchain_mode = mode;
     copy_text(g_job.input_path, sizeof g_job.input_path, input);
     copy_text(g_job.toolchain_zip, sizeof g_job.toolchain_zip, zip);
+    g_worker_active = true;
   }
   const RecompLauncherCGame* g = m->game;
   m->job_running = 1;
@@ -83,19 +88,29 @@ void start_job(LauncherModel* m, int kind, const char* input, int mode, const ch
   copy_text(m->job_title, sizeof m->job_title, g ? game_text(g->job_titles, kind, title) : title);
   copy_text(m->job_busy_text, sizeof m->job_busy_text, g ? game_text(g->job_busy_texts, kind, busy) : busy);
   if (!g_starter(&g_job)) {
+    {
+      // No worker: the record is free again, as if this start never happened.
+      std::lock_guard<std::mutex> lock(job_lock());
+      g_job.model = nullptr;
+      g_worker_active = false;
+    }
     m->job_running = 0;
     m->job_busy_text[0] = '\0';
     copy_text(m->job_result, sizeof m->job_result, "Failed to start prepare thread.");
   }
 }
 
+// True while the record is in use: a worker runs (even one whose model went
+// away), or a live model has not yet collected its finished job.
+bool job_busy(const LauncherModel* m) {
+  if (m->job_running) return true;
+  std::lock_guard<std::mutex> lock(job_lock());
+  return g_worker_active || g_job.model;
+}
+
 // Refuses a start when a job runs, or says which callback is missing.
 bool may_start(LauncherModel* m, int kind) {
-  if (!m || m->job_running) return false;
-  {
-    std::lock_guard<std::mutex> lock(job_lock());
-    if (g_job.model) return false;  // another model's job is not collected yet
-  }
+  if (!m || job_busy(m)) return false;
   if (!callback_present(m->game, kind)) {
     copy_text(m->job_result, sizeof m->job_result, kTexts[kind].missing);
     return false;
@@ -128,6 +143,12 @@ void start_on_rom(LauncherModel* m, int kind) {
 }  // namespace
 
 void set_setup_job_thread_starter(SetupJobThreadStarter starter) { g_starter = starter ? starter : start_detached; }
+
+void setup_jobs_detach(const LauncherModel* m) {
+  if (!m) return;
+  std::lock_guard<std::mutex> lock(job_lock());
+  if (g_job.model == m) g_job.model = nullptr;
+}
 
 }  // namespace tesselui
 
@@ -204,6 +225,7 @@ void prep_thread_main(LauncherSetupJob* job) {
     copy_text(out, outn, "ok");
   std::lock_guard<std::mutex> lock(job_lock());
   job->finished = 1;
+  if (job == &g_job) g_worker_active = false;
 }
 
 void launcher_model_start_prepare_disc(LauncherModel* m, const char* image_path) {
@@ -225,7 +247,7 @@ void launcher_model_begin_bios_prepare(LauncherModel* m) {
 }
 
 void launcher_model_start_ensure_toolchain(LauncherModel* m) {
-  if (!m || m->job_running) return;
+  if (!m || job_busy(m)) return;
   const RecompLauncherCGame* g = m->game;
   if (!g || !g->uses_portable_toolchain) {
     m->toolchain_done = 1;

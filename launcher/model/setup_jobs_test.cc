@@ -282,6 +282,89 @@ TEST_F(SetupJobs, AFailedThreadStartEndsInAMessage) {
   EXPECT_EQ(fake_.calls, 0);
 }
 
+// Starts every job kind on m; the toolchain kind needs automatic download.
+void start_kind(LauncherModel* m, int kind) {
+  switch (kind) {
+    case LAUNCHER_JOB_PREPARE_DISC: launcher_model_start_prepare_disc(m, "/games/disc.cue"); break;
+    case LAUNCHER_JOB_REBUILD: launcher_model_start_rebuild(m); break;
+    case LAUNCHER_JOB_TOOLCHAIN: launcher_model_start_ensure_toolchain(m); break;
+    case LAUNCHER_JOB_PGO: launcher_model_pgo_confirm_accept(m); break;
+    case LAUNCHER_JOB_FMV_TIMING: launcher_model_fmv_timing_confirm_accept(m); break;
+    default: launcher_model_begin_bios_prepare(m); break;
+  }
+}
+
+int32_t quick_toolchain(void* u, int32_t mode, const char*, char*, int32_t, RecompLauncherCProgressFn, void*) {
+  G(u).calls++;
+  G(u).seen_mode = mode;
+  return 1;
+}
+
+int32_t quick_bios(void* u, const char*, char*, int32_t, RecompLauncherCProgressFn, void*) {
+  G(u).calls++;
+  return 1;
+}
+
+TEST_F(SetupJobs, AFailedThreadStartLeavesNoTraceForAnyKind) {
+  game_.prepare_disc = game_.rebuild = game_.pgo_optimize = game_.fmv_timing = quick;
+  game_.ensure_toolchain = quick_toolchain;
+  game_.prepare_bios = quick_bios;
+  game_.uses_portable_toolchain = 1;
+  m_->toolchain_auto_download = 1;
+  std::strcpy(m_->bios_path, "/bios/gba_bios.bin");
+  fake_.out = "/games/disc.cue";
+  launcher_model_set_rom(m_, "/games/disc.cue");
+  for (int kind = 0; kind <= 5; ++kind) {
+    SCOPED_TRACE(kind);
+    set_setup_job_thread_starter([](LauncherSetupJob*) { return false; });
+    start_kind(m_, kind);
+    EXPECT_EQ(m_->job_running, 0);
+    EXPECT_STREQ(m_->job_result, "Failed to start prepare thread.");
+    set_setup_job_thread_starter(nullptr);
+    const int calls = fake_.calls;
+    start_kind(m_, kind);
+    EXPECT_EQ(m_->job_running, 1) << "a failed start must not block the next one";
+    poll_until_idle();
+    EXPECT_EQ(fake_.calls, calls + 1);
+  }
+}
+
+TEST_F(SetupJobs, AClosedWindowsJobIsDroppedAndFreesTheRecordWhenItsWorkerEnds) {
+  set_setup_job_thread_starter(start_and_report);
+  worker_returned = false;
+  game_.rebuild = work;
+  game_.ensure_toolchain = quick_toolchain;
+  game_.uses_portable_toolchain = 1;
+  fake_.result = 0;
+  fake_.err = "old rebuild failed";
+  LauncherModel* closed = launcher_model_create();
+  launcher_model_init(closed, nullptr, &game_, "/games/disc.cue");
+  launcher_model_start_rebuild(closed);
+  ASSERT_EQ(closed->job_running, 1);
+  fake_.latch.wait_reached(1);
+  launcher_model_destroy(closed);  // the window closes while the job runs
+
+  // A later window: nothing may start while the old worker still runs,
+  // the toolchain start included.
+  launcher_model_set_rom(m_, "/games/disc.cue");
+  m_->toolchain_auto_download = 1;
+  launcher_model_start_ensure_toolchain(m_);
+  launcher_model_start_rebuild(m_);
+  EXPECT_EQ(m_->job_running, 0);
+  EXPECT_EQ(fake_.seen_mode, 0);
+  EXPECT_EQ(fake_.calls, 1);
+
+  for (int i = 0; i < 3; ++i) fake_.latch.open();
+  ASSERT_TRUE(wait_until([] { return worker_returned.load(); }, std::chrono::seconds(5)));
+  // The old result went nowhere; the record is free for the new window.
+  launcher_model_start_ensure_toolchain(m_);
+  ASSERT_EQ(m_->job_running, 1);
+  poll_until_idle();
+  EXPECT_EQ(fake_.seen_mode, 1);
+  EXPECT_EQ(m_->toolchain_done, 1);
+  EXPECT_STREQ(m_->job_result, "") << "the closed window's failure is not this job's result";
+}
+
 TEST_F(SetupJobs, WorkerWithoutCallbackReportsIt) {
   // The record says kind 5 but the game has no callback: the worker itself
   // reports the missing callback (a kind above 5 counts as 0).

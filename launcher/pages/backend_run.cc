@@ -190,6 +190,7 @@ void open_imgui(LauncherWindow& w) {
 
 void load_assets(LauncherWindow& w) {
   load_textures(w.ui, w.model);
+  w.ui.window_title = SDL_GetWindowTitle(w.platform->window);
   launcher_boot_timing_mark("tui:textures_loaded");
   w.fonts.main = asset_path("assets/fonts/LatoLatin-Regular.ttf");
   w.fonts.japanese = asset_path("assets/fonts/NotoSansJP-Subset.ttf");

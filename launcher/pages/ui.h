@@ -25,6 +25,7 @@ struct UiContext {
   LauncherTexture verdict[kVerdictCount];
   LauncherTexture memcard;
   ImFont* title_font = nullptr;   // theme.aux_size_large
+  const char* window_title = nullptr;  // the header's title when the game gives none
   LauncherModCommitJob* job = nullptr;
   bool back_requested = false;    // Escape or the pad's B outside a capture
   int last_view = -1;             // for placing the focus on a new page

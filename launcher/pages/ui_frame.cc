@@ -23,11 +23,6 @@ ImU32 u32(const LauncherThemeColor& c, float alpha_scale = 1.0f) {
   return ImGui::ColorConvertFloat4ToU32(colour(c, alpha_scale));
 }
 
-const char* game_title(const LauncherModel* m) {
-  if (m->game && m->game->game_title && *m->game->game_title) return m->game->game_title;
-  return "Launcher";
-}
-
 const char* view_title(int view) {
   switch (view) {
     case LAUNCHER_VIEW_SETTINGS: return "Settings";
@@ -51,7 +46,7 @@ void draw_header(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   }
   ImGui::BeginGroup();
   if (ui.title_font) ImGui::PushFont(ui.title_font);
-  ImGui::TextUnformatted(game_title(m));
+  ImGui::TextUnformatted(launcher_model_header_title(m, ui.window_title));
   if (ui.title_font) ImGui::PopFont();
   ImGui::EndGroup();
   const char* sub = view_title(m->view);

@@ -292,7 +292,7 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::EndDisabled();
     hover_text(blocked);
   } else {
-    const bool selected = launcher_model_can_launch(m);
+    const bool selected = launcher_model_np_rom_ready(m);
     if (!selected) {
       if (ImGui::Button(launcher_model_np_guest_label(m))) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
       hover_text("The match cannot start until you select your copy of the game.");

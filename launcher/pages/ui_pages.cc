@@ -23,6 +23,7 @@ void dim_text(const LauncherTheme& theme, const char* text) {
 
 VerdictMark verdict_mark(const LauncherModel* m) {
   if (!m->rom_selected) return kVerdictNone;
+  if (m->rom_unopenable) return kVerdictBad;
   if (launcher_model_rom_verified(m)) return kVerdictOk;
   const RecompLauncherCGame* g = m->game;
   const bool identities = g && (g->has_rom_crc32 || g->rom_sha256_count > 0 || g->rom_sha1_count > 0);
@@ -184,7 +185,7 @@ void draw_credits(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::Spacing();
   ImGui::Spacing();
   section_title(theme, "LAUNCHER");
-  if (ui.memcard.id) {
+  if (ui.brand.id) {
     image(ui.brand, 32, 32);
     ImGui::SameLine();
   }

@@ -35,10 +35,16 @@ bool begin_panel(const LauncherTheme& theme, const char* id, const char* title, 
 void shader_row(LauncherModel* m, const LauncherTheme& theme) {
   refresh_shader_presets();
   const std::string path = m->settings.shader_path;
-  const ShaderPresetEntry* current = nullptr;
+  // Copies, not pointers into the list: the open drop-down refreshes it.
+  std::string current_path, current_label;
   for (const ShaderPresetEntry& e : g_shader_presets)
-    if (!current && shader_path_matches(e.path, path)) current = &e;
-  const char* shown = path.empty() ? "None" : current ? current->label.c_str() : "Custom";
+    if (shader_path_matches(e.path, path)) {
+      current_path = e.path;
+      current_label = e.label;
+      break;
+    }
+  const bool current = !current_path.empty();
+  const char* shown = path.empty() ? "None" : current ? current_label.c_str() : "Custom";
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted("Shader");
   ImGui::SameLine(kLabel);
@@ -49,7 +55,7 @@ void shader_row(LauncherModel* m, const LauncherTheme& theme) {
     for (size_t i = 0; i < g_shader_presets.size(); ++i) {
       const ShaderPresetEntry e = g_shader_presets[i];  // a copy: choosing may refresh the list
       ImGui::PushID(static_cast<int>(i));
-      if (ImGui::Selectable(e.label.c_str(), current && current->path == e.path)) choose_shader_preset(m, e.path);
+      if (ImGui::Selectable(e.label.c_str(), current && current_path == e.path)) choose_shader_preset(m, e.path);
       ImGui::PopID();
     }
     if (!path.empty() && !current) ImGui::Selectable("Custom", true);

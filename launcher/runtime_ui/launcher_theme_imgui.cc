@@ -15,6 +15,12 @@ void launcher_theme_apply_imgui(const LauncherTheme& t, ImGuiStyle& style) {
   c[ImGuiCol_FrameBgHovered] = c[ImGuiCol_FrameBgActive] = c[ImGuiCol_ScrollbarGrabHovered] =
       c[ImGuiCol_ButtonHovered] = c[ImGuiCol_Header] = c[ImGuiCol_HeaderHovered] = to_imvec4(t.control_hover);
   c[ImGuiCol_CheckMark] = c[ImGuiCol_ButtonActive] = c[ImGuiCol_HeaderActive] = to_imvec4(t.primary);
+  // Every dialog's title bar and the wash behind a modal, whatever the
+  // dialog: ImGui's own blue bar and light grey wash clash with the page.
+  c[ImGuiCol_TitleBg] = c[ImGuiCol_TitleBgCollapsed] = to_imvec4(t.control);
+  c[ImGuiCol_TitleBgActive] = to_imvec4(t.control_hover);
+  const ImVec4 wash = to_imvec4(t.bg);
+  c[ImGuiCol_ModalWindowDimBg] = ImVec4(wash.x, wash.y, wash.z, 0.6f);
 #if IMGUI_VERSION_NUM >= 19100
   c[ImGuiCol_TextLink] = to_imvec4(t.accent);
 #endif

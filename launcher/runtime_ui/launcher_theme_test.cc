@@ -106,6 +106,9 @@ TEST(LauncherTheme, ImGuiStyleFollowsTheTheme) {
       {ImGuiCol_Separator, &t.border},
       {ImGuiCol_FrameBg, &t.control},
       {ImGuiCol_Button, &t.control},
+      {ImGuiCol_TitleBg, &t.control},
+      {ImGuiCol_TitleBgCollapsed, &t.control},
+      {ImGuiCol_TitleBgActive, &t.control_hover},
       {ImGuiCol_FrameBgHovered, &t.control_hover},
       {ImGuiCol_FrameBgActive, &t.control_hover},
       {ImGuiCol_ScrollbarGrabHovered, &t.control_hover},
@@ -122,6 +125,9 @@ TEST(LauncherTheme, ImGuiStyleFollowsTheTheme) {
 #endif
   };
   for (const auto& s : slots) EXPECT_TRUE(same(style.Colors[s.slot], *s.colour)) << ImGui::GetStyleColorName(s.slot);
+  // A modal washes the page with its own background, not a light grey.
+  const ImVec4 wash = style.Colors[ImGuiCol_ModalWindowDimBg];
+  EXPECT_TRUE(wash.x == t.bg.r && wash.y == t.bg.g && wash.z == t.bg.b && wash.w > 0.0f && wash.w < 1.0f);
 
   EXPECT_EQ(style.WindowPadding.x, 24.0f);
   EXPECT_EQ(style.WindowPadding.y, 24.0f);

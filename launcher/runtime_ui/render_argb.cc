@@ -235,7 +235,7 @@ void value_text(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, char (&out
       index = int64_t{value} - item->min;
     }
     const char* label = (index >= 0 && index < n) ? item->choices[index] : nullptr;
-    std::snprintf(out, sizeof out, "%s", label ? label : "?");
+    copy_cut(out, label ? label : "?");
     return;
   }
   std::snprintf(out, sizeof out, "%d", value);

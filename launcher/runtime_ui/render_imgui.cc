@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/text_copy.h"
 #include "runtime_ui/imgui_compat.h"
 #include "runtime_ui/launcher_theme_imgui.h"
 #include "runtime_ui/runtime_ui_internal.h"
@@ -147,7 +148,7 @@ void value_text(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, char* out,
       index = static_cast<long long>(value) - item->min;
     }
     const char* label = index >= 0 && index < n ? item->choices[index] : nullptr;
-    std::snprintf(out, capacity, "%s", label ? label : "Unavailable");
+    copy_cut(out, capacity, label ? label : "Unavailable");
   } else if (item->key && std::strcmp(item->key, "input.gyro_sensitivity") == 0) {
     std::snprintf(out, capacity, "%.2fx", value / 100.0);
   } else {
@@ -202,7 +203,7 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
   const bool has_help = item->help && item->help[0];
   const float row_h = lay.row_h + (has_help ? lay.s : 0.0f);
   const bool enabled = recomp_runtime_ui_item_enabled(ui, item) != 0;
-  const bool selected = ui->in_section && i == ui->cursor;
+  bool selected = ui->in_section && i == ui->cursor;
   const ImVec2 row_min = ImGui::GetCursorScreenPos();
   const float row_w = ImGui::GetContentRegionAvail().x;
 
@@ -215,6 +216,9 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
     ui->cursor = i;
     ui->in_section = 1;
   }
+  // A click on a row that was not selected selects it in this very frame: a
+  // text edit it started gets its editor now, or the edit would end unseen.
+  selected = ui->in_section && i == ui->cursor;
   // Keyboard moves keep the selected row in view.
   if (selected && !ImGui::IsItemVisible()) ImGui::SetScrollHereY(0.5f);
   const ImVec2 next_row = ImGui::GetCursorScreenPos();
@@ -409,12 +413,16 @@ void draw_menu(RecompRuntimeUi* ui, const LauncherTheme& t) {
                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                    nav);
+  // The scale stays with the ImGui window: a menu without touch sets it back,
+  // or it would inherit the big text of a touch menu drawn before it.
+  float font_scale = 1.0f;
   if (lay.touch) {
     const float target = std::clamp(0.036f * lay.shorter_side, 34.0f, 48.0f);
     const ImFont* font = ImGui::GetFont();
     const float base = font->FontSize * font->Scale * io.FontGlobalScale;
-    ImGui::SetWindowFontScale(base > 0.0f ? std::clamp(target / base, 1.0f, 4.0f) : 1.0f);
+    font_scale = base > 0.0f ? std::clamp(target / base, 1.0f, 4.0f) : 1.0f;
   }
+  ImGui::SetWindowFontScale(font_scale);
   lay.touch_row_h = std::max(0.82f * lay.row_h, ImGui::GetFrameHeight());
 
   // Header.

@@ -314,6 +314,22 @@ TEST_F(RenderImgui, TouchRowsAndTextFollowTheShorterSide) {
   EXPECT_NEAR(sections->ContentSize.y, 4 * 92.0f + 3 * 8.0f * k, 4.0f);
 }
 
+TEST_F(RenderImgui, AMenuWithoutTouchAfterATouchMenuHasPlainText) {
+  ImguiWindow& win = open_window(1920, 1080, "PS");
+  ASSERT_TRUE(win.ok());
+  {
+    UiPtr touch = make_menu("PS", 1);
+    recomp_runtime_ui_open(touch.get());
+    win.frame(touch.get());
+  }
+  UiPtr plain = make_menu("PS");
+  recomp_runtime_ui_open(plain.get());
+  win.frame(plain.get());
+  const ImGuiWindow* menu = ImguiWindow::drawn("##recomp-runtime-ui");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FLOAT_EQ(menu->FontWindowScale, 1.0f);
+}
+
 TEST_F(RenderImgui, PointerOverASectionSwitchesThePageNotTheFocus) {
   UiPtr ui = make_menu("GBA");
   ImguiWindow& win = open_window(1280, 720, "GBA");
@@ -453,6 +469,61 @@ TEST_F(RenderImgui, EnterCommitsTheTextAndEscapeKeepsTheOldOne) {
     EXPECT_EQ(host_.committed, s.committed);
   }
   EXPECT_STREQ(u->status, "Saved");
+}
+
+// A click on a text row that the pointer rests on, after the keyboard moved
+// the selection away, starts its edit at once, not at a second click.
+TEST_F(RenderImgui, AClickOnAnUnselectedTextRowStartsItsEdit) {
+  static const RecompRuntimeUiItem items[] = {
+      make_item("audio.enabled", "System", RECOMP_RUNTIME_UI_TOGGLE, 0, 1, 1, "Audio"),
+      make_item("player.name", "System", RECOMP_RUNTIME_UI_TEXT, 0, 0, 1, "Player name"),
+  };
+  host_.values = {{"audio.enabled", 1}};
+  host_.texts = {{"player.name", "Ada"}};
+  RecompRuntimeUiConfig config = host_.config(items, 2);
+  config.theme = "GE";
+  UiPtr ui(recomp_runtime_ui_create(&config));
+  ImguiWindow& win = open_window(1280, 720, "GE");
+  ASSERT_TRUE(win.ok());
+  RecompRuntimeUi* u = ui.get();
+  recomp_runtime_ui_open(u);
+  recomp_runtime_ui_enter_section(u, 0);
+  win.point_outside();
+  win.frame(u);
+  const ImGuiWindow* list = ImguiWindow::drawn("##items");
+  ASSERT_NE(list, nullptr);
+  // Find the text row by moving the pointer down the list.
+  ImVec2 p(list->ContentRegionRect.Min.x + 40.0f, list->ContentRegionRect.Min.y);
+  for (; p.y < list->ContentRegionRect.Max.y && u->cursor != 1; p.y += 4.0f) {
+    win.point_at(p.x, p.y);
+    win.frame(u);
+  }
+  ASSERT_EQ(u->cursor, 1u);
+  p.y += 8.0f;  // well inside the row
+  win.point_at(p.x, p.y);
+  win.frame(u);
+  ASSERT_EQ(u->cursor, 1u);
+  // The keyboard moves up; the pointer rests on the text row.
+  recomp_runtime_ui_handle_input(u, RECOMP_RUNTIME_UI_INPUT_UP, 1, 0);
+  win.frame(u);
+  win.frame(u);
+  ASSERT_EQ(u->cursor, 0u);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.windowID = SDL_GetWindowID(win.sdl());
+  e.button.x = static_cast<Sint32>(p.x);
+  e.button.y = static_cast<Sint32>(p.y);
+  SDL_PushEvent(&e);
+  win.frame(u);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  win.frame(u);
+  win.frame(u);
+  EXPECT_EQ(u->cursor, 1u);
+  EXPECT_EQ(u->text_active, 1u) << "one click edits";
 }
 
 TEST_F(RenderImgui, LeavingTheEditedRowEndsTheEdit) {

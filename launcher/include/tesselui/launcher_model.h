@@ -66,7 +66,7 @@ void launcher_model_set_view(LauncherModel* model, int view); /* ignores values 
 int launcher_model_view(const LauncherModel* model);
 void launcher_model_set_action(LauncherModel* model, int action);
 int launcher_model_action(const LauncherModel* model);
-/* 1 when PLAY may start the game: a ROM is selected. */
+/* 1 when PLAY may start the game: a ROM is selected and opens as a file. */
 int launcher_model_can_launch(const LauncherModel* model);
 
 /* ---- Toggles (each returns the new value) ---- */
