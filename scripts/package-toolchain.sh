@@ -132,18 +132,22 @@ done
 # still assembles and links with these.
 ln -sfn ../../../../bin/x86_64-linux-gnu-as "$gcclib/as"
 ln -sfn ../../../../bin/x86_64-linux-gnu-ld "$gcclib/ld"
-write_driver() {  # name real-driver
-  cat >"$dest/usr/bin/$1" <<EOF
+# What these link carries its own C++ runtime: the recompiler they build runs
+# on the host, whose libstdc++ may be older than GCC 12's, or Steam's.
+write_driver() {  # name real-driver [options...]
+  local name=$1 real=$2
+  shift 2
+  cat >"$dest/usr/bin/$name" <<EOF
 #!/bin/sh
-# $2 with this folder's headers and libraries (the folder is a sysroot).
+# $real with this folder's headers and libraries (the folder is a sysroot).
 here=\$(cd -P -- "\$(dirname -- "\$0")/../.." && pwd) || exit 127
-exec "\$here/usr/bin/$2" --sysroot="\$here" "\$@"
+exec "\$here/usr/bin/$real" --sysroot="\$here"${*:+ $*} "\$@"
 EOF
-  chmod 0755 "$dest/usr/bin/$1"
+  chmod 0755 "$dest/usr/bin/$name"
 }
 rm -f "$dest"/usr/bin/{gcc,g++,cc,c++,cpp}
-write_driver gcc x86_64-linux-gnu-gcc-12
-write_driver g++ x86_64-linux-gnu-g++-12
+write_driver gcc x86_64-linux-gnu-gcc-12 -static-libgcc
+write_driver g++ x86_64-linux-gnu-g++-12 -static-libgcc -static-libstdc++
 write_driver cpp x86_64-linux-gnu-cpp-12
 ln -s gcc "$dest/usr/bin/cc"
 ln -s g++ "$dest/usr/bin/c++"
