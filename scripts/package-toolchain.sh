@@ -11,10 +11,10 @@
 #            there is not downloaded again
 #
 # Layout: DEST is a sysroot (usr/include, usr/lib, lib, lib64 as the packages
-# install them) whose bin is usr/bin. The builder puts DEST/bin first on PATH
-# and sets CC=gcc, CXX=g++; there gcc, g++, cc and c++ are small scripts that
-# start GCC's own driver with --sysroot=DEST, so headers, start files and the
-# C library's linker scripts resolve inside DEST. GCC finds cc1plus, as and ld
+# install them). The builder puts DEST/bin first on PATH and sets CC=gcc,
+# CXX=g++; there gcc, g++, cc and c++ are small scripts that start GCC's own
+# driver with --sysroot=DEST, so headers, start files and the C library's
+# linker scripts resolve inside DEST. GCC finds cc1plus, as and ld
 # relative to itself and CMake its modules relative to itself. The shared
 # libraries the tools load (except the C library itself, which is the host's)
 # lie in DEST/runtime and are found through $ORIGIN-relative run paths, so
@@ -123,11 +123,12 @@ while IFS= read -r -d '' link; do
 done < <(find "$dest" -type l -print0)
 while [ -n "$(find "$dest" -xtype l -print -quit)" ]; do find "$dest" -xtype l -delete; done
 
-# PATH's folder, as merged /usr has it, with the tools under their usual names.
-ln -s usr/bin "$dest/bin"
+# bin/, the folder on PATH: the tools under their usual names.
+mkdir "$dest/bin"
 for tool in as ld ar ranlib nm objcopy readelf strip; do
-  ln -sfn "x86_64-linux-gnu-$tool" "$dest/usr/bin/$tool"
+  ln -s "../usr/bin/x86_64-linux-gnu-$tool" "$dest/bin/$tool"
 done
+ln -s ../usr/bin/ninja "$dest/bin/ninja"
 # GCC looks for as and ld beside cc1 first, so a PATH without this folder
 # still assembles and links with these.
 ln -sfn ../../../../bin/x86_64-linux-gnu-as "$gcclib/as"
@@ -137,20 +138,41 @@ ln -sfn ../../../../bin/x86_64-linux-gnu-ld "$gcclib/ld"
 write_driver() {  # name real-driver [options...]
   local name=$1 real=$2
   shift 2
-  cat >"$dest/usr/bin/$name" <<EOF
+  cat >"$dest/bin/$name" <<EOF
 #!/bin/sh
 # $real with this folder's headers and libraries (the folder is a sysroot).
-here=\$(cd -P -- "\$(dirname -- "\$0")/../.." && pwd) || exit 127
+here=\$(cd -P -- "\$(dirname -- "\$0")/.." && pwd) || exit 127
 exec "\$here/usr/bin/$real" --sysroot="\$here"${*:+ $*} "\$@"
 EOF
-  chmod 0755 "$dest/usr/bin/$name"
+  chmod 0755 "$dest/bin/$name"
 }
-rm -f "$dest"/usr/bin/{gcc,g++,cc,c++,cpp}
 write_driver gcc x86_64-linux-gnu-gcc-12 -static-libgcc
 write_driver g++ x86_64-linux-gnu-g++-12 -static-libgcc -static-libstdc++
 write_driver cpp x86_64-linux-gnu-cpp-12
-ln -s gcc "$dest/usr/bin/cc"
-ln -s g++ "$dest/usr/bin/c++"
+ln -s gcc "$dest/bin/cc"
+ln -s g++ "$dest/bin/c++"
+# CMake keeps the compiler's and Ninja's full paths in a build folder's
+# cache: once this folder has moved, a folder configured from its old place
+# names programs that are gone. A configure run (-B) on a cache another
+# CMake wrote therefore starts afresh.
+cat >"$dest/bin/cmake" <<'EOF'
+#!/bin/sh
+# CMake of this folder; configures afresh a build folder configured elsewhere.
+here=$(cd -P -- "$(dirname -- "$0")/.." && pwd) || exit 127
+cmake="$here/usr/bin/cmake"
+build= prev=
+for arg in "$@"; do
+  case "$prev" in -B) build=$arg ;; esac
+  case "$arg" in -B?*) build=${arg#-B} ;; esac
+  prev=$arg
+done
+if [ -n "$build" ] && [ -f "$build/CMakeCache.txt" ] &&
+   ! grep -qxF "CMAKE_COMMAND:INTERNAL=$cmake" "$build/CMakeCache.txt"; then
+  exec "$cmake" --fresh "$@"
+fi
+exec "$cmake" "$@"
+EOF
+chmod 0755 "$dest/bin/cmake"
 
 # Every program and library that needs more than the C library finds it in
 # runtime/ relative to itself; a missing one fails the packaging here rather
