@@ -30,8 +30,10 @@ using thv::testing::read_file;
 using thv::testing::run_process;
 using thv::testing::TempDir;
 
-// Where the archive is first unpacked, and where it is moved later.
-const char kUnpackPlace[] = "Spiele f\xc3\xbcr alle/\xc3\x9c" "ber \"q\" $(touch pwned) `x` b\\c\tTab";
+// Where the archive is first unpacked, and where it is moved later. (CMake
+// cannot work from a folder with a backslash, double quote or semicolon in
+// its path: the toolchain refuses those, see FolderCMakeCannotTakeIsRefused.)
+const char kUnpackPlace[] = "Spiele f\xc3\xbcr alle/\xc3\x9c" "ber 'q' $(touch pwned) `x` b&c\tTab";
 const char kMovedPlace[] = "anderswo \xc3\xb1/Mein Spiel";
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -292,6 +294,28 @@ TEST_F(Package, ToolchainIsRelocatableAndNeedsNoNewerCLibraryThanTheReadmeNames)
   ASSERT_NE(said, std::string::npos);
   const std::string expected = "glibc 2." + std::to_string(newest) + " or newer";
   EXPECT_EQ(readme.substr(said, expected.size()), expected);
+}
+
+TEST_F(Package, FolderCMakeCannotTakeIsRefusedWithTheReason) {
+  World& w = *world_;
+  const std::string home = w.folder;
+  for (const char* place : {"mit \\ Backslash", "mit \" Anf\xc3\xbchrungszeichen", "mit ; Semikolon"}) {
+    SCOPED_TRACE(place);
+    w.move_to(std::string(place) + "/Thornvale");
+    const ProcResult r = w.run({"--check"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err,
+              "The bundled compiler does not work. Extract the release zip again, keeping the toolchain folder next "
+              "to the program.\n");
+    EXPECT_NE(read_file(w.data + "/build.log")
+                  .find("This toolchain cannot work in a folder whose path holds a backslash, a double quote or a "
+                        "semicolon, which CMake cannot take in a path: " +
+                        w.folder + "/toolchain. Move the Thornvale folder to a folder without them.\n"),
+              std::string::npos);
+    fs::rename(w.folder, home);
+    w.folder = home;
+  }
+  EXPECT_EQ(w.run({"--check"}).out, "pre-flight ok\n");
 }
 
 TEST_F(Package, UnpackedFolderFindsItsOwnSourcesAndWritesOnlyToTheDataFolder) {

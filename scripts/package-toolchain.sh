@@ -105,7 +105,7 @@ rm -rf "$dest/etc" "$dest/usr/share/doc" "$dest/usr/share/man" "$dest/usr/share/
 )
 (
   cd "$gcclib"
-  rm -rf lto1 lto-dump g++-mapper-server plugin crtoffload*.o ./*.spec \
+  rm -rf lto1 lto-dump lto-wrapper liblto_plugin.so g++-mapper-server plugin crtoffload*.o ./*.spec \
     lib{asan,hwasan,lsan,tsan,ubsan,gomp,itm,atomic,quadmath,cc1,objc,gfortran,backtrace}* libgcov.a
 )
 # Links that lead nowhere now (run-time libraries of other packages), again
@@ -134,7 +134,18 @@ ln -s ../usr/bin/ninja "$dest/bin/ninja"
 ln -sfn ../../../../bin/x86_64-linux-gnu-as "$gcclib/as"
 ln -sfn ../../../../bin/x86_64-linux-gnu-ld "$gcclib/ld"
 # What these link carries its own C++ runtime: the recompiler they build runs
-# on the host, whose libstdc++ may be older than GCC 12's, or Steam's.
+# on the host, whose libstdc++ may be older than GCC 12's, or Steam's. No LTO
+# plugin: besides being unused, its path reaches ld through GCC's specs, which
+# drop the backslashes of a folder name.
+# CMake cannot run from, or with compilers in, a folder whose path holds a
+# backslash (it takes it for a folder separator), a double quote (it writes
+# the compiler's path into its own scripts unescaped) or a semicolon (a list
+# separator to it). The compilers refuse such a place too, so the builder's
+# compiler check fails first and the build log tells why.
+refuse_place='case $here in *\\*|*\"*|*\;*)
+  printf "%s\\n" "This toolchain cannot work in a folder whose path holds a backslash, a double quote or a semicolon, which CMake cannot take in a path: $here. Move the Thornvale folder to a folder without them." >&2
+  exit 127 ;;
+esac'
 write_driver() {  # name real-driver [options...]
   local name=$1 real=$2
   shift 2
@@ -142,12 +153,13 @@ write_driver() {  # name real-driver [options...]
 #!/bin/sh
 # $real with this folder's headers and libraries (the folder is a sysroot).
 here=\$(cd -P -- "\$(dirname -- "\$0")/.." && pwd) || exit 127
+$refuse_place
 exec "\$here/usr/bin/$real" --sysroot="\$here"${*:+ $*} "\$@"
 EOF
   chmod 0755 "$dest/bin/$name"
 }
-write_driver gcc x86_64-linux-gnu-gcc-12 -static-libgcc
-write_driver g++ x86_64-linux-gnu-g++-12 -static-libgcc -static-libstdc++
+write_driver gcc x86_64-linux-gnu-gcc-12 -fno-use-linker-plugin -static-libgcc
+write_driver g++ x86_64-linux-gnu-g++-12 -fno-use-linker-plugin -static-libgcc -static-libstdc++
 write_driver cpp x86_64-linux-gnu-cpp-12
 ln -s gcc "$dest/bin/cc"
 ln -s g++ "$dest/bin/c++"
@@ -155,10 +167,13 @@ ln -s g++ "$dest/bin/c++"
 # cache: once this folder has moved, a folder configured from its old place
 # names programs that are gone. A configure run (-B) on a cache another
 # CMake wrote therefore starts afresh.
-cat >"$dest/bin/cmake" <<'EOF'
+cat >"$dest/bin/cmake" <<EOF
 #!/bin/sh
 # CMake of this folder; configures afresh a build folder configured elsewhere.
-here=$(cd -P -- "$(dirname -- "$0")/.." && pwd) || exit 127
+here=\$(cd -P -- "\$(dirname -- "\$0")/.." && pwd) || exit 127
+$refuse_place
+EOF
+cat >>"$dest/bin/cmake" <<'EOF'
 cmake="$here/usr/bin/cmake"
 build= prev=
 for arg in "$@"; do
