@@ -33,7 +33,7 @@ sysroot_packages=(
 # Only their shared libraries are taken, into runtime/.
 runtime_packages=(
   libisl23 libmpc3 libmpfr6 libgmp10 zlib1g libzstd1                  # cc1, cc1plus
-  libbinutils libctf0 libctf-nobfd0 libjansson4                                   # as, ld
+  libbinutils libctf0 libctf-nobfd0 libjansson4                      # as, ld
   libarchive13 libacl1 libnettle8 liblzma5 liblz4-1 libbz2-1.0        # cmake
   libxml2 libicu72 libcurl4 libnghttp2-14 libidn2-0 libunistring2 librtmp1
   libgnutls30 libhogweed6 libp11-kit0 libffi8 libtasn1-6 libssh2-1 libpsl5
@@ -87,6 +87,14 @@ done
 ln -s ../usr/lib/x86_64-linux-gnu/libstdc++.so.6 "$dest/runtime/libstdc++.so.6"
 ln -s ../lib/x86_64-linux-gnu/libgcc_s.so.1 "$dest/runtime/libgcc_s.so.1"
 
+# Links that name absolute paths point inside the folder instead (before
+# anything asks where a link leads: an absolute one would ask the host).
+while IFS= read -r -d '' link; do
+  target=$(readlink "$link")
+  case "$target" in /*) ;; *) continue ;; esac
+  ln -sfn "$(realpath -ms --relative-to="$(dirname "$link")" "$dest$target")" "$link"
+done < <(find "$dest" -type l -print0)
+
 # --- leave out what a build never uses ----------------------------------------
 gcclib="$dest/usr/lib/gcc/x86_64-linux-gnu/12"
 rm -rf "$dest/etc" "$dest/usr/share/doc" "$dest/usr/share/man" "$dest/usr/share/info" \
@@ -108,21 +116,13 @@ rm -rf "$dest/etc" "$dest/usr/share/doc" "$dest/usr/share/man" "$dest/usr/share/
   rm -rf lto1 lto-dump lto-wrapper liblto_plugin.so g++-mapper-server plugin crtoffload*.o ./*.spec \
     lib{asan,hwasan,lsan,tsan,ubsan,gomp,itm,atomic,quadmath,cc1,objc,gfortran,backtrace}* libgcov.a
 )
-# Links that lead nowhere now (run-time libraries of other packages), again
-# until none is left: a link may point at a link just removed.
+# Links that lead nowhere now (run-time libraries of other packages, files
+# left out above), again until none is left: a link may lead to one just
+# removed.
 while [ -n "$(find "$dest" -xtype l -print -quit)" ]; do find "$dest" -xtype l -delete; done
 find "$dest" -depth -type d -empty -delete
 
 # --- relocatable ----------------------------------------------------------------
-# Links that name absolute paths point inside the folder instead.
-while IFS= read -r -d '' link; do
-  target=$(readlink "$link")
-  case "$target" in /*) ;; *) continue ;; esac
-  [ -e "$dest$target" ] || { rm -f "$link"; continue; }
-  ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$dest$target")" "$link"
-done < <(find "$dest" -type l -print0)
-while [ -n "$(find "$dest" -xtype l -print -quit)" ]; do find "$dest" -xtype l -delete; done
-
 # bin/, the folder on PATH: the tools under their usual names.
 mkdir "$dest/bin"
 for tool in as ld ar ranlib nm objcopy readelf strip; do
