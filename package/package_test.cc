@@ -50,10 +50,11 @@ std::vector<std::string> split_nul(const std::string& text) {
   return out;
 }
 
-// Every path below root, relative to it.
+// Every path below root, relative to it; links by their own names (not
+// where they lead, as fs::relative would give).
 std::set<std::string> tree(const fs::path& root) {
   std::set<std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(root)) out.insert(fs::relative(e.path(), root).string());
+  for (const auto& e : fs::recursive_directory_iterator(root)) out.insert(e.path().lexically_relative(root).string());
   return out;
 }
 
@@ -147,7 +148,7 @@ struct World {
         command -v "$t" >/dev/null && echo "visible: $t"
       done
       for f in /usr/include/stdio.h /usr/include/c++ /usr/lib/gcc/x86_64-linux-gnu /usr/lib/x86_64-linux-gnu/crt1.o; do
-        [ -e "$f" ] && echo "visible: $f"
+        { [ -f "$f" ] || [ -d "$f" ]; } && echo "visible: $f"
       done
       echo checked)"});
   }
@@ -339,7 +340,12 @@ TEST_F(Package, UnpackedFolderFindsItsOwnSourcesAndWritesOnlyToTheDataFolder) {
     if (n.ends_with("/")) n.pop_back();
     if (!n.empty()) listed.insert(n);
   }
-  EXPECT_EQ(tree(w.folder), listed);
+  const std::set<std::string> found = tree(w.folder);
+  std::string extra, gone;
+  for (const std::string& n : found) extra += listed.count(n) ? "" : " " + n;
+  for (const std::string& n : listed) gone += found.count(n) ? "" : " " + n;
+  EXPECT_EQ(extra, "") << "in the folder but not in the archive";
+  EXPECT_EQ(gone, "") << "in the archive but not in the folder";
   EXPECT_FALSE(fs::exists(w.tmp / "pwned"));
 }
 
