@@ -32,7 +32,7 @@ using thv::testing::TempDir;
 
 // Where the archive is first unpacked, and where it is moved later. (CMake
 // cannot work from a folder with a backslash, double quote or semicolon in
-// its path: the toolchain refuses those, see FolderCMakeCannotTakeIsRefused.)
+// its path: the toolchain refuses those; FolderCMakeCannotTakeIsRefusedWithTheReason.)
 const char kUnpackPlace[] = "Spiele f\xc3\xbcr alle/\xc3\x9c" "ber 'q' $(touch pwned) `x` b&c\tTab";
 const char kMovedPlace[] = "anderswo \xc3\xb1/Mein Spiel";
 
