@@ -136,7 +136,7 @@ ln -sfn ../../../../bin/x86_64-linux-gnu-ld "$gcclib/ld"
 # What these link carries its own C++ runtime: the recompiler they build runs
 # on the host, whose libstdc++ may be older than GCC 12's, or Steam's. No LTO
 # plugin: besides being unused, its path reaches ld through GCC's driver, which
-# drop the backslashes of a folder name.
+# drops the backslashes of a folder name.
 # CMake cannot run from, or with compilers in, a folder whose path holds a
 # backslash (it takes it for a folder separator), a double quote (it writes
 # the compiler's path into its own scripts unescaped) or a semicolon (a list
