@@ -3,11 +3,18 @@
 // unpacked into folders whose names hold blanks, non-ASCII letters and
 // shell characters, built from, started, moved, and put into the desktop
 // menu through its own installer and GLib's launcher. One process: the
-// first build is made once and the later tests start from it.
+// first build is made once and the later tests start from it. Where this
+// process may make a private mount namespace (root), the first build runs
+// on a machine without compilers: package/hide-host-tools.sh covers the
+// host's compilers, binutils, CMake, Ninja and development files, so only
+// the package's own toolchain can build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -23,8 +30,10 @@ using thv::testing::read_file;
 using thv::testing::run_process;
 using thv::testing::TempDir;
 
-// Where the archive is first unpacked, and where it is moved later.
-const char kUnpackPlace[] = "Spiele f\xc3\xbcr alle/\xc3\x9c" "ber \"q\" $(touch pwned) `x` b\\c\tTab";
+// Where the archive is first unpacked, and where it is moved later. (CMake
+// cannot work from a folder with a backslash, double quote or semicolon in
+// its path: the toolchain refuses those; FolderCMakeCannotTakeIsRefusedWithTheReason.)
+const char kUnpackPlace[] = "Spiele f\xc3\xbcr alle/\xc3\x9c" "ber 'q' $(touch pwned) `x` b&c\tTab";
 const char kMovedPlace[] = "anderswo \xc3\xb1/Mein Spiel";
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -41,11 +50,18 @@ std::vector<std::string> split_nul(const std::string& text) {
   return out;
 }
 
-// Every path below root, relative to it.
+// Every path below root, relative to it; links by their own names (not
+// where they lead, as fs::relative would give).
 std::set<std::string> tree(const fs::path& root) {
   std::set<std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(root)) out.insert(fs::relative(e.path(), root).string());
+  for (const auto& e : fs::recursive_directory_iterator(root)) out.insert(e.path().lexically_relative(root).string());
   return out;
+}
+
+bool starts_like_elf(const fs::path& p) {
+  char magic[4] = {};
+  std::ifstream in(p, std::ios::binary);
+  return in.read(magic, 4) && std::string(magic, 4) == "\x7f" "ELF";
 }
 
 bool wait_for_file(const fs::path& p, double seconds) {
@@ -59,9 +75,11 @@ bool wait_for_file(const fs::path& p, double seconds) {
 }
 
 // Runs package.sh for the synthetic builder into out; returns the archive.
+// The toolchain's Debian packages are downloaded once into the checkout's
+// cache and reused.
 ProcResult package(const std::string& out, const std::string& umask) {
   ProcOptions o;
-  o.timeout_seconds = 300;
+  o.timeout_seconds = 600;
   return run_process({"sh", "-c", "umask " + umask + " && exec bash \"$0\" \"$@\"", THV_PACKAGE_SH, "--synthetic",
                       "--builder", THV_BUILDER_EXE, "--version", THV_VERSION, "--out", out},
                      o);
@@ -76,6 +94,10 @@ struct World {
   std::string bios = home + "/Emulation/bios/gba_bios.bin";
   std::string folder;  // the unpacked Thornvale/ folder, wherever it is now
   ProcResult packaged, repackaged;
+  // What a shell sees with the host's tools hidden; status 125 when no
+  // private mount namespace could be made.
+  ProcResult hidden_view;
+  bool tools_hidden() const { return hidden_view.status == 0; }
 
   std::string builder() const { return folder + "/ThornvaleBuilder"; }
   std::string sources() const { return folder + "/sources"; }
@@ -85,7 +107,8 @@ struct World {
     ProcOptions o;
     o.env = {{"HOME", home}, {"XDG_DATA_HOME", xdg}, {"THV_BUILDER_DATA", std::nullopt},
              {"THV_BUILDER_SOURCES", std::nullopt}, {"USER", std::nullopt}, {"CC", std::nullopt},
-             {"CXX", std::nullopt}, {"THV_GAME_ARGS_OUT", std::nullopt}};
+             {"CXX", std::nullopt}, {"THV_GAME_ARGS_OUT", std::nullopt},
+             {"CMAKE_C_COMPILER_LAUNCHER", std::nullopt}, {"CMAKE_CXX_COMPILER_LAUNCHER", std::nullopt}};
     o.cwd = tmp.path();
     o.timeout_seconds = 600;
     return o;
@@ -95,6 +118,11 @@ struct World {
     return run_process(args, o);
   }
   ProcResult run(std::vector<std::string> args) const { return run(std::move(args), env()); }
+  // The builder on this machine with the host's tools hidden.
+  ProcResult run_hidden(std::vector<std::string> args, ProcOptions o) const {
+    args.insert(args.begin(), {"sh", THV_HIDE_HOST_TOOLS, builder()});
+    return run_process(args, o);
+  }
 
   // Moves the unpacked folder to tmp/place (renamed as its last part).
   void move_to(const std::string& place) {
@@ -115,6 +143,14 @@ struct World {
     fs::create_directories(home + "/Emulation/roms/gba");
     fs::create_directories(home + "/Emulation/bios");
     run_process({THV_GEN_ASSETS, rom, bios});
+    hidden_view = run_process({"sh", THV_HIDE_HOST_TOOLS, "sh", "-c", R"(
+      for t in cc c++ gcc g++ cpp ld as ar cmake ninja; do
+        command -v "$t" >/dev/null && echo "visible: $t"
+      done
+      for f in /usr/include/stdio.h /usr/include/c++ /usr/lib/gcc/x86_64-linux-gnu /usr/lib/x86_64-linux-gnu/crt1.o; do
+        { [ -f "$f" ] || [ -d "$f" ]; } && echo "visible: $f"
+      done
+      echo checked)"});
   }
 };
 
@@ -123,7 +159,10 @@ class Package : public ::testing::Test {
   static void SetUpTestSuite() {
     world_ = new World;
     // First start, headless: the search finds the EmuDeck-style files.
-    first_ = new ProcResult(world_->packaged.status == 0 ? world_->run({"--build"}) : ProcResult{});
+    const World& w = *world_;
+    first_ = new ProcResult(w.packaged.status != 0 ? ProcResult{}
+                            : w.tools_hidden()     ? w.run_hidden({"--build"}, w.env())
+                                                   : w.run({"--build"}));
   }
   static void TearDownTestSuite() {
     delete first_;
@@ -162,7 +201,9 @@ TEST_F(Package, ArchiveIsReproducibleAndHoldsOneFolder) {
     in >> mode >> owner >> size >> day >> time >> path;
     EXPECT_EQ(owner, "0/0") << line;
     EXPECT_TRUE(path.starts_with("Thornvale/")) << line;
-    EXPECT_TRUE(mode == "-rw-r--r--" || mode == "-rwxr-xr-x" || mode == "drwxr-xr-x") << line;
+    EXPECT_TRUE(mode == "-rw-r--r--" || mode == "-rwxr-xr-x" || mode == "drwxr-xr-x" ||
+                (mode == "lrwxrwxrwx" && path.starts_with("Thornvale/toolchain/")))
+        << line;
     if (path == "Thornvale/ThornvaleBuilder" || path == "Thornvale/install-desktop-entry.sh") {
       EXPECT_EQ(mode, "-rwxr-xr-x") << line;
     }
@@ -182,6 +223,102 @@ TEST_F(Package, ArchiveIsReproducibleAndHoldsOneFolder) {
   EXPECT_NE(readme.find("STAND-IN"), std::string::npos);
 }
 
+TEST_F(Package, FirstBuildNeedsNoCompilerOnTheMachine) {
+  const World& w = *world_;
+  if (!w.tools_hidden())
+    GTEST_SKIP() << "the host's tools cannot be hidden here, so the first build ran beside them: "
+                 << w.hidden_view.err;
+  // In the namespace no compiler, linker, CMake, Ninja or header of the host is left.
+  EXPECT_EQ(w.hidden_view.out, "checked\n") << w.hidden_view.err;
+
+  // There the same builder without its toolchain folder cannot build...
+  const fs::path bare = w.tmp / "bare";
+  fs::create_directories(bare);
+  fs::copy_file(w.builder(), bare / "ThornvaleBuilder");
+  ProcOptions o = w.env();
+  o.env["THV_BUILDER_SOURCES"] = w.sources();
+  o.env["THV_BUILDER_DATA"] = w.tmp / "bare data";
+  ProcResult r = run_process(
+      {"sh", THV_HIDE_HOST_TOOLS, (bare / "ThornvaleBuilder").string(), "--check", "--rom", w.rom, "--bios", w.bios}, o);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.err,
+            "The bundled compiler does not work. Extract the release zip again, keeping the toolchain folder next to "
+            "the program.\n");
+
+  // ...while the unpacked package built (SetUp) with its own compiler, and
+  // the game starts there.
+  const std::string log = read_file(w.data + "/build.log");
+  EXPECT_NE(log.find("-- Check for working CXX compiler: " + w.folder + "/toolchain/bin/g++"), std::string::npos)
+      << log;
+  r = w.run_hidden({"--exit-code", "4"}, w.env());
+  EXPECT_EQ(r.status, 4) << r.out << r.err;
+  EXPECT_TRUE(r.out.starts_with("ThornvaleRecomp (stand-in): ROM verified")) << r.out;
+}
+
+TEST_F(Package, ToolchainIsRelocatableAndNeedsNoNewerCLibraryThanTheReadmeNames) {
+  const World& w = *world_;
+  const fs::path tools = w.folder + "/toolchain";
+  const fs::path top = fs::canonical(w.folder);
+  // Links are relative and stay inside the folder, so it works wherever it is unpacked.
+  std::vector<std::string> programs;
+  for (const auto& e : fs::recursive_directory_iterator(tools)) {
+    if (e.is_symlink()) {
+      const fs::path target = fs::read_symlink(e.path());
+      EXPECT_TRUE(target.is_relative()) << e.path() << " -> " << target;
+      std::error_code ec;
+      const fs::path resolved = fs::canonical(e.path(), ec);
+      EXPECT_FALSE(ec) << e.path() << " -> " << target;
+      EXPECT_TRUE(resolved.string().starts_with(top.string() + "/")) << e.path() << " -> " << resolved;
+    } else if (e.is_regular_file() && starts_like_elf(e.path())) {
+      programs.push_back(e.path().string());
+    }
+  }
+  ASSERT_GT(programs.size(), 10u);
+
+  // The newest C library version any of its programs and libraries asks for
+  // (the package's own readelf reads them) is at most the README's.
+  std::vector<std::string> args{(tools / "bin/readelf").string(), "--dyn-syms", "--wide"};
+  args.insert(args.end(), programs.begin(), programs.end());
+  const ProcResult syms = run_process(args);
+  ASSERT_EQ(syms.status, 0) << syms.err;
+  int newest = 0;
+  for (size_t at = 0; (at = syms.out.find("GLIBC_2.", at)) != std::string::npos;) {
+    at += 8;
+    int minor = 0;
+    while (at < syms.out.size() && std::isdigit(static_cast<unsigned char>(syms.out[at])))
+      minor = minor * 10 + (syms.out[at++] - '0');
+    newest = std::max(newest, minor);
+  }
+  EXPECT_GE(newest, 34);
+  const std::string readme = read_file(w.folder + "/README.txt");
+  const size_t said = readme.find("glibc 2.");
+  ASSERT_NE(said, std::string::npos);
+  const std::string expected = "glibc 2." + std::to_string(newest) + " or newer";
+  EXPECT_EQ(readme.substr(said, expected.size()), expected);
+}
+
+TEST_F(Package, FolderCMakeCannotTakeIsRefusedWithTheReason) {
+  World& w = *world_;
+  const std::string home = w.folder;
+  for (const char* place : {"mit \\ Backslash", "mit \" Anf\xc3\xbchrungszeichen", "mit ; Semikolon"}) {
+    SCOPED_TRACE(place);
+    w.move_to(std::string(place) + "/Thornvale");
+    const ProcResult r = w.run({"--check"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err,
+              "The bundled compiler does not work. Extract the release zip again, keeping the toolchain folder next "
+              "to the program.\n");
+    EXPECT_NE(read_file(w.data + "/build.log")
+                  .find("This toolchain cannot work in a folder whose path holds a backslash, a double quote or a "
+                        "semicolon, which CMake cannot take in a path: " +
+                        w.folder + "/toolchain. Move the Thornvale folder to a folder without them.\n"),
+              std::string::npos);
+    fs::rename(w.folder, home);
+    w.folder = home;
+  }
+  EXPECT_EQ(w.run({"--check"}).out, "pre-flight ok\n");
+}
+
 TEST_F(Package, UnpackedFolderFindsItsOwnSourcesAndWritesOnlyToTheDataFolder) {
   const World& w = *world_;
   const ProcResult r = w.run({"--paths"});
@@ -189,7 +326,7 @@ TEST_F(Package, UnpackedFolderFindsItsOwnSourcesAndWritesOnlyToTheDataFolder) {
   const auto out = lines_of(r.out);
   ASSERT_EQ(out.size(), 8u) << r.out;
   EXPECT_EQ(out[0], "sources : " + w.sources());
-  EXPECT_EQ(out[1], "tools   : (host)");
+  EXPECT_EQ(out[1], "tools   : " + w.folder + "/toolchain");
   EXPECT_EQ(out[2], "data    : " + w.data);
   EXPECT_EQ(out[6], "stamp   : " + w.data + "/build.stamp");
 
@@ -203,7 +340,12 @@ TEST_F(Package, UnpackedFolderFindsItsOwnSourcesAndWritesOnlyToTheDataFolder) {
     if (n.ends_with("/")) n.pop_back();
     if (!n.empty()) listed.insert(n);
   }
-  EXPECT_EQ(tree(w.folder), listed);
+  const std::set<std::string> found = tree(w.folder);
+  std::string extra, gone;
+  for (const std::string& n : found) extra += listed.count(n) ? "" : " " + n;
+  for (const std::string& n : listed) gone += found.count(n) ? "" : " " + n;
+  EXPECT_EQ(extra, "") << "in the folder but not in the archive";
+  EXPECT_EQ(gone, "") << "in the archive but not in the folder";
   EXPECT_FALSE(fs::exists(w.tmp / "pwned"));
 }
 

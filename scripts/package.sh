@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The release package: dist/Thornvale-<version>-linux-<arch>.tar.gz, one
-# folder Thornvale/ with ThornvaleBuilder, the bundled sources, a README, the
-# icon and the desktop-entry installer. The same commit gives the same bytes.
+# folder Thornvale/ with ThornvaleBuilder, the bundled sources, the compiler
+# toolchain (scripts/package-toolchain.sh), a README, the icon and the
+# desktop-entry installer. The same commit and Debian packages give the same
+# bytes.
 #
-#   bash scripts/package.sh [--synthetic] [--out DIR] [CMAKE_ARGS...]
-#   bash scripts/package.sh --builder FILE --version V [--synthetic] [--out DIR]
+#   bash scripts/package.sh [--synthetic] [--out DIR] [--deb-cache DIR] [CMAKE_ARGS...]
+#   bash scripts/package.sh --builder FILE --version V [--synthetic] [--out DIR] [--deb-cache DIR]
 #
 # Without --builder: a clean release build in build-package/ (the version is
 # the CMake project's), e.g. -DTHV_ROM_SHA1=<digest> for the release ROM.
@@ -14,10 +16,12 @@
 # --builder    package this already built builder instead of building one
 #              (the tests reuse their build tree this way).
 # --out DIR    where the archive goes (default dist/).
+# --deb-cache DIR  where the toolchain's Debian packages are downloaded to
+#              and reused from (default build-debs/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-synthetic=0 builder= version= out="$root/dist"
+synthetic=0 builder= version= out="$root/dist" deb_cache="$root/build-debs"
 cmake_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -25,6 +29,7 @@ while [ $# -gt 0 ]; do
     --builder) builder=${2:?--builder needs a file}; shift ;;
     --version) version=${2:?--version needs a value}; shift ;;
     --out) out=${2:?--out needs a folder}; shift ;;
+    --deb-cache) deb_cache=${2:?--deb-cache needs a folder}; shift ;;
     -D*) cmake_args+=("$1") ;;
     -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "package.sh: unknown argument: $1" >&2; exit 2 ;;
@@ -32,7 +37,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 abs() { case "$1" in /*|'') printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }
-out=$(abs "$out") builder=$(abs "$builder")
+out=$(abs "$out") builder=$(abs "$builder") deb_cache=$(abs "$deb_cache")
 target=ThornvaleBuilder
 [ "$synthetic" = 1 ] && target=ThornvaleBuilder-synthetic
 
@@ -78,6 +83,7 @@ fi | while IFS= read -r -d '' f; do
 done
 
 install -m 0755 -s "$builder" "$top/ThornvaleBuilder"
+bash "$root/scripts/package-toolchain.sh" "$top/toolchain" "$deb_cache"
 install -m 0755 package/install-desktop-entry.sh "$top/install-desktop-entry.sh"
 install -m 0644 package/thornvale.svg "$top/thornvale.svg"
 {
