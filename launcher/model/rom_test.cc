@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -245,15 +245,17 @@ TEST_F(Rom, PlayNeedsAFileThatOpens) {
   const std::string body = random_bytes(4096, 21);
   write_file(files_ / "game.gba", body);
   write_file(files_ / "other.gba", random_bytes(4096, 22));
-  ASSERT_EQ(::mkdir((files_ / "folder.gba").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(files_ / "folder.gba")));
   // A file deep enough that its path does not fit the 512-byte ROM path.
   std::string deep = files_.path();
-  while (deep.size() < 600) {
-    deep += "/" + std::string(60, 'd');
-    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
-  }
+  while (deep.size() < 600) deep += "/" + std::string(60, 'd');
+  std::error_code deep_error;
+  std::filesystem::create_directories(std::filesystem::u8path(deep), deep_error);
   deep += "/game.gba";
-  write_file(deep, body);
+  if (!deep_error) write_file(deep, body);
+#ifndef _WIN32
+  ASSERT_FALSE(deep_error) << deep_error.message();
+#endif
   accept(body);
   const struct {
     std::string path;
@@ -265,6 +267,8 @@ TEST_F(Rom, PlayNeedsAFileThatOpens) {
       {files_ / "other.gba", 1, 0, "ROM not recognized", "0.00 MB (0 Mbit)"},
       {files_ / "gone.gba", 0, 0, "ROM cannot be opened", "--"},
       {files_ / "folder.gba", 0, 0, "ROM cannot be opened", "--"},
+      // Where the system's paths cannot reach that deep, the case still holds:
+      // the path is refused before any open.
       {deep, 0, 0, "ROM cannot be opened", "--"},
   };
   for (const auto& c : cases) {
@@ -281,6 +285,7 @@ TEST_F(Rom, PlayNeedsAFileThatOpens) {
   }
   // A short relative path whose full form would not fit is not remembered:
   // it would come back cut at the next start.
+  if (deep_error) GTEST_SKIP() << "no folder this deep here: " << deep_error.message();
   const std::string deep_dir = deep.substr(0, deep.rfind('/'));
   ASSERT_EQ(::chdir(deep_dir.c_str()), 0);
   LauncherModel& here = model("game.gba");
