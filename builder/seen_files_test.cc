@@ -68,7 +68,7 @@ class SeenFiles : public ::testing::Test {
   const thv::testing::SyntheticFiles& files_ = thv::testing::synthetic_files();
 };
 
-// Each wrong file where EmuDeck keeps ROMs: the spec'd lines, then the file
+// Each wrong file where EmuDeck keeps ROMs: the usual two lines, then the file
 // and the sentence "--diagnose" gives for it.
 TEST_F(SeenFiles, ScanNamesEachLikelyFile) {
   std::string changed = rom_;
