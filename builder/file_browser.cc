@@ -181,8 +181,8 @@ int FileBrowser::place_holding(const std::string& folder) const {
   for (size_t i = 0; i < places_.size(); ++i) {
     const fs::path place = u8_path(places_[i].path).lexically_normal();
     const fs::path rel = u8_path(folder).lexically_relative(place);
-    if (rel.empty() || *rel.begin() == "..") continue;
-    const size_t len = place.string().size();
+    if (rel.empty() || *rel.begin() == u8_path("..")) continue;
+    const size_t len = place.native().size();
     if (best < 0 || len > best_len) best = static_cast<int>(i), best_len = len;
   }
   return best;

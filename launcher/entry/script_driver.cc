@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "common/env_var.h"
 #include "common/text_copy.h"
 #include "entry/script_internal.h"
 #include "entry/window_size.h"
@@ -265,9 +268,10 @@ extern "C" {
 
 void launcher_debug_init(void) {
   using namespace tesselui;
-  const char* script = SDL_getenv("LNG_SCRIPT");
-  if (!script || !*script) return;
-  std::snprintf(g_script, sizeof g_script, "%s", script);
+  // UTF-8 on every platform: text: commands may carry any letters.
+  const std::optional<std::string> script = env_utf8("LNG_SCRIPT");
+  if (!script || script->empty()) return;
+  std::snprintf(g_script, sizeof g_script, "%s", script->c_str());
   g_cmd_count = 0;
   char* save = nullptr;
   for (char* piece = strtok_r(g_script, ";", &save); piece; piece = strtok_r(nullptr, ";", &save)) {

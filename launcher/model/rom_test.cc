@@ -287,7 +287,12 @@ TEST_F(Rom, PlayNeedsAFileThatOpens) {
   // it would come back cut at the next start.
   if (deep_error) GTEST_SKIP() << "no folder this deep here: " << deep_error.message();
   const std::string deep_dir = deep.substr(0, deep.rfind('/'));
+#ifdef _WIN32
+  // Windows keeps no current folder this long.
+  if (::chdir(deep_dir.c_str()) != 0) GTEST_SKIP() << "no current folder this deep here";
+#else
   ASSERT_EQ(::chdir(deep_dir.c_str()), 0);
+#endif
   LauncherModel& here = model("game.gba");
   EXPECT_EQ(launcher_model_rom_verified(&here), 1);
   launcher_model_commit(&here, nullptr);
