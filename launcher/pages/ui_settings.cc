@@ -9,6 +9,7 @@
 
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
+#include "model/page_layout.h"
 #include "model/shader_presets.h"
 #include "pages/ui.h"
 #include "tesselui/file_dialog.h"
@@ -48,6 +49,7 @@ void shader_row(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted("Shader");
   ImGui::SameLine(kLabel);
+  note_label("Shader", ImGui::GetCursorScreenPos().x);
   ImGui::SetNextItemWidth(-FLT_MIN);
   if (ImGui::BeginCombo("##shader", shown)) {
     refresh_shader_presets();
@@ -110,6 +112,7 @@ void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
       ImGui::AlignTextToFramePadding();
       ImGui::TextUnformatted("Resolution");
       ImGui::SameLine(kLabel);
+      note_label("Resolution", ImGui::GetCursorScreenPos().x);
       ImGui::SetNextItemWidth(-FLT_MIN);
       const int cur = launcher_model_internal_resolution_index(m);
       if (ImGui::BeginCombo("##ires", launcher_model_internal_resolution_label(m))) {
@@ -137,6 +140,7 @@ void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
       ImGui::AlignTextToFramePadding();
       ImGui::TextUnformatted("Quality");
       ImGui::SameLine(kLabel);
+      note_label("Quality", ImGui::GetCursorScreenPos().x);
       ImGui::SetNextItemWidth(-FLT_MIN);
       if (ImGui::BeginCombo("##quality", q ? launcher_model_quality_label(q) : "Choose")) {
         for (int p = 1; p <= 4; ++p)
@@ -228,15 +232,17 @@ void confirm(const char* title, bool requested, const char* text, const char* ye
 void draw_settings(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
   const float gap = ImGui::GetStyle().ItemSpacing.x;
   const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const bool three = avail.x >= 1000.0f;
-  if (three) {
+  // Three panels side by side on a wide window, two (audio above system)
+  // on a narrower one, else one above the other with the page scrolling.
+  const int columns = page_columns(avail.x, 300.0f, gap, 3);
+  if (columns == 3) {
     const float w = (avail.x - 2 * gap) / 3.0f;
     video_panel(m, theme, w, avail.y);
     ImGui::SameLine();
     audio_panel(m, theme, w, avail.y);
     ImGui::SameLine();
     system_panel(m, theme, w, avail.y);
-  } else {
+  } else if (columns == 2) {
     const float w = (avail.x - gap) / 2.0f;
     video_panel(m, theme, w, avail.y);
     ImGui::SameLine();
@@ -245,6 +251,10 @@ void draw_settings(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     audio_panel(m, theme, w, half);
     system_panel(m, theme, w, avail.y - half - ImGui::GetStyle().ItemSpacing.y);
     ImGui::EndGroup();
+  } else {
+    video_panel(m, theme, avail.x, avail.y);
+    audio_panel(m, theme, avail.x, avail.y * 0.6f);
+    system_panel(m, theme, avail.x, avail.y);
   }
   confirm("Skip the launcher on boot?", launcher_model_skip_requested(m) != 0,
           "The launcher will no longer appear - the game boots straight in. Run with \"--launcher\" or set "
