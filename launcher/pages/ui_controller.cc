@@ -103,12 +103,14 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
   const float row_h = ImGui::GetFrameHeightWithSpacing();
 
   ImGui::PushStyleColor(ImGuiCol_ChildBg, colour(theme.surface, 0.92f));
-  const RowFit keys = page_row_fit(w - inner, 150.0f, name_w, gap, 2 * button_min + gap);
-  ImGui::BeginChild("##keys", ImVec2(w, side ? avail.y : title_h + row_h * static_cast<float>(shown) * (keys.stacked ? 2 : 1)),
+  // Measured from the panel's edge, as SameLine places the value.
+  const float pad_x = st.WindowPadding.x;
+  const RowFit keys = page_row_fit(w - pad_x - st.ScrollbarSize, 0.0f, pad_x + name_w, gap, 2 * button_min + gap);
+  const bool keys_open = ImGui::BeginChild("##keys", ImVec2(w, side ? avail.y : title_h + row_h * static_cast<float>(shown) * (keys.stacked ? 2 : 1)),
                     true, ImGuiWindowFlags_NavFlattened);
   section_title(theme, "BUTTONS");
   const bool capturable = launcher_model_inputs_capturable(m) != 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; keys_open && i < count; ++i) {
     if (!launcher_model_input_shown(m, i)) continue;
     ImGui::PushID(i);
     const char* name = launcher_model_input_name(m, i);
@@ -140,12 +142,12 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
   }
   ImGui::EndChild();
   if (side) ImGui::SameLine();
-  const RowFit hk = page_row_fit(w - inner, 180.0f, hk_name_w, gap, hk_w + frame);
-  ImGui::BeginChild("##hotkeys",
+  const RowFit hk = page_row_fit(w - pad_x - st.ScrollbarSize, 0.0f, pad_x + hk_name_w, gap, hk_w + frame);
+  const bool hotkeys_open = ImGui::BeginChild("##hotkeys",
                     ImVec2(w, side ? avail.y : title_h + row_h * static_cast<float>(LAUNCHER_HOTKEY_COUNT) * (hk.stacked ? 2 : 1)),
                     true, ImGuiWindowFlags_NavFlattened);
   section_title(theme, "HOTKEYS");
-  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
+  for (int i = 0; hotkeys_open && i < LAUNCHER_HOTKEY_COUNT; ++i) {
     ImGui::PushID(100 + i);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(kHotkeyNames[i]);

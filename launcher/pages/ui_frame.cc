@@ -179,7 +179,9 @@ void section_title(const LauncherTheme& theme, const char* text) {
 
 bool value_row(const char* label, const char* value, const char* id, float label_width) {
   const ImGuiStyle& st = ImGui::GetStyle();
-  const RowFit fit = page_row_fit(ImGui::GetContentRegionAvail().x, label_width, ImGui::CalcTextSize(label).x,
+  // The label column is measured from the window's edge, as SameLine places it.
+  const float x0 = ImGui::GetCursorPosX();
+  const RowFit fit = page_row_fit(x0 + ImGui::GetContentRegionAvail().x, label_width, x0 + ImGui::CalcTextSize(label).x,
                                   st.ItemSpacing.x, ImGui::CalcTextSize(value).x + 2 * st.FramePadding.x);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(label);

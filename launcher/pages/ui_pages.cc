@@ -62,15 +62,26 @@ void rom_patch_block(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::Spacing();
   section_title(theme, "ROM PATCH");
   bool enabled = m->settings.rom_patch_enabled != 0;
+  const ImGuiStyle& st = ImGui::GetStyle();
+  // The switch, Browse and Clear on one line, wrapping when it is narrow.
+  const float widths[3] = {ImGui::GetFrameHeight() + st.ItemInnerSpacing.x + ImGui::CalcTextSize("Enable ROM patch").x,
+                           ImGui::CalcTextSize("Browse...").x + 2 * st.FramePadding.x,
+                           ImGui::CalcTextSize("Clear").x + 2 * st.FramePadding.x};
+  int lines[3];
+  page_wrap(widths, 3, ImGui::GetContentRegionAvail().x, st.ItemSpacing.x * 3, lines);
   if (ImGui::Checkbox("Enable ROM patch", &enabled)) launcher_model_toggle_rom_patch(m);
-  ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x * 3);
-  if (ImGui::Button("Browse...##patch")) {
+  note_text("Enable ROM patch");
+  if (lines[1] == lines[0]) ImGui::SameLine(0, st.ItemSpacing.x * 3);
+  const bool browse = ImGui::Button("Browse...##patch");
+  note_button("Browse...##patch");
+  if (browse) {
     const char* chosen = tesselui_open_file_dialog("Select ROM patch", nullptr, 3, kPatchPatterns, "ROM patches");
     if (chosen) launcher_model_set_rom_patch(m, chosen);
   }
-  ImGui::SameLine();
+  if (lines[2] == lines[1]) ImGui::SameLine();
   ImGui::BeginDisabled(m->settings.rom_patch_path[0] == '\0');
   if (ImGui::Button("Clear##patch")) launcher_model_clear_rom_patch(m);
+  note_button("Clear##patch");
   ImGui::EndDisabled();
   dim_text(theme, m->settings.rom_patch_path[0] ? m->settings.rom_patch_path : "No patch selected");
   const char* status = launcher_model_patch_status(m);
@@ -165,6 +176,7 @@ void draw_mods(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   if (m->game && m->game->offer_rom_patch) rom_patch_block(m, theme);
   ImGui::Spacing();
   if (ImGui::Button("Back to the game")) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
+  note_button("Back to the game");
 }
 
 void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
@@ -175,7 +187,8 @@ void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
   for (int i = 0; i < count; ++i) {
     ImGui::PushID(i);
     const char* name = g->assist_tool_names[i] ? g->assist_tool_names[i] : "";
-    const RowFit fit = page_row_fit(ImGui::GetContentRegionAvail().x, 360.0f, ImGui::CalcTextSize(name).x,
+    const float x0 = ImGui::GetCursorPosX();
+    const RowFit fit = page_row_fit(x0 + ImGui::GetContentRegionAvail().x, 360.0f, x0 + ImGui::CalcTextSize(name).x,
                                     ImGui::GetStyle().ItemSpacing.x, 120.0f);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(name);
@@ -186,7 +199,9 @@ void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
       note_label(name, ImGui::GetCursorScreenPos().x);
     }
     ImGui::BeginDisabled(!g->assist_tool_run);
-    if (ImGui::Button("Run", ImVec2(120, 0))) {
+    const bool run = ImGui::Button("Run", ImVec2(120, 0));
+    note_button("Run");
+    if (run) {
       m->assist_message[0] = '\0';
       const int ok = g->assist_tool_run(g->callback_user_data, i, m->assist_message,
                                         static_cast<int32_t>(sizeof m->assist_message));

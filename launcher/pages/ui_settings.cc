@@ -63,20 +63,29 @@ void shader_row(LauncherModel* m, const LauncherTheme& theme) {
     if (!path.empty() && !current) ImGui::Selectable("Custom", true);
     ImGui::EndCombo();
   }
-  if (ImGui::Button("Browse##shader")) {
+  // Browse, Folder and Clear on one line, wrapping when the panel is narrow.
+  const char* const labels[3] = {"Browse##shader", "Folder##shader", "Clear##shader"};
+  float widths[3];
+  int lines[3];
+  for (int i = 0; i < 3; ++i) widths[i] = ImGui::CalcTextSize(labels[i], nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x;
+  page_wrap(widths, 3, ImGui::GetContentRegionAvail().x, ImGui::GetStyle().ItemSpacing.x, lines);
+  if (ImGui::Button(labels[0])) {
     const char* chosen =
         tesselui_open_file_dialog("Select GLSL shader", nullptr, 2, kShaderPatterns, "GLSL shader (.glsl .glslp)");
     if (chosen) launcher_model_set_shader_path(m, chosen);
   }
-  ImGui::SameLine();
-  if (ImGui::Button("Folder##shader")) {
+  note_button(labels[0]);
+  if (lines[1] == lines[0]) ImGui::SameLine();
+  if (ImGui::Button(labels[1])) {
     const std::string url = "file://" + shader_folder();
     SDL_OpenURL(url.c_str());
   }
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Open assets/shaders to add presets.");
-  ImGui::SameLine();
+  note_button(labels[1]);
+  if (lines[2] == lines[1]) ImGui::SameLine();
   ImGui::BeginDisabled(path.empty());
-  if (ImGui::Button("Clear##shader")) launcher_model_clear_shader_path(m);
+  if (ImGui::Button(labels[2])) launcher_model_clear_shader_path(m);
+  note_button(labels[2]);
   ImGui::EndDisabled();
   (void)theme;
 }
@@ -160,6 +169,7 @@ void audio_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Volume");
     ImGui::SameLine(kLabel);
+    note_label("Volume", ImGui::GetCursorScreenPos().x);
     const float bw = ImGui::GetFrameHeight() * 1.4f;
     if (ImGui::Button("-##vol", ImVec2(bw, 0))) launcher_model_volume_delta(m, -5);
     ImGui::SameLine();
