@@ -149,7 +149,7 @@ TEST_F(LauncherHost, NoTextIsCutFromTheSmallestWindowUp) {
       script += "size:" + size + ";wait:2;";
       for (const std::string& view : views) {
         script += "view:" + view + ";wait:2;";
-        if (view == "settings" || view == "controller") script += "shot:" + shot(tag + "_" + size + "_" + view + ".png") + ";";
+        if (view != "mods" && view != "credits") script += "shot:" + shot(tag + "_" + size + "_" + view + ".png") + ";";
       }
     }
     const Run r = run(script + "quit", {{"LNG_FORCE_SCALE", c.scale}});
@@ -160,7 +160,8 @@ TEST_F(LauncherHost, NoTextIsCutFromTheSmallestWindowUp) {
     EXPECT_EQ(p.width, c.min_w) << tag;
     EXPECT_EQ(p.height, c.min_h) << tag;
     for (const std::string& size : c.sizes)
-      for (const char* view : {"settings", "controller"}) keep(tag + "_" + size + "_" + view + ".png");
+      for (const char* view : {"dashboard", "settings", "controller", "assist_tools"})
+        keep(tag + "_" + size + "_" + view + ".png");
   }
 }
 
@@ -271,6 +272,8 @@ TEST_F(LauncherHost, WindowSizeFileRoundTrip) {
       {"logical_width=900\nlogical_height=700\n", 900, 700},
       {"logical_width=950  \r\nlogical_height=720\r\n", 950, 720},
       {"logical_width=199\nlogical_height=700\n", 1100, 880},
+      // Kept from before the window had a minimum: opens at the minimum.
+      {"logical_width=300\nlogical_height=250\n", 640, 400},
       {"logical_width=900px\nlogical_height=700\n", 1100, 880},
   };
   for (const auto& c : cases) {
