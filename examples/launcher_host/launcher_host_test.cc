@@ -123,7 +123,8 @@ const std::string kSettle = "await:mods;";
 // UI scales 1, 1.5 and 2, with the bundled fonts and with Dear ImGui's own
 // font when the assets folder is missing: the pages report no cut text.
 TEST_F(LauncherHost, NoTextIsCutFromTheSmallestWindowUp) {
-  const std::vector<std::string> views = {"dashboard", "settings", "controller", "mods", "assist_tools", "credits"};
+  // The mods page has no script name; its ROM patch block is the home page's.
+  const std::vector<std::string> views = {"dashboard", "settings", "controller", "assist_tools", "credits"};
   const struct {
     std::optional<std::string> scale;
     std::vector<std::string> sizes;
@@ -149,7 +150,7 @@ TEST_F(LauncherHost, NoTextIsCutFromTheSmallestWindowUp) {
       script += "size:" + size + ";wait:2;";
       for (const std::string& view : views) {
         script += "view:" + view + ";wait:2;";
-        if (view != "mods" && view != "credits") script += "shot:" + shot(tag + "_" + size + "_" + view + ".png") + ";";
+        if (view != "credits") script += "shot:" + shot(tag + "_" + size + "_" + view + ".png") + ";";
       }
     }
     const Run r = run(script + "quit", {{"LNG_FORCE_SCALE", c.scale}});

@@ -42,8 +42,7 @@ int view_by_name(const char* name) {
   } kViews[] = {{"dashboard", LAUNCHER_VIEW_HOME},     {"settings", LAUNCHER_VIEW_SETTINGS},
                 {"controller", LAUNCHER_VIEW_CONTROLLERS}, {"netplay", LAUNCHER_VIEW_NETPLAY},
                 {"assist_tools", LAUNCHER_VIEW_ASSIST},   {"credits", LAUNCHER_VIEW_CREDITS},
-                {"lobby", LAUNCHER_VIEW_LOBBY},           {"netplay_mode", LAUNCHER_VIEW_NETPLAY_MODE},
-                {"mods", LAUNCHER_VIEW_MODS}};
+                {"lobby", LAUNCHER_VIEW_LOBBY},           {"netplay_mode", LAUNCHER_VIEW_NETPLAY_MODE}};
   for (const auto& v : kViews)
     if (std::strcmp(name, v.name) == 0) return v.view;
   return -1;
