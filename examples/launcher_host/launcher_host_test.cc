@@ -3,11 +3,11 @@
 // in the build folder (launcher_pictures) for people to look at.
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <sys/stat.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -95,7 +95,7 @@ class LauncherHost : public ::testing::Test {
              {"LAUNCHER_HOST_ROM_CFG", dir / "launcher_host_rom.cfg"},
              {"LAUNCHER_HOST_RESUME", std::nullopt}};
     for (auto& [k, v] : env) o.env[k] = v;
-    std::vector<std::string> argv = {THV_LAUNCHER_HOST};
+    std::vector<std::string> argv = {program_};
     if (with_rom) argv.push_back(rom_);
     const auto start = std::chrono::steady_clock::now();
     Run r;
@@ -112,11 +112,59 @@ class LauncherHost : public ::testing::Test {
 
   TempDir dir_;
   std::string rom_;
+  std::string program_ = THV_LAUNCHER_HOST;
 };
 
 // Until the start-up mod readiness check and the preparation it started
 // are over, however long that takes on a loaded machine.
 const std::string kSettle = "await:mods;";
+
+// Every page from the smallest window up to the Steam Deck's 1280 x 800 at
+// UI scales 1, 1.5 and 2, with the bundled fonts and with Dear ImGui's own
+// font when the assets folder is missing: the pages report no cut text.
+TEST_F(LauncherHost, NoTextIsCutFromTheSmallestWindowUp) {
+  // The mods page has no script name; its ROM patch block is the home page's.
+  const std::vector<std::string> views = {"dashboard", "settings", "controller", "assist_tools", "credits"};
+  const struct {
+    std::optional<std::string> scale;
+    std::vector<std::string> sizes;
+    bool assets;
+    int min_w, min_h;  // the smallest window at this scale, in pixels
+  } cases[] = {
+      {std::nullopt, {"500x300", "768x568", "1024x640", "1280x800"}, true, 640, 400},
+      {"1.5", {"600x400", "1280x800"}, true, 960, 600},
+      {"2", {"1280x800"}, true, 1280, 800},
+      {std::nullopt, {"500x300", "1280x800"}, false, 640, 400},
+      {"2", {"1280x800"}, false, 1280, 800},
+  };
+  // Without assets: the program alone in a folder of its own.
+  const std::string bare = dir_ / "bare";
+  thv::testing::make_dirs(bare);
+  thv::testing::write_file(bare + "/launcher_host", read_file(THV_LAUNCHER_HOST));
+  ASSERT_EQ(::chmod((bare + "/launcher_host").c_str(), 0755), 0);
+  for (const auto& c : cases) {
+    const std::string tag = (c.scale ? *c.scale : "1") + (c.assets ? "" : "_bare");
+    program_ = c.assets ? THV_LAUNCHER_HOST : bare + "/launcher_host";
+    std::string script = kSettle;
+    for (const std::string& size : c.sizes) {
+      script += "size:" + size + ";wait:2;";
+      for (const std::string& view : views) {
+        script += "view:" + view + ";wait:2;";
+        if (view != "credits") script += "shot:" + shot(tag + "_" + size + "_" + view + ".png") + ";";
+      }
+    }
+    const Run r = run(script + "quit", {{"LNG_FORCE_SCALE", c.scale}});
+    ASSERT_EQ(r.proc.status, 1) << tag << r.proc.err;
+    EXPECT_NE(r.proc.err.find("[dbg] cut text items: 0\n"), std::string::npos) << tag << "\n" << r.proc.err;
+    // The first size is the smallest the window takes at this scale.
+    const Picture p = picture(shot(tag + "_" + c.sizes.front() + "_settings.png"));
+    EXPECT_EQ(p.width, c.min_w) << tag;
+    EXPECT_EQ(p.height, c.min_h) << tag;
+    for (const std::string& size : c.sizes)
+      for (const char* view : {"dashboard", "settings", "controller", "assist_tools"})
+        keep(tag + "_" + size + "_" + view + ".png");
+  }
+}
 
 TEST_F(LauncherHost, EveryViewHasAPicture) {
   const std::vector<std::pair<std::string, std::string>> views = {
@@ -225,6 +273,8 @@ TEST_F(LauncherHost, WindowSizeFileRoundTrip) {
       {"logical_width=900\nlogical_height=700\n", 900, 700},
       {"logical_width=950  \r\nlogical_height=720\r\n", 950, 720},
       {"logical_width=199\nlogical_height=700\n", 1100, 880},
+      // Kept from before the window had a minimum: opens at the minimum.
+      {"logical_width=300\nlogical_height=250\n", 640, 400},
       {"logical_width=900px\nlogical_height=700\n", 1100, 880},
   };
   for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "entry/window_internal.h"
+#include "model/page_layout.h"
 #include "runtime_ui/imgui_compat.h"
 #include "tesselui/launcher_platform.h"
 #include "tesselui/launcher_window.h"
@@ -179,6 +180,16 @@ void launcher_platform_refresh_metrics(LauncherPlatform* p) {
     p->logical_width = static_cast<int32_t>(static_cast<float>(dw) / scale);
     p->logical_height = static_cast<int32_t>(static_cast<float>(dh) / scale);
     if (p->logical_width > 0) p->window_ratio = static_cast<float>(w) / static_cast<float>(p->logical_width);
+  }
+  // The smallest window that every page fits in, in window units at this
+  // ratio; SDL enlarges a smaller window at once, so measure again.
+  const int min_w = static_cast<int>(std::ceil(static_cast<float>(tesselui::kPageMinWidth) * p->window_ratio));
+  const int min_h = static_cast<int>(std::ceil(static_cast<float>(tesselui::kPageMinHeight) * p->window_ratio));
+  int cur_w = 0, cur_h = 0;
+  SDL_GetWindowMinimumSize(p->window, &cur_w, &cur_h);
+  if (cur_w != min_w || cur_h != min_h) {
+    SDL_SetWindowMinimumSize(p->window, min_w, min_h);
+    if (w < min_w || h < min_h) launcher_platform_refresh_metrics(p);
   }
 }
 

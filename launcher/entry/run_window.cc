@@ -2,6 +2,7 @@
 // user's choice, and the hand-back to the host.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "entry/script_internal.h"
 #include "entry/window_internal.h"
 #include "model/launcher_model_c.h"
+#include "model/page_layout.h"
 #include "pages/backend.h"
 #include "tesselui/file_dialog.h"
 #include "tesselui/launcher_binds.h"
@@ -68,8 +70,9 @@ extern "C" int recomp_launcher_run_window(const char* title, RecompLauncherCSett
   if (!size_file.empty()) {
     int w = 0, h = 0;
     if (read_window_size(size_file, &w, &h)) {
-      width = w;
-      height = h;
+      // A size kept from before the window had its minimum opens at that minimum.
+      width = std::max(w, kPageMinWidth);
+      height = std::max(h, kPageMinHeight);
     }
   }
 

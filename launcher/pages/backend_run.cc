@@ -417,6 +417,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
   w.ui.job = &w.job;
 
   launcher_boot_timing_mark("tui:backend_run:begin");
+  fit_reset();
   open_imgui(w);
   load_assets(w);
   const char* smoke = SDL_getenv("LNG_SMOKE_FRAMES");
@@ -435,6 +436,11 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
     present(w);
   }
   close_imgui(w);
+  if (w.script.step) {
+    // For the test script: every text item that was cut while it ran.
+    for (const std::string& item : fit_cut_items()) std::fprintf(stderr, "[dbg] cut text: %s\n", item.c_str());
+    std::fprintf(stderr, "[dbg] cut text items: %d\n", static_cast<int>(fit_cut_items().size()));
+  }
 
   if (platform->quit && model->action == LAUNCHER_ACTION_NONE) mod_close_without_action(model);
   mod_job_join(w.job);

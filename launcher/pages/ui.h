@@ -4,6 +4,9 @@
 
 #include <imgui.h>
 
+#include <string>
+#include <vector>
+
 #include "model/mod_job.h"
 #include "pages/textures.h"
 #include "tesselui/launcher_model.h"
@@ -62,5 +65,21 @@ void section_title(const LauncherTheme& theme, const char* text);
 bool value_row(const char* label, const char* value, const char* id, float label_width);
 void rom_patch_block(LauncherModel* m, const LauncherTheme& theme);
 void image(const LauncherTexture& t, float width, float height);
+// Text as one item that wraps at the window's edge, for values that may be
+// longer than the room beside their label.
+void text_wrapped(const char* text);
+
+// A check for cut text, read by the test script: after an item is drawn,
+// note_text (a text item) or note_button (a button or field with that label)
+// records the item when its text is wider than its box, it runs past the
+// window's content edge, or a label runs under the item that follows it
+// (note_label with the x where that item starts).
+void note_text(const char* text);
+void note_button(const char* label);
+void note_label(const char* text, float next_x);
+// The cut items seen so far, "view: text", once each; cleared by fit_reset.
+const std::vector<std::string>& fit_cut_items();
+void fit_reset();
+void fit_set_view(int view);
 
 }  // namespace tesselui

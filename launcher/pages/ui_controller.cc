@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
+#include "model/page_layout.h"
 #include "pages/input_poll.h"
 #include "pages/ui.h"
 
@@ -56,6 +58,7 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     const bool current = p == player;
     if (current) ImGui::PushStyleColor(ImGuiCol_Button, colour(theme.primary_dim));
     if (ImGui::Button(label, ImVec2(120, 0))) launcher_model_set_player(m, p);
+    note_button(label);
     if (current) ImGui::PopStyleColor();
     ImGui::SameLine();
   }
@@ -70,46 +73,93 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
   ImGui::NewLine();
   ImGui::Spacing();
 
-  const float gap = ImGui::GetStyle().ItemSpacing.x;
+  const ImGuiStyle& st = ImGui::GetStyle();
+  const float gap = st.ItemSpacing.x;
   const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const float w = (avail.x - gap) * 0.5f;
-  ImGui::PushStyleColor(ImGuiCol_ChildBg, colour(theme.surface, 0.92f));
-  ImGui::BeginChild("##keys", ImVec2(w, avail.y), true, ImGuiWindowFlags_NavFlattened);
-  section_title(theme, "BUTTONS");
   const int count = launcher_model_input_count(m);
-  const bool capturable = launcher_model_inputs_capturable(m) != 0;
-  const float col_key = 150.0f, col_pad = col_key + (w - col_key) * 0.5f;
+  // Column widths from the texts themselves, so that no font cuts them.
+  float name_w = 0, key_w = 0, pad_w = ImGui::CalcTextSize("Pad: default").x, hk_name_w = 0, hk_w = 0;
+  int shown = 0;
   for (int i = 0; i < count; ++i) {
     if (!launcher_model_input_shown(m, i)) continue;
+    ++shown;
+    name_w = std::max(name_w, ImGui::CalcTextSize(launcher_model_input_name(m, i)).x);
+    key_w = std::max(key_w, ImGui::CalcTextSize(launcher_model_input_key_text(m, player, i)).x);
+    pad_w = std::max(pad_w, ImGui::CalcTextSize(launcher_pad_binding_text(player, i)).x);
+  }
+  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
+    hk_name_w = std::max(hk_name_w, ImGui::CalcTextSize(kHotkeyNames[i]).x);
+    hk_w = std::max(hk_w, ImGui::CalcTextSize(m->binds.hotkey_text[i][0] ? m->binds.hotkey_text[i] : "(unbound)").x);
+  }
+  const float frame = 2 * st.FramePadding.x, inner = 2 * st.WindowPadding.x + st.ScrollbarSize;
+  const float button_min = std::max(key_w, pad_w) + frame;
+  const float keys_min = name_w + gap + 2 * button_min + gap + inner;
+  const float hotkeys_min = hk_name_w + gap + hk_w + frame + inner;
+  // Side by side when both panels fit; else one above the other, each as
+  // tall as its rows, and the page scrolls.
+  const bool side = page_columns(avail.x, std::max(keys_min, hotkeys_min), gap, 2) == 2;
+  const float w = side ? (avail.x - gap) * 0.5f : avail.x;
+  const float title_h = ImGui::GetTextLineHeightWithSpacing() + st.ItemSpacing.y + 2 * st.WindowPadding.y;
+  const float row_h = ImGui::GetFrameHeightWithSpacing();
+
+  ImGui::PushStyleColor(ImGuiCol_ChildBg, colour(theme.surface, 0.92f));
+  // Measured from the panel's edge, as SameLine places the value.
+  const float pad_x = st.WindowPadding.x;
+  const RowFit keys = page_row_fit(w - pad_x - st.ScrollbarSize, 0.0f, pad_x + name_w, gap, 2 * button_min + gap);
+  const bool keys_open = ImGui::BeginChild("##keys", ImVec2(w, side ? avail.y : title_h + row_h * static_cast<float>(shown) * (keys.stacked ? 2 : 1)),
+                    true, ImGuiWindowFlags_NavFlattened);
+  section_title(theme, "BUTTONS");
+  const bool capturable = launcher_model_inputs_capturable(m) != 0;
+  for (int i = 0; keys_open && i < count; ++i) {
+    if (!launcher_model_input_shown(m, i)) continue;
     ImGui::PushID(i);
+    const char* name = launcher_model_input_name(m, i);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(launcher_model_input_name(m, i));
-    ImGui::SameLine(col_key);
+    ImGui::TextUnformatted(name);
+    if (keys.stacked) {
+      note_text(name);
+    } else {
+      ImGui::SameLine(keys.label_width);
+      note_label(name, ImGui::GetCursorScreenPos().x);
+    }
+    const float bw = (ImGui::GetContentRegionAvail().x - gap) * 0.5f;
     ImGui::BeginDisabled(!capturable);
-    if (ImGui::Button(launcher_model_input_key_text(m, player, i), ImVec2(col_pad - col_key - gap, 0))) {
+    const char* key = launcher_model_input_key_text(m, player, i);
+    if (ImGui::Button(key, ImVec2(bw, 0))) {
       launcher_model_set_player(m, player);
       launcher_model_begin_capture(m, i);
     }
-    ImGui::SameLine(col_pad);
+    note_button(key);
+    ImGui::SameLine();
     const char* pad = launcher_pad_binding_text(player, i);
     if (ImGui::Button(*pad ? pad : "Pad: default", ImVec2(-FLT_MIN, 0))) {
       launcher_model_set_player(m, player);
       launcher_model_begin_pad_capture(m, i);
     }
+    note_button(*pad ? pad : "Pad: default");
     ImGui::EndDisabled();
     ImGui::PopID();
   }
   ImGui::EndChild();
-  ImGui::SameLine();
-  ImGui::BeginChild("##hotkeys", ImVec2(w, avail.y), true, ImGuiWindowFlags_NavFlattened);
+  if (side) ImGui::SameLine();
+  const RowFit hk = page_row_fit(w - pad_x - st.ScrollbarSize, 0.0f, pad_x + hk_name_w, gap, hk_w + frame);
+  const bool hotkeys_open = ImGui::BeginChild("##hotkeys",
+                    ImVec2(w, side ? avail.y : title_h + row_h * static_cast<float>(LAUNCHER_HOTKEY_COUNT) * (hk.stacked ? 2 : 1)),
+                    true, ImGuiWindowFlags_NavFlattened);
   section_title(theme, "HOTKEYS");
-  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
+  for (int i = 0; hotkeys_open && i < LAUNCHER_HOTKEY_COUNT; ++i) {
     ImGui::PushID(100 + i);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(kHotkeyNames[i]);
-    ImGui::SameLine(180.0f);
-    if (ImGui::Button(m->binds.hotkey_text[i][0] ? m->binds.hotkey_text[i] : "(unbound)", ImVec2(-FLT_MIN, 0)))
-      launcher_model_begin_hk_capture(m, i);
+    if (hk.stacked) {
+      note_text(kHotkeyNames[i]);
+    } else {
+      ImGui::SameLine(hk.label_width);
+      note_label(kHotkeyNames[i], ImGui::GetCursorScreenPos().x);
+    }
+    const char* text = m->binds.hotkey_text[i][0] ? m->binds.hotkey_text[i] : "(unbound)";
+    if (ImGui::Button(text, ImVec2(-FLT_MIN, 0))) launcher_model_begin_hk_capture(m, i);
+    note_button(text);
     ImGui::PopID();
   }
   ImGui::EndChild();

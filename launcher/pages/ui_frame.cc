@@ -5,10 +5,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
+#include "model/page_layout.h"
 #include "pages/backend.h"
 #include "pages/ui.h"
 #include "runtime_ui/imgui_compat.h"
@@ -46,7 +49,9 @@ void draw_header(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   }
   ImGui::BeginGroup();
   if (ui.title_font) ImGui::PushFont(ui.title_font);
-  ImGui::TextUnformatted(launcher_model_header_title(m, ui.window_title));
+  const char* title = launcher_model_header_title(m, ui.window_title);
+  ImGui::TextUnformatted(title);
+  note_text(title);
   if (ui.title_font) ImGui::PopFont();
   ImGui::EndGroup();
   const char* sub = view_title(m->view);
@@ -55,31 +60,54 @@ void draw_header(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.accent));
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (ui.title_font ? ui.title_font->FontSize * ImGui::GetIO().FontGlobalScale - ImGui::GetFontSize() : 0) * 0.6f);
     ImGui::TextUnformatted(sub);
+    note_text(sub);
     ImGui::PopStyleColor();
   }
   if (m->view != LAUNCHER_VIEW_HOME) {
     const char* back = "< Back";
     const float w = ImGui::CalcTextSize(back).x + 2 * ImGui::GetStyle().FramePadding.x;
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - w);
+    note_label(*sub ? sub : title, ImGui::GetCursorScreenPos().x);
     if (ImGui::Button(back)) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
   }
 }
 
-void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
+const char* footer_hints(const LauncherModel* m) {
+  return m->view == LAUNCHER_VIEW_HOME ? "Arrows / D-pad  Move     Enter / A  Select"
+                                       : "Arrows / D-pad  Move     Enter / A  Select     Esc / B  Back";
+}
+
+constexpr float kPlayWidth = 180.0f;
+
+float quit_width() { return ImGui::CalcTextSize("QUIT GAME").x + 2 * ImGui::GetStyle().FramePadding.x + 8; }
+
+// The footer's buttons go below the hints when both do not fit on one line.
+bool footer_stacks(const LauncherModel* m, const LauncherTheme& theme) {
+  const float buttons = quit_width() + (launcher_model_solo_play_shown(m->view) ? kPlayWidth + theme.space_m : 0.0f);
+  return page_columns(ImGui::GetContentRegionAvail().x, 0.0f,
+                      ImGui::CalcTextSize(footer_hints(m)).x + theme.space_l + buttons, 2) < 2;
+}
+
+void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui, bool stacked) {
   ImGui::Separator();
   ImGui::Dummy(ImVec2(0, theme.space_xs));
   ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
   ImGui::AlignTextToFramePadding();
-  ImGui::TextUnformatted(m->view == LAUNCHER_VIEW_HOME ? "Arrows / D-pad  Move     Enter / A  Select"
-                                                       : "Arrows / D-pad  Move     Enter / A  Select     Esc / B  Back");
+  ImGui::TextUnformatted(footer_hints(m));
+  note_text(footer_hints(m));
   ImGui::PopStyleColor();
 
   const char* play = m->resume ? "RESUME" : "PLAY";
   const bool play_shown = launcher_model_solo_play_shown(m->view);
-  const ImVec2 pad = ImGui::GetStyle().FramePadding;
-  const float play_w = 180.0f, quit_w = ImGui::CalcTextSize("QUIT GAME").x + 2 * pad.x + 8;
+  const float play_w = kPlayWidth, quit_w = quit_width();
   const float h = ImGui::GetFrameHeight() + 10.0f;
-  ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - quit_w - (play_shown ? play_w + theme.space_m : 0.0f));
+  const float x = ImGui::GetWindowContentRegionMax().x - quit_w - (play_shown ? play_w + theme.space_m : 0.0f);
+  if (stacked) {
+    ImGui::SetCursorPosX(x);
+  } else {
+    ImGui::SameLine(x);
+    note_label(footer_hints(m), ImGui::GetCursorScreenPos().x);
+  }
   if (ImGui::Button("QUIT GAME", ImVec2(quit_w, h))) launcher_model_set_action(m, LAUNCHER_ACTION_QUIT);
   if (!play_shown) return;
   ImGui::SameLine(0, theme.space_m);
@@ -94,7 +122,45 @@ void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::EndDisabled();
 }
 
+std::vector<std::string> g_cut;
+int g_fit_view = 0;
+
+void record_cut(const char* text) {
+  const char* hidden = std::strstr(text, "##");
+  std::string item = std::to_string(g_fit_view) + ": " + (hidden ? std::string(text, hidden) : std::string(text));
+  for (const std::string& s : g_cut)
+    if (s == item) return;
+  if (g_cut.size() < 64) g_cut.push_back(item);
+}
+
+// The right edge of the current window's content, in screen units.
+float content_right() { return ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x; }
+
 }  // namespace
+
+void note_text(const char* text) {
+  if (ImGui::GetItemRectMax().x > content_right() + 0.5f) record_cut(text);
+}
+
+void note_button(const char* label) {
+  const float need = ImGui::CalcTextSize(label, nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x;
+  if (ImGui::GetItemRectSize().x + 0.5f < need || ImGui::GetItemRectMax().x > content_right() + 0.5f) record_cut(label);
+}
+
+void note_label(const char* text, float next_x) {
+  note_text(text);
+  if (ImGui::GetItemRectMax().x > next_x + 0.5f) record_cut(text);
+}
+
+const std::vector<std::string>& fit_cut_items() { return g_cut; }
+void fit_reset() { g_cut.clear(); }
+void fit_set_view(int view) { g_fit_view = view; }
+
+void text_wrapped(const char* text) {
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(text);
+  ImGui::PopTextWrapPos();
+}
 
 void image(const LauncherTexture& t, float width, float height) {
   if (!t.id) {
@@ -112,11 +178,22 @@ void section_title(const LauncherTheme& theme, const char* text) {
 }
 
 bool value_row(const char* label, const char* value, const char* id, float label_width) {
+  const ImGuiStyle& st = ImGui::GetStyle();
+  // The label column is measured from the window's edge, as SameLine places it.
+  const float x0 = ImGui::GetCursorPosX();
+  const RowFit fit = page_row_fit(x0 + ImGui::GetContentRegionAvail().x, label_width, x0 + ImGui::CalcTextSize(label).x,
+                                  st.ItemSpacing.x, ImGui::CalcTextSize(value).x + 2 * st.FramePadding.x);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(label);
-  ImGui::SameLine(label_width);
+  if (fit.stacked) {
+    note_text(label);
+  } else {
+    ImGui::SameLine(fit.label_width);
+    note_label(label, ImGui::GetCursorScreenPos().x);
+  }
   ImGui::PushID(id);
   const bool pressed = ImGui::Button(value, ImVec2(-FLT_MIN, 0));
+  note_button(value);
   ImGui::PopID();
   return pressed;
 }
@@ -194,6 +271,7 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
                    ImGuiWindowFlags_NoBringToFrontOnFocus);
   ImGui::PopStyleVar();
   ImGui::PopStyleColor();
+  fit_set_view(m->view);
   if (ui.last_view != m->view) {
     // A new page: the keyboard and pad focus moves to its default item,
     // the page's first item unless the footer's PLAY takes it.
@@ -203,7 +281,9 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
   draw_header(m, theme, ui);
   ImGui::Spacing();
 
-  const float footer = ImGui::GetFrameHeight() + 10.0f + theme.space_l + theme.space_xs;
+  const bool footer_stacked = footer_stacks(m, theme);
+  const float footer = ImGui::GetFrameHeight() + 10.0f + theme.space_l + theme.space_xs +
+                       (footer_stacked ? ImGui::GetFrameHeightWithSpacing() : 0.0f);
   ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
   ImGui::BeginChild("##page", ImVec2(0, -footer), false, ImGuiWindowFlags_NavFlattened);
   ImGui::PopStyleColor();
@@ -217,7 +297,7 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     default: draw_netplay(m, theme, ui); break;
   }
   ImGui::EndChild();
-  draw_footer(m, theme, ui);
+  draw_footer(m, theme, ui, footer_stacked);
   ImGui::End();
   draw_setup_job(m, theme, width, height);
 }

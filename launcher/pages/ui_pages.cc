@@ -2,11 +2,13 @@
 // The netplay pages are in ui_netplay.cc.
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
+#include "model/page_layout.h"
 #include "pages/ui.h"
 #include "tesselui/file_dialog.h"
 
@@ -31,16 +33,14 @@ VerdictMark verdict_mark(const LauncherModel* m) {
 }
 
 void table_row(const LauncherTheme& theme, const char* label, const char* value) {
+  const float x0 = ImGui::GetCursorPosX();
   ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
   ImGui::TextUnformatted(label);
   ImGui::PopStyleColor();
-  ImGui::SameLine(90.0f);
-  ImGui::TextUnformatted(value);
-}
-
-void nav_button(LauncherModel* m, const char* label, int view, float width) {
-  if (ImGui::Button(label, ImVec2(width, 0))) launcher_model_set_view(m, view);
-  ImGui::SameLine();
+  ImGui::SameLine(0, 0);
+  ImGui::SetCursorPosX(x0 + 90.0f);
+  note_label(label, ImGui::GetCursorScreenPos().x);
+  text_wrapped(value);
 }
 
 void msu1_block(LauncherModel* m, const LauncherTheme& theme) {
@@ -62,15 +62,26 @@ void rom_patch_block(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::Spacing();
   section_title(theme, "ROM PATCH");
   bool enabled = m->settings.rom_patch_enabled != 0;
+  const ImGuiStyle& st = ImGui::GetStyle();
+  // The switch, Browse and Clear on one line, wrapping when it is narrow.
+  const float widths[3] = {ImGui::GetFrameHeight() + st.ItemInnerSpacing.x + ImGui::CalcTextSize("Enable ROM patch").x,
+                           ImGui::CalcTextSize("Browse...").x + 2 * st.FramePadding.x,
+                           ImGui::CalcTextSize("Clear").x + 2 * st.FramePadding.x};
+  int lines[3];
+  page_wrap(widths, 3, ImGui::GetContentRegionAvail().x, st.ItemSpacing.x * 3, lines);
   if (ImGui::Checkbox("Enable ROM patch", &enabled)) launcher_model_toggle_rom_patch(m);
-  ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x * 3);
-  if (ImGui::Button("Browse...##patch")) {
+  note_text("Enable ROM patch");
+  if (lines[1] == lines[0]) ImGui::SameLine(0, st.ItemSpacing.x * 3);
+  const bool browse = ImGui::Button("Browse...##patch");
+  note_button("Browse...##patch");
+  if (browse) {
     const char* chosen = tesselui_open_file_dialog("Select ROM patch", nullptr, 3, kPatchPatterns, "ROM patches");
     if (chosen) launcher_model_set_rom_patch(m, chosen);
   }
-  ImGui::SameLine();
+  if (lines[2] == lines[1]) ImGui::SameLine();
   ImGui::BeginDisabled(m->settings.rom_patch_path[0] == '\0');
   if (ImGui::Button("Clear##patch")) launcher_model_clear_rom_patch(m);
+  note_button("Clear##patch");
   ImGui::EndDisabled();
   dim_text(theme, m->settings.rom_patch_path[0] ? m->settings.rom_patch_path : "No patch selected");
   const char* status = launcher_model_patch_status(m);
@@ -82,7 +93,8 @@ void rom_patch_block(LauncherModel* m, const LauncherTheme& theme) {
 }
 
 void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
-  const float art_w = 250.0f;
+  // The box art gives up width first on a narrow window.
+  const float art_w = std::clamp((ImGui::GetContentRegionAvail().x - theme.space_l) * 0.3f, 120.0f, 250.0f);
   const float art_h = ui.box_art.width > 0 ? art_w * static_cast<float>(ui.box_art.height) / static_cast<float>(ui.box_art.width)
                                            : art_w * 1.4f;
   image(ui.box_art, art_w, art_h);
@@ -95,7 +107,7 @@ void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   const LauncherThemeColor& vc = mark == kVerdictOk ? theme.ok : mark == kVerdictNone ? theme.text_dim : theme.warn;
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (26 - ImGui::GetTextLineHeight()) * 0.5f);
   ImGui::PushStyleColor(ImGuiCol_Text, colour(vc));
-  ImGui::TextUnformatted(launcher_model_rom_verdict(m));
+  text_wrapped(launcher_model_rom_verdict(m));
   ImGui::PopStyleColor();
   table_row(theme, "File", m->rom_name[0] ? m->rom_name : "(none)");
   table_row(theme, "Size", m->rom_size_label[0] ? m->rom_size_label : "--");
@@ -107,7 +119,9 @@ void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   char choose[64];
   std::snprintf(choose, sizeof choose, "Choose %s...",
                 m->game && m->game->media_noun && *m->game->media_noun ? m->game->media_noun : "ROM");
-  if (ImGui::Button(choose)) {
+  const bool choose_pressed = ImGui::Button(choose);
+  note_button(choose);
+  if (choose_pressed) {
     const char* chosen = tesselui_open_file_dialog(choose, nullptr, 0, nullptr, nullptr);
     if (chosen) launcher_model_set_rom(m, chosen);
   }
@@ -119,16 +133,29 @@ void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   const bool mods = m->game && m->game->mods;
   const bool assist = m->game && m->game->assist_tool_count > 0 && m->game->assist_tool_names;
   const bool credits = m->game && m->game->credits;
-  const int buttons = 2 + mods + assist + credits;
+  // As wide as the widest label up to 150 each, wrapping onto more lines
+  // where the row is full.
+  struct Nav {
+    const char* label;
+    int view;
+  } navs[5] = {{"Settings", LAUNCHER_VIEW_SETTINGS}, {"Controls", LAUNCHER_VIEW_CONTROLLERS}};
+  int n = 2;
+  if (mods) navs[n++] = {"Mods", LAUNCHER_VIEW_MODS};
+  if (assist) navs[n++] = {"Assist Tools", LAUNCHER_VIEW_ASSIST};
+  if (credits) navs[n++] = {"Credits", LAUNCHER_VIEW_CREDITS};
   const float gap = ImGui::GetStyle().ItemSpacing.x;
-  float width = (ImGui::GetContentRegionAvail().x - gap * static_cast<float>(buttons - 1)) / static_cast<float>(buttons);
-  if (width > 150.0f) width = 150.0f;
-  nav_button(m, "Settings", LAUNCHER_VIEW_SETTINGS, width);
-  nav_button(m, "Controls", LAUNCHER_VIEW_CONTROLLERS, width);
-  if (mods) nav_button(m, "Mods", LAUNCHER_VIEW_MODS, width);
-  if (assist) nav_button(m, "Assist Tools", LAUNCHER_VIEW_ASSIST, width);
-  if (credits) nav_button(m, "Credits", LAUNCHER_VIEW_CREDITS, width);
-  ImGui::NewLine();
+  float width = 150.0f;
+  for (int i = 0; i < n; ++i)
+    width = std::max(width, ImGui::CalcTextSize(navs[i].label).x + 2 * ImGui::GetStyle().FramePadding.x);
+  float widths[5];
+  int lines[5];
+  for (int i = 0; i < n; ++i) widths[i] = width;
+  page_wrap(widths, n, ImGui::GetContentRegionAvail().x, gap, lines);
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && lines[i] == lines[i - 1]) ImGui::SameLine();
+    if (ImGui::Button(navs[i].label, ImVec2(width, 0))) launcher_model_set_view(m, navs[i].view);
+    note_button(navs[i].label);
+  }
   ImGui::EndGroup();
 }
 
@@ -149,6 +176,7 @@ void draw_mods(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   if (m->game && m->game->offer_rom_patch) rom_patch_block(m, theme);
   ImGui::Spacing();
   if (ImGui::Button("Back to the game")) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
+  note_button("Back to the game");
 }
 
 void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
@@ -158,11 +186,22 @@ void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
   if (count <= 0) dim_text(theme, "This game offers no assist tools.");
   for (int i = 0; i < count; ++i) {
     ImGui::PushID(i);
+    const char* name = g->assist_tool_names[i] ? g->assist_tool_names[i] : "";
+    const float x0 = ImGui::GetCursorPosX();
+    const RowFit fit = page_row_fit(x0 + ImGui::GetContentRegionAvail().x, 360.0f, x0 + ImGui::CalcTextSize(name).x,
+                                    ImGui::GetStyle().ItemSpacing.x, 120.0f);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(g->assist_tool_names[i] ? g->assist_tool_names[i] : "");
-    ImGui::SameLine(360.0f);
+    ImGui::TextUnformatted(name);
+    if (fit.stacked) {
+      note_text(name);
+    } else {
+      ImGui::SameLine(fit.label_width);
+      note_label(name, ImGui::GetCursorScreenPos().x);
+    }
     ImGui::BeginDisabled(!g->assist_tool_run);
-    if (ImGui::Button("Run", ImVec2(120, 0))) {
+    const bool run = ImGui::Button("Run", ImVec2(120, 0));
+    note_button("Run");
+    if (run) {
       m->assist_message[0] = '\0';
       const int ok = g->assist_tool_run(g->callback_user_data, i, m->assist_message,
                                         static_cast<int32_t>(sizeof m->assist_message));

@@ -9,6 +9,7 @@
 
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
+#include "model/page_layout.h"
 #include "model/shader_presets.h"
 #include "pages/ui.h"
 #include "tesselui/file_dialog.h"
@@ -48,6 +49,7 @@ void shader_row(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted("Shader");
   ImGui::SameLine(kLabel);
+  note_label("Shader", ImGui::GetCursorScreenPos().x);
   ImGui::SetNextItemWidth(-FLT_MIN);
   if (ImGui::BeginCombo("##shader", shown)) {
     refresh_shader_presets();
@@ -61,20 +63,29 @@ void shader_row(LauncherModel* m, const LauncherTheme& theme) {
     if (!path.empty() && !current) ImGui::Selectable("Custom", true);
     ImGui::EndCombo();
   }
-  if (ImGui::Button("Browse##shader")) {
+  // Browse, Folder and Clear on one line, wrapping when the panel is narrow.
+  const char* const labels[3] = {"Browse##shader", "Folder##shader", "Clear##shader"};
+  float widths[3];
+  int lines[3];
+  for (int i = 0; i < 3; ++i) widths[i] = ImGui::CalcTextSize(labels[i], nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x;
+  page_wrap(widths, 3, ImGui::GetContentRegionAvail().x, ImGui::GetStyle().ItemSpacing.x, lines);
+  if (ImGui::Button(labels[0])) {
     const char* chosen =
         tesselui_open_file_dialog("Select GLSL shader", nullptr, 2, kShaderPatterns, "GLSL shader (.glsl .glslp)");
     if (chosen) launcher_model_set_shader_path(m, chosen);
   }
-  ImGui::SameLine();
-  if (ImGui::Button("Folder##shader")) {
+  note_button(labels[0]);
+  if (lines[1] == lines[0]) ImGui::SameLine();
+  if (ImGui::Button(labels[1])) {
     const std::string url = "file://" + shader_folder();
     SDL_OpenURL(url.c_str());
   }
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Open assets/shaders to add presets.");
-  ImGui::SameLine();
+  note_button(labels[1]);
+  if (lines[2] == lines[1]) ImGui::SameLine();
   ImGui::BeginDisabled(path.empty());
-  if (ImGui::Button("Clear##shader")) launcher_model_clear_shader_path(m);
+  if (ImGui::Button(labels[2])) launcher_model_clear_shader_path(m);
+  note_button(labels[2]);
   ImGui::EndDisabled();
   (void)theme;
 }
@@ -110,6 +121,7 @@ void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
       ImGui::AlignTextToFramePadding();
       ImGui::TextUnformatted("Resolution");
       ImGui::SameLine(kLabel);
+      note_label("Resolution", ImGui::GetCursorScreenPos().x);
       ImGui::SetNextItemWidth(-FLT_MIN);
       const int cur = launcher_model_internal_resolution_index(m);
       if (ImGui::BeginCombo("##ires", launcher_model_internal_resolution_label(m))) {
@@ -137,6 +149,7 @@ void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
       ImGui::AlignTextToFramePadding();
       ImGui::TextUnformatted("Quality");
       ImGui::SameLine(kLabel);
+      note_label("Quality", ImGui::GetCursorScreenPos().x);
       ImGui::SetNextItemWidth(-FLT_MIN);
       if (ImGui::BeginCombo("##quality", q ? launcher_model_quality_label(q) : "Choose")) {
         for (int p = 1; p <= 4; ++p)
@@ -156,6 +169,7 @@ void audio_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Volume");
     ImGui::SameLine(kLabel);
+    note_label("Volume", ImGui::GetCursorScreenPos().x);
     const float bw = ImGui::GetFrameHeight() * 1.4f;
     if (ImGui::Button("-##vol", ImVec2(bw, 0))) launcher_model_volume_delta(m, -5);
     ImGui::SameLine();
@@ -228,15 +242,17 @@ void confirm(const char* title, bool requested, const char* text, const char* ye
 void draw_settings(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
   const float gap = ImGui::GetStyle().ItemSpacing.x;
   const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const bool three = avail.x >= 1000.0f;
-  if (three) {
+  // Three panels side by side on a wide window, two (audio above system)
+  // on a narrower one, else one above the other with the page scrolling.
+  const int columns = page_columns(avail.x, 300.0f, gap, 3);
+  if (columns == 3) {
     const float w = (avail.x - 2 * gap) / 3.0f;
     video_panel(m, theme, w, avail.y);
     ImGui::SameLine();
     audio_panel(m, theme, w, avail.y);
     ImGui::SameLine();
     system_panel(m, theme, w, avail.y);
-  } else {
+  } else if (columns == 2) {
     const float w = (avail.x - gap) / 2.0f;
     video_panel(m, theme, w, avail.y);
     ImGui::SameLine();
@@ -245,6 +261,10 @@ void draw_settings(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     audio_panel(m, theme, w, half);
     system_panel(m, theme, w, avail.y - half - ImGui::GetStyle().ItemSpacing.y);
     ImGui::EndGroup();
+  } else {
+    video_panel(m, theme, avail.x, avail.y);
+    audio_panel(m, theme, avail.x, avail.y * 0.6f);
+    system_panel(m, theme, avail.x, avail.y);
   }
   confirm("Skip the launcher on boot?", launcher_model_skip_requested(m) != 0,
           "The launcher will no longer appear - the game boots straight in. Run with \"--launcher\" or set "
