@@ -369,6 +369,55 @@ TEST_F(LauncherHost, TwoHostsMeetOnLoopbackAndStartOneMatch) {
 
 // A setup job's window: an endless bar before the first report, then the
 // progress bar with the game's text, then the result.
+// The "[dbg] shown:" lines of a run: each page and netplay dialog it showed.
+std::string shown_pages(const std::string& err) {
+  std::string pages;
+  for (size_t at = err.find("[dbg] shown: "); at != std::string::npos; at = err.find("[dbg] shown: ", at + 1))
+    pages += err.substr(at + 13, err.find('\n', at) - at - 13) + ";";
+  return pages;
+}
+
+// A player with only keys (or a pad): the home page's Netplay button, the
+// Host Lobby dialog, and Esc back out of the dialog and the page. No ROM:
+// the home page's focus starts on the ROM picker, two rows above Settings.
+TEST_F(LauncherHost, NetplayIsReachedFromHomeByKeysAlone) {
+  const std::string script = kSettle + "key:Down;wait:2;key:Down;wait:2;key:Right;wait:2;key:Right;wait:2;shot:" +
+                             shot("home_netplay.png") + ";key:Return;wait:3;shot:" + shot("netplay_by_keys.png") +
+                             ";key:Return;wait:3;shot:" + shot("host_lobby_by_keys.png") +
+                             ";key:escape;wait:3;key:escape;wait:3;quit";
+  const Run r = run(script, {}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  // Home, the netplay page, its Host Lobby dialog (1), the page again, home.
+  EXPECT_EQ(shown_pages(r.proc.err), "view 0 dialog 0;view 3 dialog 0;view 3 dialog 1;view 3 dialog 0;view 0 dialog 0;")
+      << r.proc.err;
+  for (const char* file : {"home_netplay.png", "netplay_by_keys.png", "host_lobby_by_keys.png"}) {
+    EXPECT_GT(picture(shot(file)).colours, 20u) << file;
+    keep(file);
+  }
+}
+
+// The example keeps its settings in launcher_host.ini: a change made in one
+// run is there in the next; a value out of range leaves the default.
+TEST_F(LauncherHost, SettingsSurviveARestart) {
+  // Volume's "+" on the settings page (80 -> 90), in the default window. The
+  // arrow keys do not enter the settings panels yet, so "+" is clicked; a
+  // click reaches only a shown window.
+  Run r = run(kSettle + "key:Down;wait:2;key:Down;wait:2;key:Return;wait:3;click:671,210;wait:2;click:671,210;wait:2;quit",
+              {{"LNG_TEST_HIDDEN", std::nullopt}}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  ASSERT_NE(r.proc.out.find("volume: 90\n"), std::string::npos) << r.proc.out;
+  EXPECT_NE(read_file(dir_ / "launcher_host.ini").find("[Sound]\nVolume = 90\n"), std::string::npos)
+      << read_file(dir_ / "launcher_host.ini");
+  r = run(kSettle + "quit", {}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_NE(r.proc.out.find("volume: 90\n"), std::string::npos) << r.proc.out;
+  for (const char* value : {"101", "9x"}) {
+    write_file(dir_ / "launcher_host.ini", std::string("[Sound]\nVolume = ") + value + "\n");
+    r = run(kSettle + "quit", {}, false);
+    EXPECT_NE(r.proc.out.find("volume: 80\n"), std::string::npos) << value << r.proc.out;
+  }
+}
+
 TEST_F(LauncherHost, SetupJobWindowShowsProgressAndResult) {
   const Run r = run(kSettle + "job:rebuild;wait:1;shot:" + shot("job_start.png") + ";wait:25;shot:" +
                         shot("job_progress.png") + ";wait:300;shot:" + shot("job_done.png") + ";quit",

@@ -6,7 +6,9 @@
  *
  *   launcher_host [ROM_PATH]
  *
- * Files (settings, window size, patch cache) live in the current folder.
+ * Files (settings, window size, patch cache) live in the current folder; the
+ * settings are read from launcher_host.ini before the window opens and the
+ * ones the user changed are written back after it closes.
  * LAUNCHER_HOST_MOD_FAIL=1 makes the mod preparation fail;
  * LAUNCHER_HOST_MOD_PASSES=N makes the mods ready only after N preparations
  * (a mod manager that found updates); LAUNCHER_HOST_MOD_MS=N makes one
@@ -18,9 +20,12 @@
  * LAUNCHER_HOST_NP_TIMEOUT_MS sets how long a silent netplay peer is kept
  * (5000 by default); LAUNCHER_HOST_FRAME_LOG names a file that gets each
  * netplay page frame's monotonic time in milliseconds, one per line. */
+#include <ctype.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -193,6 +198,133 @@ static void defaults(RecompLauncherCSettings* s) {
   snprintf(s->renderer, sizeof s->renderer, "%s", "opengl");
 }
 
+/* The settings this host keeps between starts, as "key = value" lines under
+ * sections like the launcher's own settings file. The launcher keeps that
+ * file only for Super Nintendo games, so a GBA host loads and saves its own. */
+static const char kSettingsFile[] = "launcher_host.ini";
+
+typedef struct StoredSetting {
+  const char* section;
+  const char* key;
+  size_t offset;
+  size_t text_size; /* 0 for a number */
+  int32_t min, max;
+} StoredSetting;
+
+#define STORED_INT(section, key, field, min, max) {section, key, offsetof(RecompLauncherCSettings, field), 0, min, max}
+#define STORED_TEXT(section, key, field) \
+  {section, key, offsetof(RecompLauncherCSettings, field), sizeof(((RecompLauncherCSettings*)0)->field), 0, 0}
+
+static const StoredSetting kStored[] = {
+    STORED_INT("Graphics", "WindowScale", window_scale, 1, 8),
+    STORED_INT("Graphics", "Fullscreen", fullscreen, 0, 2),
+    STORED_INT("Graphics", "IgnoreAspectRatio", ignore_aspect_ratio, 0, 1),
+    STORED_INT("Graphics", "LinearFiltering", linear_filtering, 0, 1),
+    STORED_INT("Graphics", "DisplayAspect", display_aspect, 0, 2),
+    STORED_INT("Graphics", "FrameBlend", frame_blend, 0, 1),
+    STORED_INT("Graphics", "VSync", vsync_mode, 1, 3),
+    STORED_TEXT("Graphics", "Renderer", renderer),
+    STORED_INT("Graphics", "RendererIndex", renderer_index, 0, 2),
+    STORED_TEXT("Graphics", "Shader", shader_path),
+    STORED_INT("Graphics", "SharpScaling", sharp_scaling, 0, 1),
+    STORED_INT("Graphics", "AffineFilter", affine_filter, 0, 1),
+    STORED_INT("Graphics", "Widescreen", widescreen, 0, 1),
+    STORED_INT("Graphics", "AdaptiveView", adaptive_view, 0, 1),
+    STORED_INT("Graphics", "WindowWidth", window_width, 960, 1920),
+    STORED_INT("Graphics", "Supersampling", supersampling, 1, 4),
+    STORED_INT("Graphics", "AntiAliasing", anti_aliasing, 0, 8),
+    STORED_INT("Graphics", "TextureFilter", texture_filter, 0, 2),
+    STORED_INT("Graphics", "InternalResolution", internal_resolution, 1, 4),
+    STORED_INT("Graphics", "FmvFilter", fmv_filter, 1, 4),
+    STORED_INT("Graphics", "Scanlines", scanlines, 0, 1),
+    STORED_INT("Graphics", "ScanlineStrength", scanline_strength, 1, 100),
+    STORED_INT("Graphics", "DisplayLayout", display_layout, 0, 1),
+    STORED_INT("Sound", "EnableAudio", audio_enabled, 0, 1),
+    STORED_INT("Sound", "AudioFreq", audio_frequency, 8000, 96000),
+    STORED_INT("Sound", "Volume", volume, 0, 100),
+    STORED_INT("Sound", "HighQuality", spu_hq, 0, 1),
+    STORED_INT("General", "SkipLauncher", skip_launcher, 0, 1),
+    STORED_INT("General", "RunAhead", run_ahead, 0, 4),
+    STORED_INT("General", "Language", language, 0, 3),
+    STORED_INT("Rewind", "Enabled", rewind_enabled, 0, 1),
+    STORED_INT("Rewind", "Depth", rewind_depth, 1, 600),
+    STORED_INT("Rewind", "Interval", rewind_interval, 1, 60),
+    STORED_INT("Controller", "SourceP1", input_source_p1, 0, 2),
+    STORED_INT("Controller", "SourceP2", input_source_p2, 0, 2),
+    STORED_INT("GamepadMap", "Deadzone", deadzone_p1, 0, 100),
+    STORED_INT("GamepadMap", "DeadzoneP2", deadzone_p2, 0, 100),
+};
+
+static char* trim(char* s) {
+  while (isspace((unsigned char)*s)) ++s;
+  size_t n = strlen(s);
+  while (n > 0 && isspace((unsigned char)s[n - 1])) s[--n] = '\0';
+  return s;
+}
+
+/* Takes one "key = value" of a section; a value that is malformed or out of
+ * range leaves the setting as it was. */
+static void take_setting(RecompLauncherCSettings* s, const char* section, const char* key, const char* value) {
+  for (size_t i = 0; i < sizeof kStored / sizeof kStored[0]; ++i) {
+    const StoredSetting* d = &kStored[i];
+    if (strcasecmp(d->section, section) != 0 || strcasecmp(d->key, key) != 0) continue;
+    char* field = (char*)s + d->offset;
+    if (d->text_size) {
+      if (strlen(value) < d->text_size) memcpy(field, value, strlen(value) + 1);
+      return;
+    }
+    char* end = NULL;
+    const long v = strtol(value, &end, 10);
+    if (end == value || *end != '\0' || v < d->min || v > d->max) return;
+    const int32_t n = (int32_t)v;
+    memcpy(field, &n, sizeof n);
+    return;
+  }
+}
+
+static void load_settings(RecompLauncherCSettings* s) {
+  FILE* f = fopen(kSettingsFile, "r");
+  if (!f) return; /* first start: the defaults */
+  char line[1024], section[64] = "";
+  while (fgets(line, sizeof line, f)) {
+    char* t = trim(line);
+    if (*t == '#' || *t == ';' || !*t) continue;
+    if (*t == '[') {
+      char* close = strchr(t, ']');
+      if (close) {
+        *close = '\0';
+        snprintf(section, sizeof section, "%s", trim(t + 1));
+      }
+      continue;
+    }
+    char* eq = strchr(t, '=');
+    if (!eq) continue;
+    *eq = '\0';
+    take_setting(s, section, trim(t), trim(eq + 1));
+  }
+  fclose(f);
+}
+
+/* Writes the settings that differ from those loaded, one key at a time;
+ * every other line of the file stays. */
+static void save_settings(const RecompLauncherCSettings* now, const RecompLauncherCSettings* loaded) {
+  for (size_t i = 0; i < sizeof kStored / sizeof kStored[0]; ++i) {
+    const StoredSetting* d = &kStored[i];
+    const char* a = (const char*)now + d->offset;
+    const char* b = (const char*)loaded + d->offset;
+    if (d->text_size ? strcmp(a, b) == 0 : memcmp(a, b, sizeof(int32_t)) == 0) continue;
+    char number[16];
+    const char* value = a;
+    if (!d->text_size) {
+      int32_t n;
+      memcpy(&n, a, sizeof n);
+      snprintf(number, sizeof number, "%d", (int)n);
+      value = number;
+    }
+    launcher_ini_kv_write(kSettingsFile, d->section, d->key, value);
+  }
+}
+
 int main(int argc, char** argv) {
   const char* rom = argc > 1 ? argv[1] : NULL;
   mkdir("patch_cache", 0755);
@@ -218,7 +350,7 @@ int main(int argc, char** argv) {
   memset(&game, 0, sizeof game);
   game.system_name = "GAME BOY ADVANCE";
   game.platform_code = "GBA";
-  game.settings_path = "launcher_host.ini";
+  game.settings_path = kSettingsFile;
   game.mods = &mod_table;
   game.offer_renderer = game.offer_rewind = game.offer_vsync = game.offer_shader = 1;
   game.offer_frame_blend = game.offer_run_ahead = game.offer_display_aspect = 1;
@@ -272,10 +404,13 @@ int main(int argc, char** argv) {
   /* A stale match from an earlier run: quitting must clear it. */
   settings.netplay_session.valid = 1;
   settings.netplay_session.session = 99;
+  load_settings(&settings);
+  const RecompLauncherCSettings loaded = settings;
 
   char chosen[1024] = "";
   const int result =
       recomp_launcher_run_window("Thornvale", &settings, &game, NULL, rom, chosen, sizeof chosen);
+  save_settings(&settings, &loaded);
   printf("launcher result: %d\n", result);
   printf("rom: %s\n", chosen);
   printf("mods prepared: %d\n", mods.prepare_calls);

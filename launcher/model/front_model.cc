@@ -8,6 +8,7 @@
 
 #include "model/launcher_model_c.h"
 #include "model/launcher_model_internal.h"
+#include "model/netplay_lobby.h"
 #include "tesselui/keybinds.h"
 
 // Outside extern "C": in there an unnamed namespace still leaves a C name
@@ -38,6 +39,43 @@ void launcher_model_set_player(LauncherModel* m, int player) {
 }
 
 int launcher_model_player(const LauncherModel* m) { return m ? m->current_player : 0; }
+
+int launcher_model_home_links(const LauncherModel* m, LauncherHomeLink* out, int max) {
+  if (!out || max <= 0) return 0;
+  const RecompLauncherCGame* g = m ? m->game : nullptr;
+  const struct {
+    bool shown;
+    LauncherHomeLink link;
+  } rows[] = {
+      {true, {"Settings", LAUNCHER_VIEW_SETTINGS}},
+      {true, {"Controls", LAUNCHER_VIEW_CONTROLLERS}},
+      {g && g->netplay, {"Netplay", LAUNCHER_VIEW_NETPLAY}},
+      {g && g->mods, {"Mods", LAUNCHER_VIEW_MODS}},
+      {g && g->assist_tool_count > 0 && g->assist_tool_names, {"Assist Tools", LAUNCHER_VIEW_ASSIST}},
+      {g && g->credits, {"Credits", LAUNCHER_VIEW_CREDITS}},
+  };
+  int n = 0;
+  for (const auto& row : rows)
+    if (row.shown && n < max) out[n++] = row.link;
+  return n;
+}
+
+void launcher_model_open_home_link(LauncherModel* m, int view) {
+  if (!m) return;
+  if (view == LAUNCHER_VIEW_NETPLAY) launcher_model_forget_netplay_connection(m);
+  launcher_model_set_view(m, view);
+}
+
+void launcher_model_back(LauncherModel* m) {
+  if (!m) return;
+  if (m->netplay_dialog == LAUNCHER_NP_DIALOG_NETWORK) {
+    launcher_model_np_network_cancel(m);  // the edited address is dropped, as Cancel does
+  } else if (m->netplay_dialog != LAUNCHER_NP_DIALOG_NONE) {
+    launcher_model_np_close_dialog(m);
+  } else if (m->view != LAUNCHER_VIEW_HOME) {
+    launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
+  }
+}
 
 void launcher_model_forget_netplay_connection(LauncherModel* m) {
   if (m) m->netplay_connected = 0;

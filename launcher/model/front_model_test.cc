@@ -6,7 +6,9 @@
 
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
+#include "model/netplay_lobby.h"
 #include "tesselui/keybinds.h"
+#include "tesselui/launcher_window.h"
 
 namespace tesselui {
 namespace {
@@ -128,6 +130,66 @@ TEST_F(FrontModel, PlayTakesTheFocusOnTheHomeViewWhenItCanBePressed) {
     EXPECT_EQ(launcher_model_play_takes_focus(m_) != 0, c.play) << c.view << " " << c.rom_selected;
   }
   EXPECT_FALSE(launcher_model_play_takes_focus(nullptr));
+}
+
+// The home page's MORE row: Netplay shows exactly when the game has netplay
+// callbacks, in its place between Controls and the optional pages.
+TEST_F(FrontModel, HomeLinksFollowTheGamesOffers) {
+  static const RecompLauncherCNetplayCallbacks netplay{};
+  static const RecompLauncherCModCallbacks mods{};
+  static const char* const tools[] = {"Check"};
+  const struct {
+    bool netplay, mods, assist, credits;
+    std::string labels;
+  } cases[] = {
+      {false, false, false, false, "Settings,Controls,"},
+      {true, false, false, false, "Settings,Controls,Netplay,"},
+      {true, true, true, true, "Settings,Controls,Netplay,Mods,Assist Tools,Credits,"},
+      {false, true, false, true, "Settings,Controls,Mods,Credits,"},
+  };
+  for (const auto& c : cases) {
+    RecompLauncherCGame g{};
+    g.netplay = c.netplay ? &netplay : nullptr;
+    g.mods = c.mods ? &mods : nullptr;
+    g.assist_tool_names = c.assist ? tools : nullptr;
+    g.assist_tool_count = c.assist ? 1 : 0;
+    g.credits = c.credits ? "Us" : nullptr;
+    m_->game = &g;
+    LauncherHomeLink links[LAUNCHER_HOME_LINKS_MAX];
+    const int n = launcher_model_home_links(m_, links, LAUNCHER_HOME_LINKS_MAX);
+    std::string labels;
+    for (int i = 0; i < n; ++i) labels += std::string(links[i].label) + ",";
+    EXPECT_EQ(labels, c.labels);
+    for (int i = 0; i < n; ++i)
+      if (std::string(links[i].label) == "Netplay") {
+        EXPECT_EQ(links[i].view, LAUNCHER_VIEW_NETPLAY);
+      }
+    // A short array takes the first ones.
+    EXPECT_EQ(launcher_model_home_links(m_, links, 1), 1);
+    EXPECT_STREQ(links[0].label, "Settings");
+  }
+  m_->game = &game_;
+  EXPECT_EQ(launcher_model_home_links(nullptr, nullptr, 3), 0);
+}
+
+// Opening Netplay from home connects anew; Esc / B closes a netplay dialog
+// before it leaves the page, and leaves home alone.
+TEST_F(FrontModel, NetplayFromHomeAndBackByKeys) {
+  m_->netplay_connected = 1;
+  launcher_model_open_home_link(m_, LAUNCHER_VIEW_NETPLAY);
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_NETPLAY);
+  EXPECT_EQ(m_->netplay_connected, 0);
+  m_->netplay_dialog = LAUNCHER_NP_DIALOG_HOST;
+  launcher_model_back(m_);
+  EXPECT_EQ(m_->netplay_dialog, LAUNCHER_NP_DIALOG_NONE);
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_NETPLAY) << "the dialog closes first";
+  launcher_model_back(m_);
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_HOME);
+  launcher_model_back(m_);
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_HOME);
+  launcher_model_open_home_link(m_, LAUNCHER_VIEW_SETTINGS);
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETTINGS);
+  launcher_model_back(nullptr);
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ struct LauncherWindow {
   bool pad_nav_armed = false;    // a pad button was pressed: the pad navigates
   bool fonts_marked = false;
   bool first_swap = false;
+  int shown_view = -1, shown_dialog = -1;  // last reported to the test script
   ImGuiContext* imgui = nullptr;       // the launcher's own context
   ImGuiContext* host_imgui = nullptr;  // the host's, current again on closing
 };
@@ -379,6 +380,13 @@ void draw_to_screen(const LauncherWindow& w) {
 // waiting step closes the window once the job ends.
 void script_step(LauncherWindow& w) {
   if (!w.job.active) {
+    // For the test script: the page and netplay dialog this frame shows,
+    // whenever they change, so a script driven by keys alone can be followed.
+    if (w.script.step && (w.model->view != w.shown_view || w.model->netplay_dialog != w.shown_dialog)) {
+      w.shown_view = w.model->view;
+      w.shown_dialog = w.model->netplay_dialog;
+      std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
+    }
     if (w.script.step) w.script.step(w.platform, w.model, &w.job);
   } else if (w.script.ended_during_job && w.script.ended_during_job(w.platform)) {
     w.close_when_done = true;

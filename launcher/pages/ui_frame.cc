@@ -11,6 +11,7 @@
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
+#include "model/netplay_lobby.h"
 #include "model/page_layout.h"
 #include "pages/backend.h"
 #include "pages/ui.h"
@@ -257,9 +258,12 @@ void draw_preparing(const LauncherTheme& theme, float width, float height, bool 
 void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float height, UiContext& ui) {
   draw_background(theme, width, height);
   const bool capturing = launcher_model_capture_kind(m) != LAUNCHER_CAPTURE_NONE;
-  if (ui.back_requested && !capturing && m->view != LAUNCHER_VIEW_HOME &&
-      !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
-    launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
+  // Esc / B closes a netplay dialog or leaves the page; a text field being
+  // edited takes it only to end the edit, and Dear ImGui closes its own
+  // popups (combos) itself.
+  if (ui.back_requested && !capturing && !ImGui::IsAnyItemActive() &&
+      (m->netplay_dialog != LAUNCHER_NP_DIALOG_NONE || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)))
+    launcher_model_back(m);
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(width, height));

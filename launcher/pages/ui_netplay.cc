@@ -8,6 +8,7 @@
 #include "model/launcher_model_c.h"
 #include "model/netplay_lobby.h"
 #include "pages/ui.h"
+#include "runtime_ui/imgui_compat.h"
 #include "tesselui/launcher_window.h"
 
 namespace tesselui {
@@ -234,6 +235,9 @@ void lobby_list(LauncherModel* m, const LauncherTheme& theme) {
 void netplay_home(LauncherModel* m, const LauncherTheme& theme) {
   section_title(theme, "NETPLAY");
   if (ImGui::Button("Host Lobby", ImVec2(180, 0))) launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_HOST, nullptr);
+  // A player arriving by keys or pad starts on the page's first action, not
+  // on the header's Back.
+  imgui_compat::answer_default_focus_with_last_item();
   ImGui::SameLine();
   if (ImGui::Button("Join Direct", ImVec2(180, 0)))
     launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_JOIN_DIRECT, nullptr);

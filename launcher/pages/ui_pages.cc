@@ -130,30 +130,21 @@ void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::Spacing();
   ImGui::Spacing();
   section_title(theme, "MORE");
-  const bool mods = m->game && m->game->mods;
-  const bool assist = m->game && m->game->assist_tool_count > 0 && m->game->assist_tool_names;
-  const bool credits = m->game && m->game->credits;
   // As wide as the widest label up to 150 each, wrapping onto more lines
   // where the row is full.
-  struct Nav {
-    const char* label;
-    int view;
-  } navs[5] = {{"Settings", LAUNCHER_VIEW_SETTINGS}, {"Controls", LAUNCHER_VIEW_CONTROLLERS}};
-  int n = 2;
-  if (mods) navs[n++] = {"Mods", LAUNCHER_VIEW_MODS};
-  if (assist) navs[n++] = {"Assist Tools", LAUNCHER_VIEW_ASSIST};
-  if (credits) navs[n++] = {"Credits", LAUNCHER_VIEW_CREDITS};
+  LauncherHomeLink navs[LAUNCHER_HOME_LINKS_MAX];
+  const int n = launcher_model_home_links(m, navs, LAUNCHER_HOME_LINKS_MAX);
   const float gap = ImGui::GetStyle().ItemSpacing.x;
   float width = 150.0f;
   for (int i = 0; i < n; ++i)
     width = std::max(width, ImGui::CalcTextSize(navs[i].label).x + 2 * ImGui::GetStyle().FramePadding.x);
-  float widths[5];
-  int lines[5];
+  float widths[LAUNCHER_HOME_LINKS_MAX];
+  int lines[LAUNCHER_HOME_LINKS_MAX];
   for (int i = 0; i < n; ++i) widths[i] = width;
   page_wrap(widths, n, ImGui::GetContentRegionAvail().x, gap, lines);
   for (int i = 0; i < n; ++i) {
     if (i > 0 && lines[i] == lines[i - 1]) ImGui::SameLine();
-    if (ImGui::Button(navs[i].label, ImVec2(width, 0))) launcher_model_set_view(m, navs[i].view);
+    if (ImGui::Button(navs[i].label, ImVec2(width, 0))) launcher_model_open_home_link(m, navs[i].view);
     note_button(navs[i].label);
   }
   ImGui::EndGroup();
