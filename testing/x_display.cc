@@ -73,4 +73,24 @@ XServer::XServer() { display_ = start_xvfb(pid_); }
 
 XServer::~XServer() { stop(pid_); }
 
+std::map<std::string, std::optional<std::string>> hidden_window_env(const std::string& dir,
+                                                                    const std::string& script) {
+  return {{"DISPLAY", x_display()},
+          {"LIBGL_ALWAYS_SOFTWARE", "1"},
+          {"HOME", dir},
+          {"XDG_CONFIG_HOME", dir + "/config"},
+          {"XDG_DATA_HOME", dir + "/data"},
+          {"XDG_CACHE_HOME", dir + "/cache"},
+          {"XDG_RUNTIME_DIR", std::nullopt},
+          {"WAYLAND_DISPLAY", std::nullopt},
+          {"SDL_VIDEODRIVER", "x11"},
+          {"PATH", dir + "/no-programs"},
+          {"LNG_SCRIPT", script},
+          {"LNG_TEST_HIDDEN", "1"},
+          {"LNG_SMOKE_FRAMES", std::nullopt},
+          {"LNG_FORCE_USABLE_BOUNDS", std::nullopt},
+          {"LNG_FORCE_SCALE", std::nullopt},
+          {"RECOMP_NETPLAY_LAUNCH", std::nullopt}};
+}
+
 }  // namespace thv::testing

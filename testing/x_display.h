@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace thv::testing {
@@ -26,5 +28,12 @@ class XServer {
   pid_t pid_ = -1;
   std::string display_;
 };
+
+// The environment for a launcher window run as a child in folder dir: a
+// hidden window on x_display() driven by script, the user's folders inside
+// dir, no file-dialog programs on PATH (a stray picker click returns at
+// once), and none of the size, scale or hand-off overrides inherited.
+std::map<std::string, std::optional<std::string>> hidden_window_env(const std::string& dir,
+                                                                    const std::string& script);
 
 }  // namespace thv::testing

@@ -71,29 +71,13 @@ class LauncherHost : public ::testing::Test {
     ProcOptions o;
     o.cwd = dir.path();
     o.timeout_seconds = 90;
-    o.env = {{"DISPLAY", thv::testing::x_display()},
-             {"LIBGL_ALWAYS_SOFTWARE", "1"},
-             {"HOME", dir.path()},
-             {"XDG_CONFIG_HOME", dir / "config"},
-             {"XDG_DATA_HOME", dir / "data"},
-             {"XDG_CACHE_HOME", dir / "cache"},
-             {"XDG_RUNTIME_DIR", std::nullopt},
-             {"WAYLAND_DISPLAY", std::nullopt},
-             {"SDL_VIDEODRIVER", "x11"},
-             // No file dialog program: a stray click on a picker returns at once.
-             {"PATH", dir / "no-programs"},
-             {"LNG_SCRIPT", script},
-             {"LNG_TEST_HIDDEN", "1"},
-             {"LNG_SMOKE_FRAMES", std::nullopt},
-             {"LNG_FORCE_USABLE_BOUNDS", std::nullopt},
-             {"LNG_FORCE_SCALE", std::nullopt},
-             {"RECOMP_NETPLAY_LAUNCH", std::nullopt},
-             {"LAUNCHER_HOST_MOD_FAIL", std::nullopt},
-             {"LAUNCHER_HOST_MOD_PASSES", std::nullopt},
-             {"LAUNCHER_HOST_MOD_MS", "150"},
-             // Remembered here, not beside the shared program.
-             {"LAUNCHER_HOST_ROM_CFG", dir / "launcher_host_rom.cfg"},
-             {"LAUNCHER_HOST_RESUME", std::nullopt}};
+    o.env = thv::testing::hidden_window_env(dir.path(), script);
+    o.env["LAUNCHER_HOST_MOD_FAIL"] = std::nullopt;
+    o.env["LAUNCHER_HOST_MOD_PASSES"] = std::nullopt;
+    o.env["LAUNCHER_HOST_MOD_MS"] = "150";
+    // Remembered here, not beside the shared program.
+    o.env["LAUNCHER_HOST_ROM_CFG"] = dir / "launcher_host_rom.cfg";
+    o.env["LAUNCHER_HOST_RESUME"] = std::nullopt;
     for (auto& [k, v] : env) o.env[k] = v;
     std::vector<std::string> argv = {program_};
     if (with_rom) argv.push_back(rom_);

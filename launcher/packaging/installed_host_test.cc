@@ -63,24 +63,9 @@ ProcOptions window_options(const TempDir& dir, const std::string& script) {
   ProcOptions o;
   o.cwd = dir.path();
   o.timeout_seconds = 90;
-  o.env = {{"DISPLAY", thv::testing::x_display()},
-           {"LIBGL_ALWAYS_SOFTWARE", "1"},
-           {"HOME", dir.path()},
-           {"XDG_CONFIG_HOME", dir / "config"},
-           {"XDG_DATA_HOME", dir / "data"},
-           {"XDG_CACHE_HOME", dir / "cache"},
-           {"XDG_RUNTIME_DIR", std::nullopt},
-           {"WAYLAND_DISPLAY", std::nullopt},
-           {"SDL_VIDEODRIVER", "x11"},
-           {"PATH", dir / "no-programs"},
-           {"LNG_SCRIPT", script},
-           {"LNG_TEST_HIDDEN", "1"},
-           {"LNG_SMOKE_FRAMES", std::nullopt},
-           {"LNG_FORCE_USABLE_BOUNDS", std::nullopt},
-           {"LNG_FORCE_SCALE", std::nullopt},
-           {"RECOMP_NETPLAY_LAUNCH", std::nullopt},
-           {"LAUNCHER_HOST_MOD_MS", "150"},
-           {"LAUNCHER_HOST_ROM_CFG", dir / "rom.cfg"}};
+  o.env = thv::testing::hidden_window_env(dir.path(), script);
+  o.env["LAUNCHER_HOST_MOD_MS"] = "150";
+  o.env["LAUNCHER_HOST_ROM_CFG"] = dir / "rom.cfg";
   return o;
 }
 
