@@ -162,6 +162,15 @@ static void take_pong(LanPeer* p, const LanMsg* m) {
   p->ping_answered = 1;
 }
 
+/* Both sides answer a peer's PING and time its PONG the same way. */
+static void keep_alive(LanNetplay* np, const LanMsg* m) {
+  heard(&np->peer, m);
+  if (m->type == LAN_MSG_PING)
+    send_simple(np, LAN_MSG_PONG, m->seq);
+  else
+    take_pong(&np->peer, m);
+}
+
 static void host_handle(LanNetplay* np, const LanMsg* m, const LanAddr* from) {
   const int from_guest = np->peer.present && same_addr(from, &np->peer.addr);
   if (m->type == LAN_MSG_JOIN) {
@@ -198,13 +207,7 @@ static void host_handle(LanNetplay* np, const LanMsg* m, const LanAddr* from) {
   }
   switch (m->type) {
     case LAN_MSG_PING:
-      heard(&np->peer, m);
-      send_simple(np, LAN_MSG_PONG, m->seq);
-      break;
-    case LAN_MSG_PONG:
-      heard(&np->peer, m);
-      take_pong(&np->peer, m);
-      break;
+    case LAN_MSG_PONG: keep_alive(np, m); break;
     case LAN_MSG_BYE: drop_peer(np); break; /* the guest left on purpose */
     default: np->refused++; break;
   }
@@ -241,13 +244,7 @@ static void guest_handle(LanNetplay* np, const LanMsg* m) {
   }
   switch (m->type) {
     case LAN_MSG_PING:
-      heard(&np->peer, m);
-      send_simple(np, LAN_MSG_PONG, m->seq);
-      break;
-    case LAN_MSG_PONG:
-      heard(&np->peer, m);
-      take_pong(&np->peer, m);
-      break;
+    case LAN_MSG_PONG: keep_alive(np, m); break;
     case LAN_MSG_START:
       heard(&np->peer, m);
       if (!np->match_ready && m->players == LAN_MAX_PLAYERS) {
