@@ -138,6 +138,23 @@ class ImguiWindow {
   void point_at(float x, float y) { pointer_ = ImVec2(x, y); }
   void point_outside() { pointer_ = ImVec2(-FLT_MAX, -FLT_MAX); }
 
+  // A left click at p: the press and the release, each in a frame of its own.
+  void click(RecompRuntimeUi* ui, ImVec2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.x = static_cast<Sint32>(p.x);
+    e.button.y = static_cast<Sint32>(p.y);
+    SDL_PushEvent(&e);
+    frame(ui);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    frame(ui);
+  }
+
   static void push_key(SDL_Scancode code, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -408,19 +425,7 @@ TEST_F(RenderImgui, PointerOverAnItemSelectsItAndAClickRunsIt) {
   win.point_at(p.x, p.y);
   win.frame(u);
   EXPECT_EQ(u->cursor, 0u);
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_PRESSED;
-  e.button.windowID = SDL_GetWindowID(win.sdl());
-  e.button.x = static_cast<Sint32>(p.x);
-  e.button.y = static_cast<Sint32>(p.y);
-  SDL_PushEvent(&e);
-  win.frame(u);
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.state = SDL_RELEASED;
-  SDL_PushEvent(&e);
-  win.frame(u);
+  win.click(u, p);
   win.frame(u);
   EXPECT_EQ(host_.values["audio.enabled"], 0);
   EXPECT_STREQ(u->status, "Saved");
@@ -508,19 +513,7 @@ TEST_F(RenderImgui, AClickOnAnUnselectedTextRowStartsItsEdit) {
   win.frame(u);
   win.frame(u);
   ASSERT_EQ(u->cursor, 0u);
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_PRESSED;
-  e.button.windowID = SDL_GetWindowID(win.sdl());
-  e.button.x = static_cast<Sint32>(p.x);
-  e.button.y = static_cast<Sint32>(p.y);
-  SDL_PushEvent(&e);
-  win.frame(u);
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.state = SDL_RELEASED;
-  SDL_PushEvent(&e);
-  win.frame(u);
+  win.click(u, p);
   win.frame(u);
   EXPECT_EQ(u->cursor, 1u);
   EXPECT_EQ(u->text_active, 1u) << "one click edits";
@@ -633,17 +626,7 @@ TEST_F(RenderImgui, ResumeClosesTheMenu) {
   const ImVec2 p(menu->Pos.x + menu->Size.x - 24.0f - 10.0f, menu->Pos.y + menu->Size.y - 24.0f - 10.0f);
   win.point_at(p.x, p.y);
   win.frame(u);
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_PRESSED;
-  e.button.windowID = SDL_GetWindowID(win.sdl());
-  SDL_PushEvent(&e);
-  win.frame(u);
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.state = SDL_RELEASED;
-  SDL_PushEvent(&e);
-  win.frame(u);
+  win.click(u, p);
   EXPECT_EQ(recomp_runtime_ui_is_open(u), 0);
   EXPECT_EQ(host_.open_events, (std::vector<int>{1, 0}));
 }
