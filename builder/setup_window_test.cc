@@ -460,6 +460,18 @@ bool xdotool(const std::string& display, std::vector<std::string> args) {
   return run_process(args, o).status == 0;
 }
 
+// However a window test ends: close the window (once found) and wait for
+// the builder's thread.
+struct CloseAndJoin {
+  XClient& x;
+  Window& w;
+  std::thread& t;
+  ~CloseAndJoin() {
+    if (w) x.close(w);
+    t.join();
+  }
+};
+
 // Waits until the setup window is there and its picture satisfies pred; w
 // and img keep the window found and the last picture grabbed.
 template <class Pred>
@@ -721,16 +733,7 @@ TEST_F(SetupWindow, FileBrowserByKeysAlone) {
   std::thread builder([&] { r = run({"--bios", files_.bios}); });
   XClient x(display);
   Window w = 0;
-  // However the test ends: close the window and wait for the process.
-  struct Ending {
-    XClient& x;
-    Window& w;
-    std::thread& t;
-    ~Ending() {
-      if (w) x.close(w);
-      t.join();
-    }
-  } ending{x, w, builder};
+  CloseAndJoin ending{x, w, builder};
   ASSERT_TRUE(x.ok());
   Image img;
   auto wait_picture = [&](auto pred) { return ::wait_picture(x, w, img, pred); };
@@ -830,15 +833,7 @@ TEST_F(SetupWindow, EnterPressesBuildAndPlay) {
   std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios}); });
   XClient x(display);
   Window w = 0;
-  struct Ending {
-    XClient& x;
-    Window& w;
-    std::thread& t;
-    ~Ending() {
-      if (w) x.close(w);
-      t.join();
-    }
-  } ending{x, w, builder};
+  CloseAndJoin ending{x, w, builder};
   ASSERT_TRUE(x.ok());
   Image img;
   ASSERT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return text_lines(s.right_rows) == 2; }));
@@ -864,15 +859,7 @@ TEST_F(SetupWindow, LogBoxScrollsByKeys) {
   std::thread builder([&] { r = run({"--rom", files_.rom, "--bios", files_.bios, "--shot-building"}); });
   XClient x(display);
   Window w = 0;
-  struct Ending {
-    XClient& x;
-    Window& w;
-    std::thread& t;
-    ~Ending() {
-      if (w) x.close(w);
-      t.join();
-    }
-  } ending{x, w, builder};
+  CloseAndJoin ending{x, w, builder};
   ASSERT_TRUE(x.ok());
   Image img;
   ASSERT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return s.wrong > 100 && s.dim_below_wrong > 2000; }));
