@@ -102,6 +102,8 @@ class LauncherHost : public ::testing::Test {
 // Until the start-up mod readiness check and the preparation it started
 // are over, however long that takes on a loaded machine.
 const std::string kSettle = "await:mods;";
+// From the home page's PLAY to its Setup button by keys.
+const std::string kToSetup = "key:Up;wait:2;key:Return;";
 
 // Every page from the smallest window up to the Steam Deck's 1280 x 800 at
 // UI scales 1, 1.5 and 2, with the bundled fonts and with Dear ImGui's own
@@ -409,6 +411,100 @@ TEST_F(LauncherHost, SetupJobWindowShowsProgressAndResult) {
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
   for (const char* f : {"job_start.png", "job_progress.png", "job_done.png"}) {
     EXPECT_GT(picture(shot(f)).colours, 20u) << f;
+    keep(f);
+  }
+}
+
+// A stand-in for the desktop's file dialog (zenity, which the launcher's
+// open-file dialog starts) in dir/bin: it answers the BIOS dialog with
+// LAUNCHER_TEST_BIOS and any other with LAUNCHER_TEST_ROM. Shell built-ins
+// only, since PATH holds nothing else.
+std::string fake_zenity(const TempDir& dir) {
+  const std::string bin = dir / "bin";
+  thv::testing::make_dirs(bin);
+  write_file(bin + "/zenity",
+             "#!/bin/sh\ncase \"$*\" in\n  *BIOS*) printf '%s\\n' \"$LAUNCHER_TEST_BIOS\" ;;\n"
+             "  *) printf '%s\\n' \"$LAUNCHER_TEST_ROM\" ;;\nesac\n");
+  EXPECT_EQ(::chmod((bin + "/zenity").c_str(), 0755), 0);
+  return bin;
+}
+
+// The "[dbg] setup job:" lines of a run: each setup job's result text.
+std::string job_results(const std::string& err) {
+  std::string texts;
+  for (size_t at = err.find("[dbg] setup job: "); at != std::string::npos; at = err.find("[dbg] setup job: ", at + 1))
+    texts += err.substr(at + 17, err.find('\n', at) - at - 17) + ";";
+  return texts;
+}
+
+// A player with only keys on a Steam Deck sized window: from the home page
+// to Setup, the BIOS step (the file from the desktop's dialog, checked by
+// the game), the build with its progress, and the relaunch: the launcher
+// closes with "start another executable" and the host starts the program
+// the build wrote, which records that it ran with the ROM.
+TEST_F(LauncherHost, SetupWizardBuildsAndStartsTheNewGameByKeysAlone) {
+  const std::string script = kSettle + "size:1280x800;wait:2;" + kToSetup + "wait:3;shot:" + shot("setup_bios.png") +
+                             ";key:Return;wait:2;shot:" + shot("setup_bios_progress.png") + ";await:job;wait:2;shot:" +
+                             shot("setup_bios_done.png") + ";key:Return;wait:3;shot:" + shot("setup_build.png") +
+                             ";key:Return;wait:4;shot:" + shot("setup_build_progress.png") + ";await:job;wait:300;quit";
+  const Run r = run(script, {{"PATH", fake_zenity(dir_)},
+                             {"LAUNCHER_TEST_BIOS", thv::testing::synthetic_files().bios},
+                             {"LAUNCHER_HOST_JOB_MS", "60"}});
+  ASSERT_EQ(r.proc.status, 0) << "the rebuilt game's status: " << r.proc.err << r.proc.out;
+  EXPECT_EQ(shown_pages(r.proc.err), "view 0 dialog 0;view 10 dialog 0;") << r.proc.err;
+  EXPECT_EQ(job_results(r.proc.err), "BIOS ready.;Build complete — restarting…;") << r.proc.err;
+  EXPECT_NE(r.proc.out.find("launcher result: 3\n"), std::string::npos) << r.proc.out;
+  EXPECT_NE(r.proc.out.find("relaunch: " + (dir_ / "thornvale_game") + "\n"), std::string::npos) << r.proc.out;
+  EXPECT_EQ(read_file(dir_ / "rebuilt_game_ran.txt"), "rebuilt game ran with: " + rom_ + "\n");
+  EXPECT_NE(r.proc.err.find("[dbg] cut text items: 0\n"), std::string::npos) << r.proc.err;
+  for (const char* f : {"setup_bios.png", "setup_bios_progress.png", "setup_bios_done.png", "setup_build.png",
+                        "setup_build_progress.png"}) {
+    const Picture p = picture(shot(f));
+    EXPECT_EQ(p.width, 1280) << f;
+    EXPECT_GT(p.colours, 20u) << f;
+    keep(f);
+  }
+}
+
+// A first start: the host says setup is needed, so the launcher opens on
+// Setup. The player picks the ROM as the BIOS by mistake: the game's check
+// refuses it with its reason, nothing is built and nothing starts.
+TEST_F(LauncherHost, SetupWizardShowsTheGamesReasonForAWrongBios) {
+  const std::string script = kSettle + "size:1280x800;wait:2;key:Return;await:job;wait:2;shot:" +
+                             shot("setup_bios_failed.png") + ";key:Return;wait:3;shot:" +
+                             shot("setup_bios_missing.png") + ";quit";
+  const Run r = run(script, {{"PATH", fake_zenity(dir_)},
+                             {"LAUNCHER_TEST_BIOS", rom_},
+                             {"LAUNCHER_HOST_SETUP", "1"},
+                             {"LAUNCHER_HOST_JOB_MS", "20"}});
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err << r.proc.out;
+  EXPECT_EQ(shown_pages(r.proc.err), "view 10 dialog 0;") << r.proc.err;
+  EXPECT_EQ(job_results(r.proc.err),
+            "This is not a Game Boy Advance BIOS: a BIOS file holds exactly 16384 bytes.;")
+      << r.proc.err;
+  EXPECT_FALSE(exists(dir_ / "thornvale_game"));
+  EXPECT_FALSE(exists(dir_ / "rebuilt_game_ran.txt"));
+  for (const char* f : {"setup_bios_failed.png", "setup_bios_missing.png"}) {
+    EXPECT_EQ(picture(shot(f)).width, 1280) << f;
+    keep(f);
+  }
+}
+
+// Every step of the Setup page at 1280 x 800, each picked from the row of
+// steps by keys: none cuts its text.
+TEST_F(LauncherHost, SetupWizardStepsHavePictures) {
+  std::string script = kSettle + "size:1280x800;wait:2;view:setup;wait:3;shot:" + shot("setup_step1.png") + ";";
+  for (int step = 2; step <= 5; ++step) {
+    script += "key:Up;wait:2;";
+    for (int i = 1; i < step; ++i) script += "key:Right;wait:2;";
+    script += "key:Return;wait:3;shot:" + shot("setup_step" + std::to_string(step) + ".png") + ";";
+  }
+  const Run r = run(script + "quit", {{"LAUNCHER_HOST_ALL_STEPS", "1"}});
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_NE(r.proc.err.find("[dbg] cut text items: 0\n"), std::string::npos) << r.proc.err;
+  for (int step = 1; step <= 5; ++step) {
+    const std::string f = "setup_step" + std::to_string(step) + ".png";
+    EXPECT_EQ(picture(shot(f)).width, 1280) << f;
     keep(f);
   }
 }

@@ -19,7 +19,18 @@
  * netplay player (LAN / Direct IP lobbies over UDP);
  * LAUNCHER_HOST_NP_TIMEOUT_MS sets how long a silent netplay peer is kept
  * (5000 by default); LAUNCHER_HOST_FRAME_LOG names a file that gets each
- * netplay page frame's monotonic time in milliseconds, one per line. */
+ * netplay page frame's monotonic time in milliseconds, one per line.
+ *
+ * Setup: the launcher's Setup page offers a BIOS step and a rebuild. The
+ * BIOS step checks the chosen file's size and SHA-1 (the demo BIOS's); the
+ * rebuild "builds" by writing a stand-in game program, thornvale_game, into
+ * the current folder. When the launcher asks for it (result 3, "start
+ * another executable") the host starts that program with the ROM path in
+ * its place. LAUNCHER_HOST_SETUP=1 makes the host say that setup is needed,
+ * so the launcher opens on its Setup page; LAUNCHER_HOST_REBUILD_FAIL=1
+ * makes the rebuild fail; LAUNCHER_HOST_JOB_MS=N is the time of one of its
+ * ten steps (200 by default); LAUNCHER_HOST_ALL_STEPS=1 adds stand-ins of
+ * the other steps (disc image, build tools, FMV optimisations). */
 #include <ctype.h>
 #include <stddef.h>
 #include <stdio.h>
@@ -28,6 +39,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <tesselui/digest.h>
 #include <tesselui/launcher_settings.h>
@@ -37,6 +49,9 @@
 
 #ifndef THV_DEMO_ROM_SHA1
 #error "THV_DEMO_ROM_SHA1 must name the demo ROM's SHA-1"
+#endif
+#ifndef THV_DEMO_BIOS_SHA1
+#error "THV_DEMO_BIOS_SHA1 must name the demo BIOS's SHA-1"
 #endif
 
 typedef struct Mods {
@@ -139,22 +154,123 @@ static int netplay_ready(void* user_data) {
   return m->verified;
 }
 
-/* A rebuild that reports ten steps of LAUNCHER_HOST_JOB_MS each (200 by
- * default); the launcher runs it on its setup job worker. */
+/* What the setup steps have done in this run. The launcher calls the jobs
+ * on its worker thread and the other callbacks on the main thread, never
+ * both at once for the same field: a job's result is read after it ended. */
+typedef struct Setup {
+  int bios_ready;
+  int built;
+  int needed; /* LAUNCHER_HOST_SETUP=1: no build yet, as on a first start */
+  int rebuild_fail;
+  long step_ms;
+} Setup;
+
+static int32_t setup_needed(void* user_data) {
+  const Setup* s = (const Setup*)user_data;
+  return s->needed && !(s->bios_ready && s->built);
+}
+
+static int32_t bios_ready(void* user_data) { return ((const Setup*)user_data)->bios_ready; }
+
+static const char kGameProgram[] = "thornvale_game";
+
+/* The demo BIOS is 16 KiB; its SHA-1 is the one this build accepts. */
+static int32_t prepare_bios(void* user_data, const char* path, char* err, int32_t err_size,
+                            RecompLauncherCProgressFn progress, void* job) {
+  Setup* s = (Setup*)user_data;
+  if (progress) progress(job, 0.2f, "Reading the BIOS file");
+  sleep_ms(s->step_ms);
+  FILE* f = fopen(path, "rb");
+  if (!f) {
+    snprintf(err, (size_t)err_size, "Cannot read the BIOS file %s.", path);
+    return 0;
+  }
+  static unsigned char data[16384 + 1];
+  const size_t n = fread(data, 1, sizeof data, f);
+  fclose(f);
+  if (n != 16384) {
+    snprintf(err, (size_t)err_size, "This is not a Game Boy Advance BIOS: a BIOS file holds exactly 16384 bytes.");
+    return 0;
+  }
+  if (progress) progress(job, 0.6f, "Checking its SHA-1");
+  sleep_ms(s->step_ms);
+  uint8_t digest[20];
+  char hex[41];
+  tesselui_sha1_compute(data, n, digest);
+  tesselui_sha1_hex(digest, hex);
+  if (strcmp(hex, THV_DEMO_BIOS_SHA1) != 0) {
+    snprintf(err, (size_t)err_size, "This BIOS is not the one this build needs (its SHA-1 is %s).", hex);
+    return 0;
+  }
+  if (progress) progress(job, 1.0f, "BIOS checked");
+  s->bios_ready = 1;
+  return 1;
+}
+
+/* A rebuild that reports ten steps of LAUNCHER_HOST_JOB_MS each, then
+ * "links" the game: a small program in the current folder that records
+ * that it ran and with what. The launcher runs it on its setup job worker. */
 static int32_t rebuild(void* user_data, const char* rom, char* out, int32_t out_size, char* err, int32_t err_size,
                        RecompLauncherCProgressFn progress, void* job) {
-  (void)user_data;
+  Setup* s = (Setup*)user_data;
   (void)rom;
-  (void)err;
-  (void)err_size;
-  const long ms = getenv("LAUNCHER_HOST_JOB_MS") ? atol(getenv("LAUNCHER_HOST_JOB_MS")) : 200;
   for (int i = 0; i < 10; ++i) {
     char text[64];
-    sleep_ms(ms);
+    sleep_ms(s->step_ms);
+    if (s->rebuild_fail && i == 3) {
+      snprintf(err, (size_t)err_size, "%s", "The stand-in compiler stopped at part 4 of 10: no space left in the build folder.");
+      return 0;
+    }
     snprintf(text, sizeof text, "Compiling part %d of 10", i + 1);
     if (progress) progress(job, (float)(i + 1) / 10.0f, text);
   }
-  snprintf(out, (size_t)out_size, "%s", "launcher_host");
+  char folder[768];
+  if (!getcwd(folder, sizeof folder)) {
+    snprintf(err, (size_t)err_size, "%s", "The build folder has no name that fits.");
+    return 0;
+  }
+  char path[1024];
+  snprintf(path, sizeof path, "%s/%s", folder, kGameProgram);
+  FILE* f = fopen(path, "w");
+  if (!f) {
+    snprintf(err, (size_t)err_size, "Cannot write %s.", path);
+    return 0;
+  }
+  fputs("#!/bin/sh\n# The rebuilt game (a stand-in): it says that it ran, and with what.\n"
+        "printf 'rebuilt game ran with: %s\\n' \"$*\" > rebuilt_game_ran.txt\n",
+        f);
+  const int written = fclose(f) == 0;
+  if (!written || chmod(path, 0755) != 0) {
+    snprintf(err, (size_t)err_size, "Cannot write %s.", path);
+    return 0;
+  }
+  s->built = 1;
+  snprintf(out, (size_t)out_size, "%s", path);
+  return 1;
+}
+
+/* LAUNCHER_HOST_ALL_STEPS=1 offers every setup step, for pictures of the
+ * Setup page: a disc step that takes the chosen image as it is, build
+ * tools that install in a moment, and FMV rebuilds that build as the
+ * rebuild does. */
+static int32_t prepare_disc(void* user_data, const char* in, char* out, int32_t out_size, char* err, int32_t err_size,
+                            RecompLauncherCProgressFn progress, void* job) {
+  (void)err;
+  (void)err_size;
+  sleep_ms(((const Setup*)user_data)->step_ms);
+  if (progress) progress(job, 1.0f, "Disc image read");
+  snprintf(out, (size_t)out_size, "%s", in);
+  return 1;
+}
+
+static int32_t ensure_toolchain(void* user_data, int32_t mode, const char* zip, char* err, int32_t err_size,
+                                RecompLauncherCProgressFn progress, void* job) {
+  (void)mode;
+  (void)zip;
+  (void)err;
+  (void)err_size;
+  sleep_ms(((const Setup*)user_data)->step_ms);
+  if (progress) progress(job, 1.0f, "Build tools unpacked");
   return 1;
 }
 
@@ -388,7 +504,23 @@ int main(int argc, char** argv) {
   game.assist_tool_names = kAssistTools;
   game.assist_tool_count = 2;
   game.assist_tool_run = assist_run;
+  Setup setup;
+  memset(&setup, 0, sizeof setup);
+  setup.needed = getenv("LAUNCHER_HOST_SETUP") && strcmp(getenv("LAUNCHER_HOST_SETUP"), "1") == 0;
+  setup.rebuild_fail = getenv("LAUNCHER_HOST_REBUILD_FAIL") && strcmp(getenv("LAUNCHER_HOST_REBUILD_FAIL"), "1") == 0;
+  setup.step_ms = getenv("LAUNCHER_HOST_JOB_MS") ? atol(getenv("LAUNCHER_HOST_JOB_MS")) : 200;
+  game.callback_user_data = &setup;
   game.rebuild = rebuild;
+  game.prepare_bios = prepare_bios;
+  game.bios_ready = bios_ready;
+  game.setup_needed = setup_needed;
+  if (getenv("LAUNCHER_HOST_ALL_STEPS") && strcmp(getenv("LAUNCHER_HOST_ALL_STEPS"), "1") == 0) {
+    game.prepare_disc = prepare_disc;
+    game.uses_portable_toolchain = 1;
+    game.ensure_toolchain = ensure_toolchain;
+    game.pgo_optimize = rebuild;
+    game.fmv_timing = rebuild;
+  }
 
   LanNetplay* lan = lan_netplay_create(getenv("LAUNCHER_HOST_PLAYER") ? getenv("LAUNCHER_HOST_PLAYER") : "Player");
   if (!lan) return 1;
@@ -424,5 +556,19 @@ int main(int argc, char** argv) {
   printf("netplay datagrams: %lu received, %lu refused\n", received, refused);
   lan_netplay_destroy(lan);
   printf("volume: %d\n", (int)settings.volume);
+  if (result == RECOMP_LAUNCHER_RELAUNCH) {
+    /* The launcher built a new game program: this process becomes it. */
+    char exe[512];
+    if (!recomp_launcher_relaunch_exe(exe, sizeof exe)) {
+      printf("relaunch: no program was built\n");
+      return 1;
+    }
+    printf("relaunch: %s\n", exe);
+    fflush(stdout);
+    char* const args[] = {exe, chosen, NULL};
+    execv(exe, args);
+    fprintf(stderr, "cannot start %s\n", exe);
+    return 1;
+  }
   return result;
 }

@@ -45,7 +45,8 @@ int view_by_name(const char* name) {
   } kViews[] = {{"dashboard", LAUNCHER_VIEW_HOME},     {"settings", LAUNCHER_VIEW_SETTINGS},
                 {"controller", LAUNCHER_VIEW_CONTROLLERS}, {"netplay", LAUNCHER_VIEW_NETPLAY},
                 {"assist_tools", LAUNCHER_VIEW_ASSIST},   {"credits", LAUNCHER_VIEW_CREDITS},
-                {"lobby", LAUNCHER_VIEW_LOBBY},           {"netplay_mode", LAUNCHER_VIEW_NETPLAY_MODE}};
+                {"lobby", LAUNCHER_VIEW_LOBBY},           {"netplay_mode", LAUNCHER_VIEW_NETPLAY_MODE},
+                {"setup", LAUNCHER_VIEW_SETUP}};
   for (const auto& v : kViews)
     if (std::strcmp(name, v.name) == 0) return v.view;
   return -1;
@@ -196,12 +197,15 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
   // that presses PLAY after the start-up readiness check need not guess how
   // long the game takes to prepare them.
   if (std::strcmp(cmd, "await:mods") == 0 && !mod_job_settled(model, job)) return false;
+  // "await:job" likewise holds it while a setup job runs.
+  if (std::strcmp(cmd, "await:job") == 0 && model->job_running) return false;
   ++g_cmd_index;
   if (has_prefix(cmd, "view:")) {
     const char* name = cmd + 5;
     const int view = view_by_name(name);
     if (view == LAUNCHER_VIEW_NETPLAY) launcher_model_forget_netplay_connection(model);
-    if (view >= 0) launcher_model_set_view(model, view);
+    if (view == LAUNCHER_VIEW_SETUP) launcher_model_open_home_link(model, view);  // as its home button does
+    else if (view >= 0) launcher_model_set_view(model, view);
   } else if (has_prefix(cmd, "player:")) {
     launcher_model_set_player(model, script_number(cmd + 7));
   } else if (has_prefix(cmd, "capbtn:")) {
@@ -226,7 +230,7 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
   } else if (has_prefix(cmd, "shot:")) {
     if (platform && platform->drawable_width > 0 && platform->drawable_height > 0)
       launcher_capture_png(cmd + 5, platform->drawable_width, platform->drawable_height);
-  } else if (std::strcmp(cmd, "await:mods") == 0) {
+  } else if (std::strcmp(cmd, "await:mods") == 0 || std::strcmp(cmd, "await:job") == 0) {
     // settled: nothing more to do
   } else if (std::strcmp(cmd, "job:rebuild") == 0) {
     launcher_model_start_rebuild(model);

@@ -9,6 +9,7 @@
 #include "model/launcher_model_c.h"
 #include "model/launcher_model_internal.h"
 #include "model/netplay_lobby.h"
+#include "model/setup_wizard.h"
 #include "tesselui/keybinds.h"
 
 // Outside extern "C": in there an unnamed namespace still leaves a C name
@@ -53,6 +54,7 @@ int launcher_model_home_links(const LauncherModel* m, LauncherHomeLink* out, int
       {g && g->mods, {"Mods", LAUNCHER_VIEW_MODS}},
       {g && g->assist_tool_count > 0 && g->assist_tool_names, {"Assist Tools", LAUNCHER_VIEW_ASSIST}},
       {g && g->credits, {"Credits", LAUNCHER_VIEW_CREDITS}},
+      {launcher_model_wizard_offered(m) != 0, {"Setup", LAUNCHER_VIEW_SETUP}},
   };
   int n = 0;
   for (const auto& row : rows)
@@ -63,6 +65,10 @@ int launcher_model_home_links(const LauncherModel* m, LauncherHomeLink* out, int
 void launcher_model_open_home_link(LauncherModel* m, int view) {
   if (!m) return;
   if (view == LAUNCHER_VIEW_NETPLAY) launcher_model_forget_netplay_connection(m);
+  if (view == LAUNCHER_VIEW_SETUP) {
+    launcher_model_wizard_open(m);  // it asks the game what is done first
+    return;
+  }
   launcher_model_set_view(m, view);
 }
 
@@ -72,6 +78,8 @@ void launcher_model_back(LauncherModel* m) {
     launcher_model_np_network_cancel(m);  // the edited address is dropped, as Cancel does
   } else if (m->netplay_dialog != LAUNCHER_NP_DIALOG_NONE) {
     launcher_model_np_close_dialog(m);
+  } else if (m->view == LAUNCHER_VIEW_SETUP && launcher_model_wizard_back(m)) {
+    // the wizard's open question took it
   } else if (m->view != LAUNCHER_VIEW_HOME) {
     launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
   }

@@ -62,16 +62,18 @@ typedef struct LauncherHomeLink {
   const char* label;
   int view;
 } LauncherHomeLink;
-enum { LAUNCHER_HOME_LINKS_MAX = 6 };
+enum { LAUNCHER_HOME_LINKS_MAX = 7 };
 /* The home page's MORE buttons in order: Settings and Controls always;
  * Netplay when the game has netplay callbacks; Mods, Assist Tools and
- * Credits when the game offers them. Writes at most max; returns how many. */
+ * Credits when the game offers them; Setup when the game's callbacks offer
+ * setup jobs. Writes at most max; returns how many. */
 int launcher_model_home_links(const LauncherModel* m, LauncherHomeLink* out, int max);
 /* Opens a home button's view; the netplay view connects anew, as a player
  * coming from the home page expects. */
 void launcher_model_open_home_link(LauncherModel* m, int view);
-/* Esc / B: an open netplay dialog closes as its Cancel does; otherwise any
- * page but home goes back home. */
+/* Esc / B: an open netplay dialog closes as its Cancel does, the setup
+ * wizard's open question is dropped; otherwise any page but home goes back
+ * home. */
 void launcher_model_back(LauncherModel* m);
 
 

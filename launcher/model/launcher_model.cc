@@ -9,6 +9,7 @@
 #include "model/front_model.h"
 #include "model/launcher_model_internal.h"
 #include "model/netplay_lobby.h"
+#include "model/setup_wizard.h"
 
 namespace tesselui {
 namespace {
@@ -78,6 +79,7 @@ void launcher_model_init(LauncherModel* model, const RecompLauncherCSettings* se
   repair_settings(model);
   select_initial_rom(model, rom_path);
   launcher_model_netplay_init(model);
+  launcher_model_wizard_open_if_needed(model);
 }
 
 void launcher_model_commit(LauncherModel* model, RecompLauncherCSettings* settings_out) {
@@ -89,7 +91,7 @@ void launcher_model_commit(LauncherModel* model, RecompLauncherCSettings* settin
 RecompLauncherCSettings* launcher_model_settings(LauncherModel* model) { return model ? &model->settings : nullptr; }
 
 void launcher_model_set_view(LauncherModel* model, int view) {
-  if (!model || view < 0 || view > LAUNCHER_VIEW_LOBBY_SERVER) return;
+  if (!model || view < 0 || view > LAUNCHER_VIEW_SETUP) return;
   const bool netplay_view = launcher_model_is_netplay_view(view);
   if (netplay_view && model->netplay_available && !model->netplay_active) {
     model->netplay_active = 1;
@@ -100,6 +102,7 @@ void launcher_model_set_view(LauncherModel* model, int view) {
   }
   if (model->view == LAUNCHER_VIEW_NETPLAY && view != LAUNCHER_VIEW_NETPLAY) model->netplay_status[0] = '\0';
   model->view = view;
+  model->setup_wizard = view == LAUNCHER_VIEW_SETUP;  // nothing is remembered while it runs
 }
 
 int launcher_model_view(const LauncherModel* model) { return model ? model->view : 0; }

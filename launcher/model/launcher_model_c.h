@@ -143,6 +143,18 @@ typedef struct LauncherModel {
   int32_t input_delay;
   int32_t rollback_window_auto;
   int32_t rollback_window;
+
+  // ---- Setup jobs' outcomes and the setup wizard ----
+  int32_t job_outcomes;            // setup jobs collected so far
+  int32_t job_last_kind;           // kind and success of the last one collected
+  int32_t job_last_success;
+  int32_t wizard_chosen;           // the step the player picked + 1; 0: the first missing one
+  int32_t wizard_confirm;          // the job awaiting the player's yes (LAUNCHER_WIZ_*), 0 none
+  int32_t wizard_defaults_set;     // the wizard's options got their defaults
+  int32_t wizard_setup_needed;     // the game said at start that it cannot start yet
+  int32_t wizard_done[5];          // a job of this step succeeded in this run
+  int32_t wizard_outcomes_seen;    // job_outcomes the wizard has looked at
+  int32_t wizard_step_moved;       // the current step changed: its page places the focus again
 } LauncherModel;
 
 #ifdef __cplusplus

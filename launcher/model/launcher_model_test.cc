@@ -73,8 +73,8 @@ TEST_F(ModelLife, ViewsAndTheNetplayHook) {
   m->netplay_available = 1;
   m->netplay_activity_hook = HookLog::hook;
   HookLog::calls.clear();
-  launcher_model_set_view(m, 10);
-  EXPECT_EQ(launcher_model_view(m), LAUNCHER_VIEW_HOME) << "values above 9 are ignored";
+  launcher_model_set_view(m, 11);
+  EXPECT_EQ(launcher_model_view(m), LAUNCHER_VIEW_HOME) << "values above 10 are ignored";
   launcher_model_set_view(m, LAUNCHER_VIEW_NETPLAY);
   std::strcpy(m->netplay_status, "Connecting...");
   launcher_model_set_view(m, LAUNCHER_VIEW_LOBBY);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "model/launcher_model_internal.h"
+#include "model/setup_wizard.h"
 
 namespace tesselui {
 namespace {
@@ -299,6 +300,11 @@ void launcher_model_poll_prepare_disc(LauncherModel* m) {
   }
   m->job_running = 0;
   m->job_progress = -1.0f;
+  // For the pages that follow a job's end (the setup wizard moves on).
+  m->job_outcomes++;
+  m->job_last_kind = kind;
+  m->job_last_success = success;
+  launcher_model_wizard_track(m);
   const char* failure = error[0] ? error : kTexts[kind].failure;
   if (!success) {
     if (kind == LAUNCHER_JOB_REBUILD || kind == LAUNCHER_JOB_PGO || kind == LAUNCHER_JOB_FMV_TIMING) refresh_bios(m);

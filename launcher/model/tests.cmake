@@ -18,7 +18,7 @@ thv_add_test(launcher_netplay_lobby_test
   # They hold the lobby's default ports (7777 and the guest ports above it).
   RESOURCE_LOCK udp_default_ports)
 thv_add_test(launcher_setup_jobs_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/setup_jobs_test.cc
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/setup_jobs_test.cc ${CMAKE_CURRENT_LIST_DIR}/setup_wizard_test.cc
   LIBS tesselui launcher_model_headers
   LABELS threads)
 

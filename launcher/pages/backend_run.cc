@@ -167,6 +167,7 @@ struct LauncherWindow {
   bool fonts_marked = false;
   bool first_swap = false;
   int shown_view = -1, shown_dialog = -1;  // last reported to the test script
+  char shown_job_result[256] = "";
   ImGuiContext* imgui = nullptr;       // the launcher's own context
   ImGuiContext* host_imgui = nullptr;  // the host's, current again on closing
 };
@@ -386,6 +387,11 @@ void script_step(LauncherWindow& w) {
       w.shown_view = w.model->view;
       w.shown_dialog = w.model->netplay_dialog;
       std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
+    }
+    // And each setup job's result text when it appears.
+    if (w.script.step && std::strcmp(w.model->job_result, w.shown_job_result) != 0) {
+      std::snprintf(w.shown_job_result, sizeof w.shown_job_result, "%s", w.model->job_result);
+      if (w.shown_job_result[0]) std::fprintf(stderr, "[dbg] setup job: %s\n", w.shown_job_result);
     }
     if (w.script.step) w.script.step(w.platform, w.model, &w.job);
   } else if (w.script.ended_during_job && w.script.ended_during_job(w.platform)) {

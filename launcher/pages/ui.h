@@ -51,6 +51,7 @@ void draw_mods(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
 void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
 void draw_credits(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
 void draw_netplay(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
+void draw_setup_wizard(LauncherModel* m, const LauncherTheme& theme, UiContext& ui);
 // The setup job's window (title, busy text, progress or endless bar, result)
 // while a job runs or its result waits (ui_setup_jobs.cc). The frame loop
 // polls the job before drawing.

@@ -34,6 +34,7 @@ const char* view_title(int view) {
     case LAUNCHER_VIEW_MODS: return "Mods";
     case LAUNCHER_VIEW_ASSIST: return "Assist Tools";
     case LAUNCHER_VIEW_CREDITS: return "Credits";
+    case LAUNCHER_VIEW_SETUP: return "Setup";
     case LAUNCHER_VIEW_NETPLAY:
     case LAUNCHER_VIEW_LOBBY:
     case LAUNCHER_VIEW_NETPLAY_MODE:
@@ -298,6 +299,7 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     case LAUNCHER_VIEW_MODS: draw_mods(m, theme, ui); break;
     case LAUNCHER_VIEW_ASSIST: draw_assist(m, theme, ui); break;
     case LAUNCHER_VIEW_CREDITS: draw_credits(m, theme, ui); break;
+    case LAUNCHER_VIEW_SETUP: draw_setup_wizard(m, theme, ui); break;
     default: draw_netplay(m, theme, ui); break;
   }
   ImGui::EndChild();

@@ -7,11 +7,13 @@
 
 #include "model/launcher_model_c.h"
 #include "pages/ui.h"
+#include "runtime_ui/imgui_compat.h"
 
 namespace tesselui {
 namespace {
 
 constexpr float kDialogWidth = 520.0f;
+bool g_ok_shown = false;  // the result's OK was shown (and given the focus)
 
 }  // namespace
 
@@ -52,10 +54,19 @@ void draw_setup_job(LauncherModel* m, const LauncherTheme& theme, float width, f
       ImGui::Dummy(ImVec2(w, h));
     }
   }
+  if (m->job_running || !m->job_result[0]) g_ok_shown = false;
   if (m->job_result[0]) {
     ImGui::Spacing();
     ImGui::TextWrapped("%s", m->job_result);
-    if (!m->job_running && ImGui::Button("OK", ImVec2(120, 0))) m->job_result[0] = '\0';
+    if (!m->job_running) {
+      // The result's OK takes the keyboard and pad focus when it appears, so
+      // Enter or A dismisses it.
+      if (!g_ok_shown) imgui_compat::focus_default_item(false);
+      g_ok_shown = true;
+      const bool ok = ImGui::Button("OK", ImVec2(120, 0));
+      note_button("OK");
+      if (ok) m->job_result[0] = '\0';
+    }
   }
   if (!setup_job_shown(m)) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();

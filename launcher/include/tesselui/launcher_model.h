@@ -30,7 +30,8 @@ enum {
   LAUNCHER_VIEW_CREDITS = 6,
   LAUNCHER_VIEW_LOBBY = 7,
   LAUNCHER_VIEW_NETPLAY_MODE = 8,
-  LAUNCHER_VIEW_LOBBY_SERVER = 9
+  LAUNCHER_VIEW_LOBBY_SERVER = 9,
+  LAUNCHER_VIEW_SETUP = 10 /* the setup wizard */
 };
 
 /* The user's choice. */
@@ -62,7 +63,7 @@ void launcher_model_commit(LauncherModel* model, RecompLauncherCSettings* settin
 RecompLauncherCSettings* launcher_model_settings(LauncherModel* model);
 
 /* ---- View and action ---- */
-void launcher_model_set_view(LauncherModel* model, int view); /* ignores values above 9 */
+void launcher_model_set_view(LauncherModel* model, int view); /* ignores values above 10 */
 int launcher_model_view(const LauncherModel* model);
 void launcher_model_set_action(LauncherModel* model, int action);
 int launcher_model_action(const LauncherModel* model);

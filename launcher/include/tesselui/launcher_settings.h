@@ -172,6 +172,11 @@ typedef struct RecompLauncherCGame {
   /* Whether the selected media can be used for netplay (null: always);
    * may write the reason into msg. */
   int32_t (*netplay_disc_ok)(void* user_data, const char* rom_path, char* msg, int32_t msg_size);
+
+  /* ---- Setup wizard ---- */
+  /* Non-zero when the game cannot start yet (no build, no prepared BIOS,
+   * ...): the launcher then opens on its setup wizard. Null: never. */
+  int32_t (*setup_needed)(void* user_data);
 } RecompLauncherCGame;
 
 /* Values of the input source fields. */
