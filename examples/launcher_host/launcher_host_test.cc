@@ -449,7 +449,7 @@ TEST_F(LauncherHost, SetupWizardBuildsAndStartsTheNewGameByKeysAlone) {
                              ";key:Return;wait:4;shot:" + shot("setup_build_progress.png") + ";await:job;wait:300;quit";
   const Run r = run(script, {{"PATH", fake_zenity(dir_)},
                              {"LAUNCHER_TEST_BIOS", thv::testing::synthetic_files().bios},
-                             {"LAUNCHER_HOST_JOB_MS", "60"}});
+                             {"LAUNCHER_HOST_JOB_MS", "200"}});
   ASSERT_EQ(r.proc.status, 0) << "the rebuilt game's status: " << r.proc.err << r.proc.out;
   EXPECT_EQ(shown_pages(r.proc.err), "view 0 dialog 0;view 10 dialog 0;") << r.proc.err;
   EXPECT_EQ(job_results(r.proc.err), "BIOS ready.;Build complete — restarting…;") << r.proc.err;
@@ -494,16 +494,26 @@ TEST_F(LauncherHost, SetupWizardShowsTheGamesReasonForAWrongBios) {
 // steps by keys: none cuts its text.
 TEST_F(LauncherHost, SetupWizardStepsHavePictures) {
   std::string script = kSettle + "size:1280x800;wait:2;view:setup;wait:3;shot:" + shot("setup_step1.png") + ";";
-  for (int step = 2; step <= 5; ++step) {
-    script += "key:Up;wait:2;";
+  // From the focused item of the step shown, up past its usable items to
+  // the row, where the first step takes the focus, then right to the next.
+  const struct {
+    int step, ups;
+  } walk[] = {{2, 1}, {3, 1}, {4, 2}, {5, 1}};  // the build tools' zip is below their check box
+  for (const auto [step, ups] : walk) {
+    for (int i = 0; i < ups; ++i) script += "key:Up;wait:2;";
     for (int i = 1; i < step; ++i) script += "key:Right;wait:2;";
     script += "key:Return;wait:3;shot:" + shot("setup_step" + std::to_string(step) + ".png") + ";";
   }
+  // The FMV optimisation asks first; Esc drops the question, not the page.
+  script += "key:Return;wait:3;shot:" + shot("setup_step5_confirm.png") + ";key:escape;wait:3;shot:" +
+            shot("setup_step5_after_escape.png") + ";";
   const Run r = run(script + "quit", {{"LAUNCHER_HOST_ALL_STEPS", "1"}});
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_EQ(shown_pages(r.proc.err), "view 0 dialog 0;view 10 dialog 0;") << "the walk stays on Setup";
+  EXPECT_EQ(job_results(r.proc.err), "") << "and starts no job";
   EXPECT_NE(r.proc.err.find("[dbg] cut text items: 0\n"), std::string::npos) << r.proc.err;
-  for (int step = 1; step <= 5; ++step) {
-    const std::string f = "setup_step" + std::to_string(step) + ".png";
+  for (const std::string f : {"setup_step1.png", "setup_step2.png", "setup_step3.png", "setup_step4.png",
+                               "setup_step5.png", "setup_step5_confirm.png"}) {
     EXPECT_EQ(picture(shot(f)).width, 1280) << f;
     keep(f);
   }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "model/launcher_model_internal.h"
 #include "model/setup_jobs.h"
@@ -184,7 +185,7 @@ const char* launcher_model_wizard_message(const LauncherModel* m, int step) {
         t = "Applying FMV timing rebuilds the game and can take a while. Start now?";
       else if (!rom_chosen(m)) t = "Select a ROM before optimizing.";
       else t = done ? "The FMV optimisation is applied."
-                    : "Optional: make full-motion video play more smoothly. Each choice rebuilds the game.";
+                    : "Make full-motion video play more smoothly. Each choice rebuilds the game.";
       break;
   }
   copy_text(text, sizeof text, t);
@@ -244,7 +245,9 @@ int launcher_model_wizard_first_focus(const LauncherModel* m, int step) {
   const int n = launcher_model_wizard_items(m, step, items, LAUNCHER_WIZARD_ITEMS_MAX);
   for (int i = 0; i < n; ++i)
     if (items[i].usable && items[i].kind != LAUNCHER_WIZ_CHECK) return i;
-  return n > 0 ? 0 : -1;
+  for (int i = 0; i < n; ++i)
+    if (items[i].usable) return i;
+  return -1;
 }
 
 LauncherWizardFileChoice launcher_model_wizard_file_choice(int action) {

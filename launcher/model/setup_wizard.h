@@ -85,7 +85,8 @@ const char* launcher_model_wizard_message(const LauncherModel* m, int step);
 /* The step's items in order; returns how many (at most max). */
 int launcher_model_wizard_items(const LauncherModel* m, int step, LauncherWizardItem* out, int max);
 /* Which of them takes the keyboard and pad focus when the step is shown:
- * its first usable button or file item, else its first item; -1 none. */
+ * its first usable button or file item, else its first usable item; -1
+ * when none is usable (the page's first item takes it). */
 int launcher_model_wizard_first_focus(const LauncherModel* m, int step);
 LauncherWizardFileChoice launcher_model_wizard_file_choice(int action);
 /* Does an item's action; path is the chosen file of a file item (null or

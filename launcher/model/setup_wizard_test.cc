@@ -145,6 +145,7 @@ TEST_F(SetupWizard, FirstStartWalksEachMissingStepToARelaunch) {
   EXPECT_STREQ(launcher_model_wizard_message(m_, LAUNCHER_WIZARD_REBUILD),
                "Finish these steps first: BIOS file, Build tools.");
   EXPECT_EQ(items(LAUNCHER_WIZARD_REBUILD), "Build the game (off);Start the new build when it is done=1;");
+  EXPECT_EQ(launcher_model_wizard_first_focus(m_, LAUNCHER_WIZARD_REBUILD), 1) << "the option, the only usable item";
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_REBUILD, nullptr);
   EXPECT_EQ(m_->job_running, 0) << "an item that is off does nothing";
 
@@ -268,6 +269,7 @@ TEST_F(SetupWizard, BuildToolsAlreadyThereOrNotInstallable) {
                "Toolchain install is not available in this build.");
   EXPECT_EQ(items(LAUNCHER_WIZARD_TOOLS),
             "Install build tools (off);Download the build tools automatically=0 (off);Choose toolchain zip... (off);");
+  EXPECT_EQ(launcher_model_wizard_first_focus(m_, LAUNCHER_WIZARD_TOOLS), -1);
   fake_.present = 1;
   launcher_model_wizard_open(m_);
   EXPECT_EQ(state(LAUNCHER_WIZARD_TOOLS), "Done") << "the wizard asks the game when it opens";
