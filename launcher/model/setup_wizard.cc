@@ -330,6 +330,7 @@ void launcher_model_wizard_open(LauncherModel* m) {
     m->relaunch_after_build = 1;
     m->auto_build_after_disc = g && g->rebuild ? 1 : 0;
   }
+  m->wizard_confirm = LAUNCHER_WIZ_NONE;  // a question left open by the header's Back is gone
   m->wizard_step_moved = 1;
   launcher_model_set_view(m, LAUNCHER_VIEW_SETUP);
 }
