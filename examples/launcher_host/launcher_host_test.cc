@@ -507,14 +507,16 @@ TEST_F(LauncherHost, SetupWizardStepsHavePictures) {
   // The FMV optimisation asks first; Esc drops the question, not the page.
   script += "key:Return;wait:3;shot:" + shot("setup_step5_confirm.png") + ";key:escape;wait:3;shot:" +
             shot("setup_step5_after_escape.png") + ";";
+  // And in the smallest window, where the row of steps wraps.
+  script += "size:640x400;wait:3;shot:" + shot("setup_smallest.png") + ";";
   const Run r = run(script + "quit", {{"LAUNCHER_HOST_ALL_STEPS", "1"}});
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
   EXPECT_EQ(shown_pages(r.proc.err), "view 0 dialog 0;view 10 dialog 0;") << "the walk stays on Setup";
   EXPECT_EQ(job_results(r.proc.err), "") << "and starts no job";
   EXPECT_NE(r.proc.err.find("[dbg] cut text items: 0\n"), std::string::npos) << r.proc.err;
   for (const std::string f : {"setup_step1.png", "setup_step2.png", "setup_step3.png", "setup_step4.png",
-                               "setup_step5.png", "setup_step5_confirm.png"}) {
-    EXPECT_EQ(picture(shot(f)).width, 1280) << f;
+                               "setup_step5.png", "setup_step5_confirm.png", "setup_smallest.png"}) {
+    EXPECT_EQ(picture(shot(f)).width, f == "setup_smallest.png" ? 640 : 1280) << f;
     keep(f);
   }
 }
