@@ -109,6 +109,7 @@ TEST(InstalledLibrary, AHostBuiltAgainstTheInstallDrawsWhatTheExampleDraws) {
     if (e.path().extension() == ".c") sources.push_back(e.path().string());
   ASSERT_FALSE(sources.empty());
   const std::string define = "-DTHV_DEMO_ROM_SHA1=\"" THV_DEMO_ROM_SHA1 "\"";
+  const std::string bios_define = "-DTHV_DEMO_BIOS_SHA1=\"" THV_DEMO_BIOS_SHA1 "\"";
 
   // pkg-config, with the prefix as its only extra place. The file names
   // only modules and libraries that exist beyond Debian.
@@ -122,7 +123,7 @@ TEST(InstalledLibrary, AHostBuiltAgainstTheInstallDrawsWhatTheExampleDraws) {
   // A host with a Dear ImGui of its own leaves the library's out.
   const std::string own_imgui = run({THV_PKG_CONFIG, "--define-variable=imgui_libs=", "--libs", "tesselui"}, pc).out;
   EXPECT_EQ(own_imgui.find("-limgui"), std::string::npos) << own_imgui;
-  std::vector<std::string> cc = {THV_C_COMPILER, "-std=c11", define};
+  std::vector<std::string> cc = {THV_C_COMPILER, "-std=c11", define, bios_define};
   for (const std::string& w : words(cflags)) cc.push_back(w);
   cc.insert(cc.end(), sources.begin(), sources.end());
   cc.push_back("-o");
@@ -152,7 +153,8 @@ TEST(InstalledLibrary, AHostBuiltAgainstTheInstallDrawsWhatTheExampleDraws) {
                            "find_package(tesselui 7 REQUIRED)\n"
                            "file(GLOB sources \"" THV_HOST_SOURCES "/*.c\")\n"
                            "add_executable(host ${sources})\n"
-                           "target_compile_definitions(host PRIVATE THV_DEMO_ROM_SHA1=\"" THV_DEMO_ROM_SHA1 "\")\n"
+                           "target_compile_definitions(host PRIVATE THV_DEMO_ROM_SHA1=\"" THV_DEMO_ROM_SHA1 "\"\n"
+                           "  THV_DEMO_BIOS_SHA1=\"" THV_DEMO_BIOS_SHA1 "\")\n"
                            "target_link_libraries(host PRIVATE tesselui::tesselui)\n"
                            "if(NOT IS_DIRECTORY \"${TESSELUI_ASSET_DIR}/img\")\n"
                            "  message(FATAL_ERROR \"no pictures in ${TESSELUI_ASSET_DIR}\")\n"
