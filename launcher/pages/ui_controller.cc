@@ -47,9 +47,17 @@ void capture_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::EndPopup();
 }
 
+// The console's pad picture, scaled to fit width by max_h and centred; its
+// size (0 by 0 without a picture) so the panel can make room for it.
+ImVec2 pad_picture_size(const LauncherTexture& pad, float width, float max_h) {
+  if (!pad.id || pad.width <= 0 || pad.height <= 0 || width <= 0 || max_h <= 0) return ImVec2(0, 0);
+  const float scale = std::min(width / static_cast<float>(pad.width), max_h / static_cast<float>(pad.height));
+  return ImVec2(static_cast<float>(pad.width) * scale, static_cast<float>(pad.height) * scale);
+}
+
 }  // namespace
 
-void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
+void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   const int players = m->binds.bind_player_count > 0 ? m->binds.bind_player_count : 2;
   const int player = launcher_model_player(m) < players ? launcher_model_player(m) : 0;
   for (int p = 0; p < players; ++p) {
@@ -85,7 +93,7 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     ++shown;
     name_w = std::max(name_w, ImGui::CalcTextSize(launcher_model_input_name(m, i)).x);
     key_w = std::max(key_w, ImGui::CalcTextSize(launcher_model_input_key_text(m, player, i)).x);
-    pad_w = std::max(pad_w, ImGui::CalcTextSize(launcher_pad_binding_text(player, i)).x);
+    pad_w = std::max(pad_w, ImGui::CalcTextSize(launcher_pad_binding_text(m, player, i)).x);
   }
   for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
     hk_name_w = std::max(hk_name_w, ImGui::CalcTextSize(kHotkeyNames[i]).x);
@@ -101,14 +109,22 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
   const float w = side ? (avail.x - gap) * 0.5f : avail.x;
   const float title_h = ImGui::GetTextLineHeightWithSpacing() + st.ItemSpacing.y + 2 * st.WindowPadding.y;
   const float row_h = ImGui::GetFrameHeightWithSpacing();
+  // The pad picture heads the buttons panel: at most a quarter of the page's
+  // height, so the rows below it keep most of the room.
+  const ImVec2 picture = pad_picture_size(ui.pad, w - 2 * st.WindowPadding.x - st.ScrollbarSize, avail.y * 0.25f);
+  const float picture_h = picture.y > 0 ? picture.y + st.ItemSpacing.y : 0.0f;
 
   ImGui::PushStyleColor(ImGuiCol_ChildBg, colour(theme.surface, 0.92f));
   // Measured from the panel's edge, as SameLine places the value.
   const float pad_x = st.WindowPadding.x;
   const RowFit keys = page_row_fit(w - pad_x - st.ScrollbarSize, 0.0f, pad_x + name_w, gap, 2 * button_min + gap);
-  const bool keys_open = ImGui::BeginChild("##keys", ImVec2(w, side ? avail.y : title_h + row_h * static_cast<float>(shown) * (keys.stacked ? 2 : 1)),
+  const bool keys_open = ImGui::BeginChild("##keys", ImVec2(w, side ? avail.y : title_h + picture_h + row_h * static_cast<float>(shown) * (keys.stacked ? 2 : 1)),
                     true, ImGuiWindowFlags_NavFlattened);
   section_title(theme, "BUTTONS");
+  if (keys_open && picture.y > 0) {
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (ImGui::GetContentRegionAvail().x - picture.x) * 0.5f);
+    image(ui.pad, picture.x, picture.y);
+  }
   const bool capturable = launcher_model_inputs_capturable(m) != 0;
   for (int i = 0; keys_open && i < count; ++i) {
     if (!launcher_model_input_shown(m, i)) continue;
@@ -131,7 +147,7 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     }
     note_button(key);
     ImGui::SameLine();
-    const char* pad = launcher_pad_binding_text(player, i);
+    const char* pad = launcher_pad_binding_text(m, player, i);
     if (ImGui::Button(*pad ? pad : "Pad: default", ImVec2(-FLT_MIN, 0))) {
       launcher_model_set_player(m, player);
       launcher_model_begin_pad_capture(m, i);
