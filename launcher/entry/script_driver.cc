@@ -165,9 +165,20 @@ void pad_release() {
 void pad_command(const char* cmd) {
   if (std::strcmp(cmd, "add") == 0) {
     if (g_script_pad) return;
-    // The virtual driver maps button i to SDL's controller button i.
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1, 0);
+    // A script's window may be hidden and without focus, where SDL drops
+    // pad presses.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Button i is SDL's controller button i (a, b, x, y, back, ... dpright).
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+    desc.button_mask = (1u << desc.nbuttons) - 1;
+    desc.axis_mask = (1u << desc.naxes) - 1;
+    desc.name = "Script pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
     g_script_pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
     if (!g_script_pad) std::fprintf(stderr, "[dbg] pad:add failed: %s\n", SDL_GetError());
   } else if (has_prefix(cmd, "press:")) {

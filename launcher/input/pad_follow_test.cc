@@ -82,6 +82,7 @@ class PadFollow : public ::testing::Test {
   void sync(const std::vector<LauncherPolledPad>& pads) {
     tesselui::bindings_sync_psx_ports(binds_.get(), &settings_, code_.c_str(), pads.data(),
                                       static_cast<int>(pads.size()));
+    tesselui::bindings_name_psx_pads(binds_.get(), code_.c_str());  // as the run loop's entry point does
   }
   void follow(const std::vector<LauncherPolledPad>& pads) {
     tesselui::bindings_follow_snes_pads(binds_.get(), &settings_, code_.c_str(), pads.data(),
@@ -188,7 +189,7 @@ TEST_F(PadFollow, PsxLaunchRemembersTheConnectedPadsOfGamepadPorts) {
   tesselui::bindings_prepare_psx_launch(binds_.get(), &settings_, "psx", &kPadA, 1);
   const std::string ini = read_file("input.ini");
   EXPECT_NE(ini.find(std::string(kPadA.guid) + " = Pad A"), std::string::npos) << ini;
-  EXPECT_NE(ini.find(std::string("[mapping.") + kPadA.guid + "]\ndeadzone    = 25"), std::string::npos) << ini;
+  EXPECT_NE(ini.find(std::string("[mapping.") + kPadA.guid + "]\ndeadzone  = 25"), std::string::npos) << ini;
   EXPECT_EQ(ini.find(kPadC.guid), std::string::npos) << "an unplugged pad is not there to open";
   EXPECT_STREQ(settings_.gamepad_guid_p1, kPadA.guid);
 }
