@@ -431,12 +431,16 @@ TEST_F(LauncherHost, PadButtonBoundOnTheControlsPageSurvivesARestart) {
   EXPECT_NE(ini.find("l           = rightshoulder", profile), std::string::npos) << ini;
   EXPECT_NE(ini.find("[mapping]\nup          = dpup"), std::string::npos) << "the base mapping stays: " << ini;
 
-  r = run(to_controls + "shot:" + shot("controls_pad_after.png") + ";quit", {}, false);
+  r = run(to_controls + "shot:" + shot("controls_pad_after.png") + ";size:640x400;wait:3;shot:" +
+              shot("controls_pad_small.png") + ";quit",
+          {}, false);
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
   EXPECT_EQ(read_file(dir_ / "input.ini"), ini);
   // The L row reads "Pad: rightshoulder" now, not "Pad: leftshoulder".
   EXPECT_TRUE(read_file(shot("controls_pad_before.png")) != read_file(shot("controls_pad_after.png")));
-  for (const char* f : {"controls_pad_before.png", "controls_pad_after.png"}) {
+  // The pad picture sits beside the player row at both sizes; no text is cut.
+  EXPECT_NE(r.proc.err.find("[dbg] cut text items: 0\n"), std::string::npos) << r.proc.err;
+  for (const char* f : {"controls_pad_before.png", "controls_pad_after.png", "controls_pad_small.png"}) {
     EXPECT_GT(picture(shot(f)).colours, 20u) << f;
     keep(f);
   }

@@ -47,12 +47,19 @@ void capture_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::EndPopup();
 }
 
-// The console's pad picture, scaled to fit width by max_h and centred; its
-// size (0 by 0 without a picture) so the panel can make room for it.
-ImVec2 pad_picture_size(const LauncherTexture& pad, float width, float max_h) {
-  if (!pad.id || pad.width <= 0 || pad.height <= 0 || width <= 0 || max_h <= 0) return ImVec2(0, 0);
-  const float scale = std::min(width / static_cast<float>(pad.width), max_h / static_cast<float>(pad.height));
-  return ImVec2(static_cast<float>(pad.width) * scale, static_cast<float>(pad.height) * scale);
+// The console's pad picture in the free corner right of the player row, as
+// tall as that row and the space under it: drawn beside the items, never
+// over them or in their place, and left out where it would be too small.
+void pad_picture(const LauncherTexture& pad, ImVec2 top, float left, float bottom) {
+  if (!pad.id) return;
+  const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+  const float height = bottom - top.y - ImGui::GetStyle().ItemSpacing.y;
+  const PictureFit fit = page_picture_fit(static_cast<float>(pad.width), static_cast<float>(pad.height), right - left,
+                                          height, height, 32.0f);
+  if (fit.height <= 0) return;
+  const ImVec2 a(right - fit.width, top.y + (height - fit.height) * 0.5f);
+  ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pad.id)), a,
+                                       ImVec2(a.x + fit.width, a.y + fit.height));
 }
 
 }  // namespace
@@ -60,6 +67,7 @@ ImVec2 pad_picture_size(const LauncherTexture& pad, float width, float max_h) {
 void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   const int players = m->binds.bind_player_count > 0 ? m->binds.bind_player_count : 2;
   const int player = launcher_model_player(m) < players ? launcher_model_player(m) : 0;
+  const ImVec2 row_top = ImGui::GetCursorScreenPos();
   for (int p = 0; p < players; ++p) {
     char label[24];
     std::snprintf(label, sizeof label, "Player %d", p + 1);
@@ -78,8 +86,10 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui
     if (ImGui::Button(launcher_model_input_source_label(m, player), ImVec2(140, 0)))
       launcher_model_cycle_input_source(m, player);
   }
+  const float row_end = ImGui::GetItemRectMax().x;
   ImGui::NewLine();
   ImGui::Spacing();
+  pad_picture(ui.pad, row_top, row_end + theme.space_l, ImGui::GetCursorScreenPos().y);
 
   const ImGuiStyle& st = ImGui::GetStyle();
   const float gap = st.ItemSpacing.x;
@@ -109,22 +119,14 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui
   const float w = side ? (avail.x - gap) * 0.5f : avail.x;
   const float title_h = ImGui::GetTextLineHeightWithSpacing() + st.ItemSpacing.y + 2 * st.WindowPadding.y;
   const float row_h = ImGui::GetFrameHeightWithSpacing();
-  // The pad picture heads the buttons panel: at most a quarter of the page's
-  // height, so the rows below it keep most of the room.
-  const ImVec2 picture = pad_picture_size(ui.pad, w - 2 * st.WindowPadding.x - st.ScrollbarSize, avail.y * 0.25f);
-  const float picture_h = picture.y > 0 ? picture.y + st.ItemSpacing.y : 0.0f;
 
   ImGui::PushStyleColor(ImGuiCol_ChildBg, colour(theme.surface, 0.92f));
   // Measured from the panel's edge, as SameLine places the value.
   const float pad_x = st.WindowPadding.x;
   const RowFit keys = page_row_fit(w - pad_x - st.ScrollbarSize, 0.0f, pad_x + name_w, gap, 2 * button_min + gap);
-  const bool keys_open = ImGui::BeginChild("##keys", ImVec2(w, side ? avail.y : title_h + picture_h + row_h * static_cast<float>(shown) * (keys.stacked ? 2 : 1)),
+  const bool keys_open = ImGui::BeginChild("##keys", ImVec2(w, side ? avail.y : title_h + row_h * static_cast<float>(shown) * (keys.stacked ? 2 : 1)),
                     true, ImGuiWindowFlags_NavFlattened);
   section_title(theme, "BUTTONS");
-  if (keys_open && picture.y > 0) {
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (ImGui::GetContentRegionAvail().x - picture.x) * 0.5f);
-    image(ui.pad, picture.x, picture.y);
-  }
   const bool capturable = launcher_model_inputs_capturable(m) != 0;
   for (int i = 0; keys_open && i < count; ++i) {
     if (!launcher_model_input_shown(m, i)) continue;
