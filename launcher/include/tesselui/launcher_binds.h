@@ -60,10 +60,11 @@ typedef struct LauncherPolledPad {
  * - a port whose pad was unplugged keeps its GUID until another pad takes
  *   the port, so the same pad comes back to it;
  * - a port that gets another pad shows that pad's stored name (input.ini's
- *   [gamepads]), else SDL's name; launcher_binds_hydrate_psx_pad_names then
- *   names what is still unnamed.
- * Ports 1 and 2 mirror their GUIDs into the settings record. Reads the
- * binding files only when a port changes pad; writes nothing. */
+ *   [gamepads]), else SDL's name; what is still unnamed is named as
+ *   launcher_binds_hydrate_psx_pad_names does.
+ * Ports 1 and 2 start from the GUIDs in the settings record and mirror
+ * their GUIDs back into it. Reads the binding files only when a port
+ * changes pad or has no name yet; writes nothing. */
 void launcher_binds_sync_psx_pad_sources(struct LauncherModel* model, const LauncherPolledPad* pads, int count);
 
 /* The two players of a Super Nintendo style host (console "snes", and "gba",
