@@ -520,3 +520,36 @@ TEST_F(LauncherHost, SetupWizardStepsHavePictures) {
     keep(f);
   }
 }
+
+// A pad button bound on the controls page is in the pad's profile
+// (input.ini) and on the page again after a restart. The page is reached by
+// keys; the pad is SDL's virtual game controller, plugged in by the script.
+TEST_F(LauncherHost, PadButtonBoundOnTheControlsPageSurvivesARestart) {
+  const std::string to_controls = kSettle + "pad:add;size:1280x800;wait:2;key:Down;wait:2;key:Down;wait:2;key:Right;wait:2;key:Return;wait:3;";
+  // Input 4 is L: the pad's right shoulder drives it from now on. Without a
+  // ROM the home page's first links are where the keys expect them.
+  Run r = run(to_controls + "shot:" + shot("controls_pad_before.png") +
+              ";cappad:4;wait:2;pad:press:rightshoulder;wait:3;quit",
+              {}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_EQ(shown_pages(r.proc.err), "view 0 dialog 0;view 2 dialog 0;") << r.proc.err;
+  const std::string ini = read_file(dir_ / "input.ini");
+  const size_t profile = ini.find("[mapping.");
+  ASSERT_NE(profile, std::string::npos) << ini;
+  EXPECT_NE(ini.find("l           = rightshoulder", profile), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[mapping]\nup          = dpup"), std::string::npos) << "the base mapping stays: " << ini;
+
+  r = run(to_controls + "shot:" + shot("controls_pad_after.png") + ";size:640x400;wait:3;shot:" +
+              shot("controls_pad_small.png") + ";quit",
+          {}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_EQ(read_file(dir_ / "input.ini"), ini);
+  // The L row reads "Pad: rightshoulder" now, not "Pad: leftshoulder".
+  EXPECT_TRUE(read_file(shot("controls_pad_before.png")) != read_file(shot("controls_pad_after.png")));
+  // The pad picture sits beside the player row at both sizes; no text is cut.
+  EXPECT_NE(r.proc.err.find("[dbg] cut text items: 0\n"), std::string::npos) << r.proc.err;
+  for (const char* f : {"controls_pad_before.png", "controls_pad_after.png", "controls_pad_small.png"}) {
+    EXPECT_GT(picture(shot(f)).colours, 20u) << f;
+    keep(f);
+  }
+}

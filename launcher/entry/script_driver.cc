@@ -152,6 +152,49 @@ void netplay_command(LauncherModel* m, const char* cmd) {
   }
 }
 
+// "pad:add" plugs in a virtual game controller and "pad:press:NAME" holds
+// its button NAME (SDL's name: "a", "leftshoulder") until the next command
+// runs, so a script can bind and use a pad on a machine without one.
+SDL_Joystick* g_script_pad = nullptr;
+int g_script_pad_held = -1;
+
+void pad_release() {
+  if (g_script_pad && g_script_pad_held >= 0) SDL_JoystickSetVirtualButton(g_script_pad, g_script_pad_held, 0);
+  g_script_pad_held = -1;
+}
+
+void pad_command(const char* cmd) {
+  if (std::strcmp(cmd, "add") == 0) {
+    if (g_script_pad) return;
+    // A script's window may be hidden and without focus, where SDL drops
+    // pad presses.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Button i is SDL's controller button i (a, b, x, y, back, ... dpright).
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+    desc.button_mask = (1u << desc.nbuttons) - 1;
+    desc.axis_mask = (1u << desc.naxes) - 1;
+    desc.name = "Script pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    g_script_pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    if (!g_script_pad) std::fprintf(stderr, "[dbg] pad:add failed: %s\n", SDL_GetError());
+  } else if (has_prefix(cmd, "press:")) {
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(cmd + 6);
+    if (!g_script_pad || b == SDL_CONTROLLER_BUTTON_INVALID || b > SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+      std::fprintf(stderr, "[dbg] unknown command: pad:%s\n", cmd);
+      return;
+    }
+    SDL_JoystickSetVirtualButton(g_script_pad, b, 1);
+    g_script_pad_held = b;
+  } else {
+    std::fprintf(stderr, "[dbg] unknown command: pad:%s\n", cmd);
+  }
+}
+
 long long held(long long v, long long lo, long long hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
@@ -200,6 +243,7 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
   // "await:job" likewise holds it while a setup job runs.
   if (std::strcmp(cmd, "await:job") == 0 && model->job_running) return false;
   ++g_cmd_index;
+  pad_release();
   if (has_prefix(cmd, "view:")) {
     const char* name = cmd + 5;
     const int view = view_by_name(name);
@@ -210,6 +254,10 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
     launcher_model_set_player(model, script_number(cmd + 7));
   } else if (has_prefix(cmd, "capbtn:")) {
     launcher_model_begin_capture(model, script_number(cmd + 7));
+  } else if (has_prefix(cmd, "cappad:")) {
+    launcher_model_begin_pad_capture(model, script_number(cmd + 7));
+  } else if (has_prefix(cmd, "pad:")) {
+    pad_command(cmd + 4);
   } else if (has_prefix(cmd, "caphk:")) {
     launcher_model_begin_hk_capture(model, script_number(cmd + 6));
   } else if (has_prefix(cmd, "size:")) {
@@ -245,6 +293,14 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
 }
 
 void launcher_debug_reset_for_testing() {
+  pad_release();
+  if (g_script_pad) {
+    const SDL_JoystickID id = SDL_JoystickInstanceID(g_script_pad);
+    SDL_JoystickClose(g_script_pad);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    g_script_pad = nullptr;
+  }
   g_active = false;
   g_wait_frames = g_cmd_index = g_cmd_count = 0;
   std::memset(g_cmds, 0, sizeof g_cmds);

@@ -119,7 +119,7 @@ TEST_F(ScriptDriver, ViewNamesAndUnknownOnes) {
 }
 
 TEST_F(ScriptDriver, CapturesStartOnlyForKnownInputs) {
-  load("caphk:3;caphk:18;capbtn:0");
+  load("caphk:3;caphk:18;capbtn:0;cappad:1");
   step();
   EXPECT_EQ(launcher_model_capture_kind(model_), LAUNCHER_CAPTURE_HOTKEY);
   EXPECT_EQ(launcher_model_capture_index(model_), 3);
@@ -128,6 +128,15 @@ TEST_F(ScriptDriver, CapturesStartOnlyForKnownInputs) {
   EXPECT_EQ(launcher_model_capture_kind(model_), LAUNCHER_CAPTURE_NONE);
   step();
   EXPECT_EQ(launcher_model_capture_kind(model_), LAUNCHER_CAPTURE_KEY);
+  step();
+  EXPECT_EQ(launcher_model_capture_kind(model_), LAUNCHER_CAPTURE_PAD);
+  EXPECT_EQ(launcher_model_capture_index(model_), 1);
+}
+
+TEST_F(ScriptDriver, PadPressNeedsThePadAndAButtonName) {
+  load("pad:press:a;pad:jump");
+  EXPECT_EQ(step(), "[dbg] unknown command: pad:press:a\n");
+  EXPECT_EQ(step(), "[dbg] unknown command: pad:jump\n");
 }
 
 TEST_F(ScriptDriver, MessagesForUnknownCommandsAndKeys) {

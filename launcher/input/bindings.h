@@ -5,6 +5,9 @@
 
 #include <stdint.h>
 
+#include "tesselui/launcher_binds.h"
+#include "tesselui/launcher_settings.h"
+
 #define LAUNCHER_MODEL_PLAYERS 8
 #define LAUNCHER_HOTKEY_COUNT 18
 #define LAUNCHER_HOTKEY_TEXT 32
@@ -37,6 +40,8 @@ typedef struct LauncherBindings {
 } LauncherBindings;
 
 #ifdef __cplusplus
+#include <string>
+
 namespace tesselui {
 
 // The NES Zapper options when the game keeps them in its settings record
@@ -56,6 +61,23 @@ void bindings_load(LauncherBindings* b, const char* console_code, const ZapperIn
 void bindings_name_psx_pads(LauncherBindings* b, const char* console_code);
 // key: SDL key code (0 for none); modifiers: SDL key modifiers.
 void bindings_set_hotkey(LauncherBindings* b, int index, int key, int modifiers);
+
+// The pads of the players (pad_follow.cc); the C entry points of the same
+// names in tesselui/launcher_binds.h describe each. settings is the model's
+// editable settings record: players 1 and 2's sources, GUIDs and deadzones.
+void bindings_sync_psx_ports(LauncherBindings* b, RecompLauncherCSettings* settings, const char* console_code,
+                             const LauncherPolledPad* pads, int count);
+void bindings_follow_snes_pads(LauncherBindings* b, const RecompLauncherCSettings* settings,
+                               const char* console_code, const LauncherPolledPad* pads, int count);
+void bindings_prepare_psx_launch(LauncherBindings* b, RecompLauncherCSettings* settings, const char* console_code,
+                                 const LauncherPolledPad* pads, int count);
+int bindings_capture_pad(LauncherBindings* b, RecompLauncherCSettings* settings, const char* console_code,
+                         int player, int input, const LauncherPolledPad* pad, int sdl_button);
+void bindings_pad_text(const LauncherBindings* b, const char* console_code, int player, int input, char* out,
+                       int size);
+// The gamepad profile file of the console: "input.ini" beside the input
+// configuration path (or beside "keybinds.ini").
+std::string bindings_pad_path();
 
 }  // namespace tesselui
 #endif

@@ -198,6 +198,9 @@ void bindings_load(LauncherBindings* b, const char* console_code, const ZapperIn
     tui_gb_binds_init(input_or("runtime_prefs.ini").c_str());
   } else {
     tesselui_keybinds_init(nullptr);
+    // The pads of a SNES or GBA host keep their layouts beside the keys.
+    if (code == "snes") tui_snes_pad_binds_init(bindings_pad_path().c_str());
+    if (code == "gba") tui_gba_pad_binds_init(bindings_pad_path().c_str());
   }
   if (!b) return;
 
@@ -208,9 +211,11 @@ void bindings_load(LauncherBindings* b, const char* console_code, const ZapperIn
   keymap_apply(b->hotkey_text, content);
 }
 
+std::string bindings_pad_path() { return sibling(input_or("keybinds.ini"), "input.ini"); }
+
 void bindings_name_psx_pads(LauncherBindings* b, const char* console_code) {
   if (!b || !console_code || std::strcmp(console_code, "psx") != 0) return;
-  const std::string pads = sibling(input_or("keybinds.ini"), "input.ini");
+  const std::string pads = bindings_pad_path();
   for (int p = 0; p < LAUNCHER_MODEL_PLAYERS; ++p) {
     const char* guid = b->player_guid[p];
     char* name = b->player_pad_name[p];

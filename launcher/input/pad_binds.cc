@@ -34,6 +34,12 @@ const char* const kSnesKeys[] = {"up", "down", "left", "right", "select", "start
 const char* const kSnesDefaults[] = {"dpup", "dpdown", "dpleft", "dpright", "back", "start",
                                      "b",    "a",      "y",      "x",       "leftshoulder", "rightshoulder"};
 
+// Game Boy Advance: A and B sit where a SNES pad has them (A the right-hand
+// face button), so both families bind them alike.
+const char* const kGbaKeys[] = {"up", "down", "left", "right", "a", "b", "l", "r", "start", "select"};
+const char* const kGbaDefaults[] = {"dpup", "dpdown", "dpleft", "dpright", "b", "a", "leftshoulder", "rightshoulder",
+                                    "start", "back"};
+
 const char* const kN64Keys[] = {"a",     "b",      "z",      "start",   "dpad_up",  "dpad_down",
                                 "dpad_left", "dpad_right", "l", "r",    "c_up",     "c_down",
                                 "c_left", "c_right", "stick_up", "stick_down", "stick_left", "stick_right"};
@@ -357,6 +363,21 @@ const PadSpec kN64PadSpec = {
         "; Keyboard binds are NOT here \xE2\x80\x94 they stay in the runners' own input.cfg.\n\n",
     .upgrade_markers = nullptr};
 
+const PadSpec kGbaPadSpec = {
+    .key_names = kGbaKeys,
+    .default_sources = kGbaDefaults,
+    .button_count = 10,
+    .dpad_first = 0,
+    .dpad_count = 4,
+    .default_deadzone = 10,
+    .key_width = 0,
+    .header =
+        "; handheld input mapping. A GBA button is active when any listed\n"
+        "; source is pressed. Per-device overrides live in [mapping.<guid>],\n"
+        "; keyed by SDL joystick GUID so each controller keeps its own layout.\n"
+        "; [gamepads] lists previously used pads (guid = display name).\n\n",
+    .upgrade_markers = nullptr};
+
 }  // namespace tesselui
 
 using namespace tesselui;
@@ -549,6 +570,7 @@ void tui_pad_binds_sibling_path(const char* base_path, const char* file_name, ch
 TUI_PAD_FAMILY_DEFS(tui_psx_pad_binds, kPsxPadSpec)
 TUI_PAD_FAMILY_DEFS(tui_snes_pad_binds, kSnesPadSpec)
 TUI_PAD_FAMILY_DEFS(tui_n64_pad_binds, kN64PadSpec)
+TUI_PAD_FAMILY_DEFS(tui_gba_pad_binds, kGbaPadSpec)
 #undef TUI_PAD_FAMILY_DEFS
 
 void tui_psx_pad_binds_label(const char* path, const char* guid, int button, char* out, int size) {
@@ -556,6 +578,9 @@ void tui_psx_pad_binds_label(const char* path, const char* guid, int button, cha
 }
 void tui_snes_pad_binds_label(const char* path, const char* guid, int button, char* out, int size) {
   tui_pad_binds_label(&kSnesPadSpec, path, guid, button, out, size);
+}
+void tui_gba_pad_binds_label(const char* path, const char* guid, int button, char* out, int size) {
+  tui_pad_binds_label(&kGbaPadSpec, path, guid, button, out, size);
 }
 void tui_n64_pad_binds_source(const char* path, const char* guid, int button, char* out, int size) {
   tui_pad_binds_label(&kN64PadSpec, path, guid, button, out, size);

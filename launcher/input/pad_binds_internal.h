@@ -8,6 +8,7 @@ namespace tesselui {
 extern const PadSpec kPsxPadSpec;
 extern const PadSpec kSnesPadSpec;
 extern const PadSpec kN64PadSpec;
+extern const PadSpec kGbaPadSpec;
 
 }  // namespace tesselui
 

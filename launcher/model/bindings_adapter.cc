@@ -30,3 +30,35 @@ void launcher_binds_set_hotkey(LauncherModel* model, int index, int key, int mod
 }
 
 }  // extern "C"
+
+extern "C" {
+
+void launcher_binds_sync_psx_pad_sources(LauncherModel* model, const LauncherPolledPad* pads, int count) {
+  if (!model) return;
+  tesselui::bindings_sync_psx_ports(&model->binds, &model->settings, console_code(model), pads, count);
+  launcher_binds_hydrate_psx_pad_names(model);
+}
+
+void launcher_binds_hydrate_snes_pad_names(LauncherModel* model, const LauncherPolledPad* pads, int count) {
+  if (model) tesselui::bindings_follow_snes_pads(&model->binds, &model->settings, console_code(model), pads, count);
+}
+
+void launcher_binds_prepare_psx_launch(LauncherModel* model, const LauncherPolledPad* pads, int count) {
+  if (!model) return;
+  tesselui::bindings_prepare_psx_launch(&model->binds, &model->settings, console_code(model), pads, count);
+  launcher_binds_hydrate_psx_pad_names(model);
+}
+
+int launcher_binds_capture_pad_button(LauncherModel* model, int player, int input, const LauncherPolledPad* pad,
+                                      int sdl_button) {
+  if (!model) return 0;
+  return tesselui::bindings_capture_pad(&model->binds, &model->settings, console_code(model), player, input, pad,
+                                        sdl_button);
+}
+
+void launcher_binds_pad_text(const LauncherModel* model, int player, int input, char* out, int size) {
+  if (out && size > 0) out[0] = '\0';
+  if (model) tesselui::bindings_pad_text(&model->binds, console_code(model), player, input, out, size);
+}
+
+}  // extern "C"

@@ -1,5 +1,7 @@
 #include "model/page_layout.h"
 
+#include <algorithm>
+
 namespace tesselui {
 
 int page_columns(float avail, float min_width, float gap, int max_columns) {
@@ -28,6 +30,14 @@ int page_wrap(const float* widths, int count, float avail, float gap, int* lines
     lines[i] = line;
   }
   return count > 0 ? line + 1 : 0;
+}
+
+PictureFit page_picture_fit(float pic_w, float pic_h, float avail_w, float room, float max_h, float min_h) {
+  const float h = std::min(room, max_h);
+  if (!(pic_w > 0) || !(pic_h > 0) || !(avail_w > 0) || !(h > 0) || h < min_h) return {0, 0};
+  const float scale = std::min(avail_w / pic_w, h / pic_h);
+  if (pic_h * scale < min_h) return {0, 0};  // a wide picture in a narrow panel
+  return {pic_w * scale, pic_h * scale};
 }
 
 }  // namespace tesselui

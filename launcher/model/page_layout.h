@@ -28,4 +28,14 @@ RowFit page_row_fit(float avail, float label_width, float label_text, float gap,
 // takes is written to lines[i]; returns the number of lines.
 int page_wrap(const float* widths, int count, float avail, float gap, int* lines);
 
+// A picture of pic_w by pic_h in a free area of the page: scaled, keeping
+// its shape, to at most avail_w wide and room high (never taller than
+// max_h). Below min_h it would be too small to tell, and it is left out
+// (0 by 0), as it is without a picture.
+struct PictureFit {
+  float width;
+  float height;
+};
+PictureFit page_picture_fit(float pic_w, float pic_h, float avail_w, float room, float max_h, float min_h);
+
 }  // namespace tesselui

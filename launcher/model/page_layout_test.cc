@@ -55,5 +55,25 @@ TEST(PageLayout, ButtonsWrapWhereTheRowIsFull) {
   EXPECT_EQ(page_wrap(widths, 0, 100, 8, nullptr), 0);
 }
 
+TEST(PageLayout, PictureFitsTheFreeArea) {
+  const struct {
+    float avail_w, room, max_h;
+    float want_w, want_h;
+  } cases[] = {
+      {400, 300, 100, 200, 100},  // the cap, not the room
+      {400, 60, 100, 120, 60},    // the free height
+      {100, 300, 100, 100, 50},   // the panel's width
+      {400, 40, 100, 0, 0},       // too little room: left out
+      {60, 300, 100, 0, 0},       // too narrow: 30 high
+      {400, -20, 100, 0, 0},      // no free area
+  };
+  for (const auto& c : cases) {
+    const PictureFit f = page_picture_fit(200, 100, c.avail_w, c.room, c.max_h, 48);
+    EXPECT_FLOAT_EQ(f.width, c.want_w) << c.avail_w << " " << c.room;
+    EXPECT_FLOAT_EQ(f.height, c.want_h) << c.avail_w << " " << c.room;
+  }
+  EXPECT_EQ(page_picture_fit(0, 0, 400, 300, 100, 48).height, 0) << "no picture";
+}
+
 }  // namespace
 }  // namespace tesselui

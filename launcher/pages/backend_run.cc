@@ -21,6 +21,7 @@
 #include "runtime_ui/imgui_compat.h"
 #include "runtime_ui/launcher_theme_imgui.h"
 #include "tesselui/emoji.h"
+#include "tesselui/launcher_binds.h"
 #include "tesselui/launcher_window.h"
 #include "tesselui/moderation.h"
 
@@ -170,6 +171,8 @@ struct LauncherWindow {
   char shown_job_result[256] = "";
   ImGuiContext* imgui = nullptr;       // the launcher's own context
   ImGuiContext* host_imgui = nullptr;  // the host's, current again on closing
+  LauncherPolledPad pads[8] = {};      // the pads polled this frame
+  int pad_count = 0;
 };
 
 void open_imgui(LauncherWindow& w) {
@@ -302,6 +305,9 @@ void refresh_metrics_and_fonts(LauncherWindow& w) {
 void step_model(LauncherWindow& w) {
   if (w.job.active) return;
   launcher_input_poll(w.model, 8);
+  w.pad_count = launcher_input_pads(w.pads, 8);
+  launcher_binds_sync_psx_pad_sources(w.model, w.pads, w.pad_count);
+  launcher_binds_hydrate_snes_pad_names(w.model, w.pads, w.pad_count);
   launcher_model_quality_track(w.model);
   launcher_model_poll_prepare_disc(w.model);
 }
@@ -408,6 +414,7 @@ void present(LauncherWindow& w) {
 
 void close_imgui(LauncherWindow& w) {
   launcher_boot_timing_mark("tui:action_requested");
+  w.pad_count = launcher_input_pads(w.pads, 8);  // the pads as the game will find them
   launcher_input_shutdown();
   launcher_boot_timing_mark("tui:input_closed");
   free_textures(w.ui);
@@ -457,6 +464,8 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
   }
 
   if (platform->quit && model->action == LAUNCHER_ACTION_NONE) mod_close_without_action(model);
+  if (model->action == LAUNCHER_ACTION_PLAY || model->action == LAUNCHER_ACTION_RELAUNCH)
+    launcher_binds_prepare_psx_launch(model, w.pads, w.pad_count);
   mod_job_join(w.job);
   return model->action;
 }

@@ -20,8 +20,26 @@ bool is_modifier(SDL_Keycode k) {
          k == SDLK_RALT || k == SDLK_LGUI || k == SDLK_RGUI;
 }
 
-void bind_pad_button(LauncherModel* m, int button) {
+LauncherPolledPad describe(SDL_GameController* pad) {
+  LauncherPolledPad d;
+  std::memset(&d, 0, sizeof d);
+  SDL_Joystick* joy = pad ? SDL_GameControllerGetJoystick(pad) : nullptr;
+  if (!joy) return d;
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joy), d.guid, sizeof d.guid);
+  const char* name = SDL_GameControllerName(pad);
+  std::snprintf(d.name, sizeof d.name, "%s", name ? name : "");
+  return d;
+}
+
+// The button goes into the pressed pad's profile where the console keeps
+// pad profiles; elsewhere it is only shown for this session.
+void bind_pad_button(LauncherModel* m, SDL_GameController* pad, int button) {
   const int player = launcher_model_player(m), index = launcher_model_capture_index(m);
+  const LauncherPolledPad d = describe(pad);
+  if (launcher_binds_capture_pad_button(m, player, index, &d, button)) {
+    launcher_model_cancel_capture(m);
+    return;
+  }
   if (player >= 0 && player < LAUNCHER_MODEL_PLAYERS && index >= 0 && index < TESSELUI_KEYBINDS_BUTTONS) {
     const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
     std::snprintf(g_pad_text[player][index], sizeof g_pad_text[player][index], "%s", name ? name : "?");
@@ -48,7 +66,7 @@ int launcher_input_poll(LauncherModel* m, int max_pads) {
       if (!g_pads[i]) continue;
       for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
         if (SDL_GameControllerGetButton(g_pads[i], static_cast<SDL_GameControllerButton>(b))) {
-          bind_pad_button(m, b);
+          bind_pad_button(m, g_pads[i], b);
           return open;
         }
     }
@@ -71,7 +89,7 @@ void launcher_capture_event(LauncherModel* m, const SDL_Event& e) {
     return;
   }
   if (e.type == SDL_CONTROLLERBUTTONDOWN && kind == LAUNCHER_CAPTURE_PAD) {
-    bind_pad_button(m, e.cbutton.button);
+    bind_pad_button(m, SDL_GameControllerFromInstanceID(e.cbutton.which), e.cbutton.button);
     return;
   }
   if (e.type != SDL_KEYDOWN || e.key.repeat) return;
@@ -88,7 +106,21 @@ void launcher_capture_event(LauncherModel* m, const SDL_Event& e) {
   }
 }
 
-const char* launcher_pad_binding_text(int player, int index) {
+int launcher_input_pads(LauncherPolledPad* out, int max) {
+  int n = 0;
+  for (SDL_GameController* p : g_pads)
+    if (p && out && n < max) out[n++] = describe(p);
+  return n;
+}
+
+const char* launcher_pad_binding_text(const LauncherModel* m, int player, int index) {
+  static char text[56];
+  char source[48];
+  launcher_binds_pad_text(m, player, index, source, sizeof source);
+  if (source[0]) {
+    std::snprintf(text, sizeof text, "Pad: %s", source);
+    return text;
+  }
   if (player < 0 || player >= LAUNCHER_MODEL_PLAYERS || index < 0 || index >= TESSELUI_KEYBINDS_BUTTONS) return "";
   return g_pad_text[player][index];
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "tesselui/launcher_binds.h"
 #include "tesselui/launcher_model.h"
 
 namespace tesselui {
@@ -17,8 +18,12 @@ void launcher_input_shutdown();
 // key binds a key or hotkey capture; a pad button binds a pad capture.
 void launcher_capture_event(LauncherModel* model, const SDL_Event& e);
 
-// The text shown for the pad button a player's input is bound to in this
-// session ("" when none was captured).
-const char* launcher_pad_binding_text(int player, int index);
+// The open pads in slot order, at most max; returns how many were written.
+int launcher_input_pads(LauncherPolledPad* out, int max);
+
+// The text shown for the pad button a player's input is bound to: the
+// player's pad profile where the console keeps pad profiles, else what was
+// captured in this session ("" when none).
+const char* launcher_pad_binding_text(const LauncherModel* model, int player, int index);
 
 }  // namespace tesselui

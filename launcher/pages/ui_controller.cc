@@ -47,11 +47,27 @@ void capture_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::EndPopup();
 }
 
+// The console's pad picture in the free corner right of the player row, as
+// tall as that row and the space under it: drawn beside the items, never
+// over them or in their place, and left out where it would be too small.
+void pad_picture(const LauncherTexture& pad, ImVec2 top, float left, float bottom) {
+  if (!pad.id) return;
+  const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+  const float height = bottom - top.y - ImGui::GetStyle().ItemSpacing.y;
+  const PictureFit fit = page_picture_fit(static_cast<float>(pad.width), static_cast<float>(pad.height), right - left,
+                                          height, height, 32.0f);
+  if (fit.height <= 0) return;
+  const ImVec2 a(right - fit.width, top.y + (height - fit.height) * 0.5f);
+  ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pad.id)), a,
+                                       ImVec2(a.x + fit.width, a.y + fit.height));
+}
+
 }  // namespace
 
-void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
+void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   const int players = m->binds.bind_player_count > 0 ? m->binds.bind_player_count : 2;
   const int player = launcher_model_player(m) < players ? launcher_model_player(m) : 0;
+  const ImVec2 row_top = ImGui::GetCursorScreenPos();
   for (int p = 0; p < players; ++p) {
     char label[24];
     std::snprintf(label, sizeof label, "Player %d", p + 1);
@@ -70,8 +86,10 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     if (ImGui::Button(launcher_model_input_source_label(m, player), ImVec2(140, 0)))
       launcher_model_cycle_input_source(m, player);
   }
+  const float row_end = ImGui::GetItemRectMax().x;
   ImGui::NewLine();
   ImGui::Spacing();
+  pad_picture(ui.pad, row_top, row_end + theme.space_l, ImGui::GetCursorScreenPos().y);
 
   const ImGuiStyle& st = ImGui::GetStyle();
   const float gap = st.ItemSpacing.x;
@@ -85,7 +103,7 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     ++shown;
     name_w = std::max(name_w, ImGui::CalcTextSize(launcher_model_input_name(m, i)).x);
     key_w = std::max(key_w, ImGui::CalcTextSize(launcher_model_input_key_text(m, player, i)).x);
-    pad_w = std::max(pad_w, ImGui::CalcTextSize(launcher_pad_binding_text(player, i)).x);
+    pad_w = std::max(pad_w, ImGui::CalcTextSize(launcher_pad_binding_text(m, player, i)).x);
   }
   for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
     hk_name_w = std::max(hk_name_w, ImGui::CalcTextSize(kHotkeyNames[i]).x);
@@ -131,7 +149,7 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     }
     note_button(key);
     ImGui::SameLine();
-    const char* pad = launcher_pad_binding_text(player, i);
+    const char* pad = launcher_pad_binding_text(m, player, i);
     if (ImGui::Button(*pad ? pad : "Pad: default", ImVec2(-FLT_MIN, 0))) {
       launcher_model_set_player(m, player);
       launcher_model_begin_pad_capture(m, i);

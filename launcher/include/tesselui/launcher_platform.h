@@ -39,7 +39,10 @@ void launcher_platform_set_quit_sdl(int quit_sdl);
 
 /* Scripted input driver. LNG_SCRIPT holds up to 64 commands separated by
  * ";": view:NAME, player:N, capbtn:N, caphk:N, size:WxH, click:X,Y,
- * key:NAME, text:TEXT, wait:N, shot:PATH, quit. One runs per frame. */
+ * key:NAME, text:TEXT, wait:N, shot:PATH, quit. One runs per frame.
+ * cappad:N waits for a pad button for input N; pad:add plugs in a virtual
+ * game controller and pad:press:NAME holds its button NAME ("a",
+ * "leftshoulder") until the next command runs. */
 void launcher_debug_init(void);
 int launcher_debug_active(void);
 /* After a frame is drawn, before it is shown; model must not be null. */

@@ -1,6 +1,6 @@
 /* Per-controller gamepad profiles ("input.ini"): one base mapping of console
  * buttons to SDL game-controller inputs plus up to 16 per-pad overrides keyed
- * by SDL joystick GUID, for the PSX, SNES and N64 front ends.
+ * by SDL joystick GUID, for the PSX, SNES, N64 and GBA front ends.
  *
  * One generic engine (tui_pad_binds_*) is driven by a constant PadSpec per
  * console; the per-console families pass their spec. Each store is process
@@ -80,10 +80,13 @@ void tui_pad_binds_sibling_path(const char* base_path, const char* file_name, ch
 TUI_PAD_BINDS_FAMILY(tui_psx_pad_binds)
 TUI_PAD_BINDS_FAMILY(tui_snes_pad_binds)
 TUI_PAD_BINDS_FAMILY(tui_n64_pad_binds)
+TUI_PAD_BINDS_FAMILY(tui_gba_pad_binds)
 #undef TUI_PAD_BINDS_FAMILY
 
 void tui_psx_pad_binds_label(const char* path, const char* guid, int button, char* out, int size);
 void tui_snes_pad_binds_label(const char* path, const char* guid, int button, char* out, int size);
+/* GBA keys: up, down, left, right, a, b, l, r, start, select. */
+void tui_gba_pad_binds_label(const char* path, const char* guid, int button, char* out, int size);
 void tui_n64_pad_binds_source(const char* path, const char* guid, int button, char* out, int size);
 
 /* SDL name of an older source word (dpadup, l1, rb, ...), or null. */
