@@ -310,21 +310,26 @@ TEST(BrowserKeyRepeat, PressesAndRepeats) {
   k.start(&second);
   EXPECT_FALSE(k.pressed(3, true, false, 0.016f));
 
-  // A browser closed by a key and another opened at the same address by the
-  // next press of that key: the frame gap makes it new.
+  // A browser closed by Esc and another opened at the same address by Enter:
+  // the frame gap makes it new, so the Enter that opened it chooses nothing.
   BrowserKeyRepeat f;
+  const int enter = 4, esc = 5;
   f.start(&first, 10);
-  EXPECT_TRUE(f.pressed(4, true, false, 0.016f)) << "chooses: the browser closes";
+  EXPECT_FALSE(f.pressed(enter, false, false, 0.016f));
+  EXPECT_FALSE(f.pressed(esc, false, false, 0.016f));
+  f.end_frame();
+  f.start(&first, 11);
+  EXPECT_FALSE(f.pressed(enter, false, false, 0.016f));
+  EXPECT_TRUE(f.pressed(esc, true, false, 0.016f)) << "cancels: the browser closes";
   f.end_frame();
   f.start(&first, 40);
-  EXPECT_FALSE(f.pressed(4, true, false, 0.016f)) << "the press that opened the next one";
+  EXPECT_FALSE(f.pressed(enter, true, false, 0.016f)) << "the press that opened the next one";
   f.end_frame();
   f.start(&first, 41);
-  EXPECT_FALSE(f.pressed(4, true, false, 0.016f));
-  EXPECT_FALSE(f.pressed(4, false, false, 0.016f));
+  EXPECT_FALSE(f.pressed(enter, false, false, 0.016f));
   f.end_frame();
   f.start(&first, 42);
-  EXPECT_TRUE(f.pressed(4, true, false, 0.016f)) << "pressed again";
+  EXPECT_TRUE(f.pressed(enter, true, false, 0.016f)) << "pressed again";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/file_choice.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/page_layout.h"
