@@ -17,8 +17,8 @@
 #include "diagnosis.h"
 #include "failure_view.h"
 #include "file_browser.h"
-#include "file_browser_view.h"
 #include "hand_off.h"
+#include "runtime_ui/file_browser_view.h"
 #include "runtime_ui/imgui_compat.h"
 #include "tesselui/capture.h"
 #include "workers.h"
@@ -38,15 +38,15 @@ struct Picker {
   const char* const* patterns;
   const char* description;
   // The in-window browser's filter and the folders it prefers to start in.
-  BrowserFilter filter;
+  AssetFilter filter;
   const char* emulation_folder;
 };
 const char* const kRomPatterns[] = {"*.gba", "*.agb", "*.bin"};
 const char* const kBiosPatterns[] = {"*.bin", "*.rom"};
 const Picker kRomPicker = {"Select Thornvale (USA)", 3, kRomPatterns, "Game Boy Advance ROM",
-                           BrowserFilter::kGbaFiles, "Emulation/roms/gba"};
+                           kGbaFiles, "Emulation/roms/gba"};
 const Picker kBiosPicker = {"Select your Game Boy Advance BIOS (gba_bios.bin)", 2, kBiosPatterns,
-                            "Game Boy Advance BIOS", BrowserFilter::kBiosFiles, "Emulation/bios"};
+                            "Game Boy Advance BIOS", kBiosFiles, "Emulation/bios"};
 
 enum class Screen { kChoose, kSearching, kBuilding, kBuilt };
 
@@ -204,9 +204,9 @@ bool draw_asset_row(const char* label, std::string& path, AssetCheck& check, con
 
 void open_browser(Window& w, bool bios) {
   const Picker& picker = bios ? kBiosPicker : kRomPicker;
-  std::vector<BrowserPlace> places = default_browser_places();
-  const std::string start = browser_start_among(bios ? w.assets.bios : w.assets.rom, places, picker.emulation_folder);
-  w.browser = std::make_unique<FileBrowser>(start, picker.filter, std::move(places));
+  std::vector<BrowserPlace> places = tesselui::default_browser_places(asset_emulation_folders());
+  const std::string start = tesselui::browser_start_among(bios ? w.assets.bios : w.assets.rom, places, picker.emulation_folder);
+  w.browser = std::make_unique<FileBrowser>(start, asset_filters(), picker.filter, std::move(places));
   w.browsing_bios = bios;
 }
 
@@ -214,7 +214,7 @@ void open_browser(Window& w, bool bios) {
 // as one from the system dialog.
 void draw_browsing(Window& w) {
   const bool bios = w.browsing_bios;
-  const BrowserResult r = draw_file_browser(*w.browser, (bios ? kBiosPicker : kRomPicker).title);
+  const BrowserResult r = tesselui::draw_file_browser(*w.browser, (bios ? kBiosPicker : kRomPicker).title);
   if (r.kind == BrowserResult::kNone) return;
   if (r.kind == BrowserResult::kPicked) {
     std::string& path = bios ? w.assets.bios : w.assets.rom;

@@ -39,7 +39,7 @@ if(TARGET builder_window_test)
   add_dependencies(builder_window_test ThornvaleBuilder-synthetic)
 endif()
 thv_add_test(builder_extras_test
-  SOURCES diagnosis_test.cc file_browser_test.cc json_report_test.cc failure_view_test.cc
+  SOURCES diagnosis_test.cc json_report_test.cc failure_view_test.cc
   LIBS builder_app builder_extras builder_spec_synthetic thv_synthetic)
 # The search's likely files and ZIP archives, with real archives made by
 # minizip (not in the Windows build, which reads no ZIP archives).

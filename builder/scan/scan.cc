@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/file_browser.h"
 #include "core/game_spec.h"
 #include "core/paths.h"
 #include "core/platform.h"
@@ -150,17 +151,8 @@ void add_if_dir(std::vector<std::string>& list, const std::string& folder) {
   if (fs::is_directory(u8_path(folder), ec) && !ec) list.push_back(folder);
 }
 
-std::vector<std::string> default_media_bases() {
-  std::vector<std::string> bases;
-  const auto user = platform::get_env("USER");
-  const bool has_user = user && !user->empty();
-  if (has_user) bases.push_back("/run/media/" + *user);
-  bases.push_back("/run/media");
-  if (has_user) bases.push_back("/media/" + *user);
-  bases.push_back("/media");
-  bases.push_back("/mnt");
-  return bases;
-}
+// The same bases as the in-window browser's quick places.
+std::vector<std::string> default_media_bases() { return tesselui::removable_media_bases(); }
 
 std::vector<std::string> search_roots_for(const std::string& home, const std::vector<std::string>& media_bases) {
   std::vector<std::string> roots;

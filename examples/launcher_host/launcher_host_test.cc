@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -380,6 +381,46 @@ TEST_F(LauncherHost, NetplayIsReachedFromHomeByKeysAlone) {
     EXPECT_GT(picture(shot(file)).colours, 20u) << file;
     keep(file);
   }
+}
+
+// A player with only keys on a Steam Deck sized window and no file dialog
+// program (PATH holds neither zenity nor kdialog): "Choose ROM...", where the
+// home page's focus starts without a ROM, opens the built-in browser in the
+// emulation folder; Down and Enter choose the ROM there, the home page comes
+// back and the launcher remembers that ROM when it closes.
+TEST_F(LauncherHost, RomIsChosenInTheBuiltInBrowserByKeysAlone) {
+  const std::string folder = dir_ / "Emulation/roms/gba";
+  thv::testing::make_dirs(folder);
+  thv::testing::make_dirs(dir_ / "Emulation/roms/gba/saves");
+  const std::string rom = folder + "/Thornvale (USA).gba";
+  // A copy: the remembered path is the file's own, links resolved.
+  ASSERT_TRUE(std::filesystem::copy_file(rom_, rom));
+  write_file(folder + "/readme.txt", "not a ROM");
+  const std::string script = kSettle + "size:1280x800;wait:3;key:Return;wait:3;shot:" + shot("browser.png") +
+                             ";key:Down;wait:2;key:Down;wait:2;shot:" + shot("browser_on_rom.png") +
+                             ";key:Return;wait:3;shot:" + shot("browser_rom_chosen.png") + ";quit";
+  const Run r = run(script, {}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_NE(r.proc.err.find("no file dialog program found"), std::string::npos) << r.proc.err;
+  EXPECT_EQ(shown_pages(r.proc.err), "view 0 dialog 0;file browser;view 0 dialog 0;") << r.proc.err;
+  EXPECT_EQ(read_file(dir_ / "launcher_host_rom.cfg"), rom + "\n") << "the chosen ROM, remembered";
+  for (const char* file : {"browser.png", "browser_on_rom.png", "browser_rom_chosen.png"}) {
+    const Picture p = picture(shot(file));
+    EXPECT_EQ(p.width, 1280) << file;
+    EXPECT_GT(p.colours, 20u) << file;
+    keep(file);
+  }
+}
+
+// The file-picker self-test opens no window: with no dialog program it
+// reports no path and the built-in browser the launcher falls back to.
+TEST_F(LauncherHost, PickerSelfTestReportsTheBuiltInFallback) {
+  const Run r = run("quit", {{"TESSEL_UI_PICKER_SELFTEST", "1"}});
+  EXPECT_EQ(r.proc.status, 2) << r.proc.err;
+  EXPECT_NE(r.proc.out.find("[picker-selftest] native_available=1\n[picker-selftest] result=0 path=[]\n"
+                            "[picker-selftest] builtin_fallback=yes\n"),
+            std::string::npos)
+      << r.proc.out;
 }
 
 // The example keeps its settings in launcher_host.ini: a change made in one

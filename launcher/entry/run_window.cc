@@ -35,7 +35,9 @@ int picker_selftest() {
   std::printf("[picker-selftest] native_available=%d\n", 1);
   const char* path = tesselui_open_file_dialog("Select game file", nullptr, 0, nullptr, nullptr);
   std::printf("[picker-selftest] result=%d path=[%s]\n", path ? 1 : 0, path ? path : "");
-  std::printf("[picker-selftest] builtin_fallback=%s\n", "no");
+  // The launcher window falls back to its own file browser when no dialog
+  // can be shown.
+  std::printf("[picker-selftest] builtin_fallback=%s\n", "yes");
   std::fflush(stdout);
   return RECOMP_LAUNCHER_NO_WINDOW;
 }

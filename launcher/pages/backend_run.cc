@@ -169,6 +169,7 @@ struct LauncherWindow {
   bool first_swap = false;
   int shown_view = -1, shown_dialog = -1;  // last reported to the test script
   char shown_job_result[256] = "";
+  bool shown_browser = false;
   ImGuiContext* imgui = nullptr;       // the launcher's own context
   ImGuiContext* host_imgui = nullptr;  // the host's, current again on closing
   LauncherPolledPad pads[8] = {};      // the pads polled this frame
@@ -389,10 +390,13 @@ void script_step(LauncherWindow& w) {
   if (!w.job.active) {
     // For the test script: the page and netplay dialog this frame shows,
     // whenever they change, so a script driven by keys alone can be followed.
-    if (w.script.step && (w.model->view != w.shown_view || w.model->netplay_dialog != w.shown_dialog)) {
+    if (w.script.step && (w.model->view != w.shown_view || w.model->netplay_dialog != w.shown_dialog ||
+                          file_browser_shown(w.model) != w.shown_browser)) {
       w.shown_view = w.model->view;
       w.shown_dialog = w.model->netplay_dialog;
-      std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
+      w.shown_browser = file_browser_shown(w.model);
+      if (w.shown_browser) std::fprintf(stderr, "[dbg] shown: file browser\n");
+      else std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
     }
     // And each setup job's result text when it appears.
     if (w.script.step && std::strcmp(w.model->job_result, w.shown_job_result) != 0) {
@@ -457,6 +461,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
     present(w);
   }
   close_imgui(w);
+  file_browser_window_closed();
   if (w.script.step) {
     // For the test script: every text item that was cut while it ran.
     for (const std::string& item : fit_cut_items()) std::fprintf(stderr, "[dbg] cut text: %s\n", item.c_str());

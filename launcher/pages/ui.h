@@ -83,4 +83,17 @@ const std::vector<std::string>& fit_cut_items();
 void fit_reset();
 void fit_set_view(int view);
 
+// A file choice of the pages (ui_file_browser.cc): the system's open-file
+// dialog, or, when none can be shown (none installed, it failed, or the
+// window is fullscreen), the in-window browser over the following frames.
+// The chosen file reaches the model as the dialog's answer would.
+enum class FileChoiceKind;
+void choose_file(LauncherModel* m, FileChoiceKind kind);
+bool file_browser_shown(const LauncherModel* m);
+// Draws the browser over the whole window when it is shown; true then, and
+// the pages are not drawn.
+bool draw_file_browser_page(LauncherModel* m, const LauncherTheme& theme, float width, float height);
+// Forgets a browser left open when the window closes.
+void file_browser_window_closed();
+
 }  // namespace tesselui

@@ -257,6 +257,12 @@ void draw_preparing(const LauncherTheme& theme, float width, float height, bool 
 }
 
 void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float height, UiContext& ui) {
+  // The in-window file browser takes the whole window and its keys (Esc
+  // cancels it, not the page); the page's focus is placed again after it.
+  if (draw_file_browser_page(m, theme, width, height)) {
+    ui.last_view = -1;
+    return;
+  }
   draw_background(theme, width, height);
   const bool capturing = launcher_model_capture_kind(m) != LAUNCHER_CAPTURE_NONE;
   // Esc / B closes a netplay dialog or leaves the page; a text field being

@@ -6,16 +6,14 @@
 #include <cfloat>
 #include <cstdio>
 
+#include "model/file_choice.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/page_layout.h"
 #include "pages/ui.h"
-#include "tesselui/file_dialog.h"
 
 namespace tesselui {
 namespace {
-
-const char* const kPatchPatterns[] = {"*.ips", "*.ips32", "*.bps"};
 
 void dim_text(const LauncherTheme& theme, const char* text) {
   ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
@@ -74,10 +72,7 @@ void rom_patch_block(LauncherModel* m, const LauncherTheme& theme) {
   if (lines[1] == lines[0]) ImGui::SameLine(0, st.ItemSpacing.x * 3);
   const bool browse = ImGui::Button("Browse...##patch");
   note_button("Browse...##patch");
-  if (browse) {
-    const char* chosen = tesselui_open_file_dialog("Select ROM patch", nullptr, 3, kPatchPatterns, "ROM patches");
-    if (chosen) launcher_model_set_rom_patch(m, chosen);
-  }
+  if (browse) choose_file(m, FileChoiceKind::kRomPatch);
   if (lines[2] == lines[1]) ImGui::SameLine();
   ImGui::BeginDisabled(m->settings.rom_patch_path[0] == '\0');
   if (ImGui::Button("Clear##patch")) launcher_model_clear_rom_patch(m);
@@ -121,10 +116,7 @@ void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
                 m->game && m->game->media_noun && *m->game->media_noun ? m->game->media_noun : "ROM");
   const bool choose_pressed = ImGui::Button(choose);
   note_button(choose);
-  if (choose_pressed) {
-    const char* chosen = tesselui_open_file_dialog(choose, nullptr, 0, nullptr, nullptr);
-    if (chosen) launcher_model_set_rom(m, chosen);
-  }
+  if (choose_pressed) choose_file(m, FileChoiceKind::kRom);
   if (m->game && m->game->offer_rom_patch) rom_patch_block(m, theme);
   if (m->msu1_pending) msu1_block(m, theme);
   ImGui::Spacing();

@@ -7,18 +7,17 @@
 #include <cstdio>
 #include <string>
 
+#include "model/file_choice.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/page_layout.h"
 #include "model/shader_presets.h"
 #include "pages/ui.h"
-#include "tesselui/file_dialog.h"
 
 namespace tesselui {
 namespace {
 
 constexpr float kLabel = 150.0f;
-const char* const kShaderPatterns[] = {"*.glsl", "*.glslp"};
 
 const char* on_off(int v) { return v ? "On" : "Off"; }
 
@@ -69,11 +68,7 @@ void shader_row(LauncherModel* m, const LauncherTheme& theme) {
   int lines[3];
   for (int i = 0; i < 3; ++i) widths[i] = ImGui::CalcTextSize(labels[i], nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x;
   page_wrap(widths, 3, ImGui::GetContentRegionAvail().x, ImGui::GetStyle().ItemSpacing.x, lines);
-  if (ImGui::Button(labels[0])) {
-    const char* chosen =
-        tesselui_open_file_dialog("Select GLSL shader", nullptr, 2, kShaderPatterns, "GLSL shader (.glsl .glslp)");
-    if (chosen) launcher_model_set_shader_path(m, chosen);
-  }
+  if (ImGui::Button(labels[0])) choose_file(m, FileChoiceKind::kShader);
   note_button(labels[0]);
   if (lines[1] == lines[0]) ImGui::SameLine();
   if (ImGui::Button(labels[1])) {

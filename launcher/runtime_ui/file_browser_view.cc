@@ -1,4 +1,4 @@
-#include "file_browser_view.h"
+#include "runtime_ui/file_browser_view.h"
 
 #include <imgui.h>
 
@@ -7,10 +7,8 @@
 
 #include "runtime_ui/imgui_compat.h"
 
-namespace thv::builder {
+namespace tesselui {
 namespace {
-
-namespace imgui_compat = tesselui::imgui_compat;
 
 const ImVec4 kMessageColour(0.95f, 0.55f, 0.45f, 1.0f);
 
@@ -18,7 +16,7 @@ bool key(ImGuiKey k) { return imgui_compat::key_held(k); }
 
 BrowserResult handle_input(FileBrowser& b) {
   static BrowserKeyRepeat presses;
-  presses.start(&b);
+  presses.start(&b, ImGui::GetFrameCount());
   const ImGuiIO& io = ImGui::GetIO();
   BrowserResult r;
   int slot = 0;
@@ -55,7 +53,10 @@ bool row(const std::string& label, bool selected, bool active_pane, float width)
 
 }  // namespace
 
-BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
+BrowserResult draw_file_browser(FileBrowser& b, const char* title, void (*note_item)(const char* label)) {
+  auto note = [note_item](const std::string& label) {
+    if (note_item) note_item(label.c_str());
+  };
   // Every widget here is left out of Dear ImGui's own navigation: the keys
   // belong to the browser's rules.
   imgui_compat::push_no_nav();
@@ -64,11 +65,13 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
   ImGui::TextUnformatted(title);
   ImGui::Spacing();
   ImGui::TextUnformatted("Show:");
-  for (BrowserFilter f : {BrowserFilter::kGbaFiles, BrowserFilter::kBiosFiles, BrowserFilter::kAllFiles}) {
+  for (int f = 0; f < static_cast<int>(b.filters().size()); ++f) {
     ImGui::SameLine();
     const bool on = b.filter() == f;
     if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-    if (ImGui::Button(browser_filter_label(f))) b.set_filter(f);
+    const std::string label = b.filters()[f].label;  // a copy: the click changes the list shown
+    if (ImGui::Button(label.c_str())) b.set_filter(f);
+    note(label);
     if (on) ImGui::PopStyleColor();
   }
   ImGui::TextDisabled("Enter: open   Backspace: up   Tab: filter   Esc: cancel   (gamepad: A, LB, X, B)");
@@ -89,10 +92,12 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
   const std::vector<BrowserPlace>& places = b.places();
   for (int i = 0; i < static_cast<int>(places.size()) && i < rows; ++i) {
     ImGui::PushID(i);
-    if (row(places[i].label, i == b.selected_place(), in_places, places_w)) {
+    const std::string label = places[i].label;  // a copy: activating lists another folder
+    if (row(label, i == b.selected_place(), in_places, places_w)) {
       b.select_place(i);
       result = b.activate();
     }
+    note(label);
     ImGui::PopID();
   }
   ImGui::Dummy(ImVec2(places_w, 0));
@@ -106,10 +111,8 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
     const BrowserEntry& e = entries[i];
     ImGui::PushID(i);
     const std::string label = e.folder ? "[" + e.name + "]" : e.name;
-    if (row(label, i == b.selected(), !in_places, files_w)) {
-      b.select(i);
-      if (ImGui::IsMouseDoubleClicked(0) && result.kind == BrowserResult::kNone) result = b.activate();
-    }
+    const bool clicked = row(label, i == b.selected(), !in_places, files_w);
+    note(label);
     if (!e.folder) {
       const std::string size = format_size(e.size);
       const ImVec2 max = ImGui::GetItemRectMax();
@@ -120,9 +123,17 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
                                           ImGui::GetColorU32(colour), size.c_str());
     }
     ImGui::PopID();
+    // Last: activating lists another folder, and e belongs to this one.
+    if (clicked) {
+      b.select(i);
+      if (ImGui::IsMouseDoubleClicked(0) && result.kind == BrowserResult::kNone) {
+        result = b.activate();
+        break;
+      }
+    }
   }
   const bool nothing = entries.empty() || (entries.size() == 1 && entries[0].name == "..");
-  if (nothing) ImGui::TextDisabled("No %s here.", b.filter() == BrowserFilter::kAllFiles ? "files" : "matching files");
+  if (nothing) ImGui::TextDisabled("No %s here.", b.showing_all_files() ? "files" : "matching files");
   ImGui::Dummy(ImVec2(files_w, 0));
   ImGui::EndGroup();
 
@@ -130,12 +141,15 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title) {
   if (!b.message().empty()) ImGui::TextColored(kMessageColour, "%s", b.message().c_str());
   ImGui::Separator();
   if (ImGui::Button("Open") && result.kind == BrowserResult::kNone) result = b.activate();
+  note("Open");
   ImGui::SameLine();
   if (ImGui::Button("Up one folder") && result.kind == BrowserResult::kNone) result = b.press(BrowserKey::kParent);
+  note("Up one folder");
   ImGui::SameLine();
   if (ImGui::Button("Cancel")) result = {BrowserResult::kCancelled, ""};
+  note("Cancel");
   imgui_compat::pop_no_nav();
   return result;
 }
 
-}  // namespace thv::builder
+}  // namespace tesselui

@@ -1,6 +1,6 @@
 // The in-window file browser's rules on real folders: listing, filters,
 // quick places, keyboard navigation and paging.
-#include "file_browser.h"
+#include "common/file_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,19 @@
 
 #include "testing/test_util.h"
 
-namespace thv::builder {
+namespace tesselui {
 namespace {
 
 namespace fs = std::filesystem;
 using thv::testing::make_dirs;
 using thv::testing::TempDir;
 using thv::testing::write_file;
+
+// The setup window's filters, as it gives them.
+enum { kGbaFiles, kBiosFiles, kAllFiles };
+const std::vector<BrowserFilter> kAssetFilters = {
+    {"GBA files", {".gba", ".agb", ".bin"}}, {"BIOS files", {".bin", ".rom"}}, all_files_filter()};
+const std::vector<std::string> kAssetFolders = {"Emulation/roms/gba", "Emulation/bios"};
 
 std::vector<std::string> names(const FileBrowser& b) {
   std::vector<std::string> out;
@@ -32,13 +38,41 @@ TEST(BrowserFilter, ByExtensionInAnyCase) {
       {"game.gba.zip", false, false, true},       {".hidden.gba", false, false, true}, {"gba", false, false, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(browser_filter_accepts(BrowserFilter::kGbaFiles, c.name), c.gba) << c.name;
-    EXPECT_EQ(browser_filter_accepts(BrowserFilter::kBiosFiles, c.name), c.bios) << c.name;
-    EXPECT_EQ(browser_filter_accepts(BrowserFilter::kAllFiles, c.name), c.all) << c.name;
+    EXPECT_EQ(browser_filter_accepts(kAssetFilters[kGbaFiles], c.name), c.gba) << c.name;
+    EXPECT_EQ(browser_filter_accepts(kAssetFilters[kBiosFiles], c.name), c.bios) << c.name;
+    EXPECT_EQ(browser_filter_accepts(kAssetFilters[kAllFiles], c.name), c.all) << c.name;
   }
-  EXPECT_STREQ(browser_filter_label(BrowserFilter::kGbaFiles), "GBA files");
-  EXPECT_STREQ(browser_filter_label(BrowserFilter::kBiosFiles), "BIOS files");
-  EXPECT_STREQ(browser_filter_label(BrowserFilter::kAllFiles), "All files");
+  EXPECT_EQ(all_files_filter().label, "All files");
+  EXPECT_FALSE(browser_filter_accepts(kAssetFilters[kGbaFiles], "")) << "no name";
+}
+
+// A dialog's patterns become one named filter and all files; a pattern the
+// browser cannot match by extension leaves all files alone.
+TEST(BrowserFilter, FromDialogPatterns) {
+  const struct {
+    std::vector<std::string> patterns;
+    const char* description;
+    std::vector<std::string> labels;
+    std::vector<std::string> first_extensions;
+  } cases[] = {
+      {{"*.ips", "*.IPS32", "*.bps"}, "ROM patches", {"ROM patches", "All files"}, {".ips", ".ips32", ".bps"}},
+      {{"*.glsl", "*.glslp"}, "", {"*.glsl *.glslp", "All files"}, {".glsl", ".glslp"}},
+      {{}, "ROMs", {"All files"}, {}},
+      {{"*"}, "Anything", {"All files"}, {}},
+      {{"*.gba", "rom?.bin"}, "ROM", {"All files"}, {}},
+      {{"*.g*"}, "ROM", {"All files"}, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<BrowserFilter> got = browser_filters_for_patterns(c.patterns, c.description);
+    std::vector<std::string> labels;
+    for (const BrowserFilter& f : got) labels.push_back(f.label);
+    EXPECT_EQ(labels, c.labels) << c.description;
+    EXPECT_EQ(got[0].extensions, c.first_extensions) << c.description;
+    EXPECT_TRUE(got.back().extensions.empty()) << "all files last: " << c.description;
+  }
+  const BrowserFilter patches = browser_filters_for_patterns({"*.ips", "*.bps"}, "ROM patches")[0];
+  EXPECT_TRUE(browser_filter_accepts(patches, "Hack.IPS"));
+  EXPECT_FALSE(browser_filter_accepts(patches, "game.gba"));
 }
 
 TEST(FormatSize, Units) {
@@ -70,28 +104,28 @@ class Browser : public ::testing::Test {
 // Folders first, then files, each by name in any letter case; ".." leads;
 // hidden entries only with all files; links to folders are folders.
 TEST_F(Browser, ListingAndFilters) {
-  FileBrowser b(top(), BrowserFilter::kGbaFiles, {});
+  FileBrowser b(top(), kAssetFilters, kGbaFiles, {});
   EXPECT_EQ(b.folder(), top());
   EXPECT_EQ(names(b), (std::vector<std::string>{"../", "A/", "b/", "link/", "gba_bios.bin", "Y.GBA", "z.gba"}));
   EXPECT_EQ(b.entries()[5].size, 2048u);
   EXPECT_EQ(b.entries()[6].size, 3u);
   EXPECT_EQ(b.selected(), 0);
-  b.set_filter(BrowserFilter::kBiosFiles);
+  b.set_filter(kBiosFiles);
   EXPECT_EQ(names(b), (std::vector<std::string>{"../", "A/", "b/", "link/", "gba_bios.bin"}));
   b.press(BrowserKey::kNextFilter);
-  EXPECT_EQ(b.filter(), BrowserFilter::kAllFiles);
+  EXPECT_EQ(b.filter(), kAllFiles);
   EXPECT_EQ(names(b), (std::vector<std::string>{"../", ".hid/", "A/", "b/", "link/", "gba_bios.bin", "notes.txt",
                                                 "Y.GBA", "z.gba"}));
   b.press(BrowserKey::kNextFilter);
-  EXPECT_EQ(b.filter(), BrowserFilter::kGbaFiles);
+  EXPECT_EQ(b.filter(), kGbaFiles);
   b.press(BrowserKey::kPrevFilter);
-  EXPECT_EQ(b.filter(), BrowserFilter::kAllFiles);
+  EXPECT_EQ(b.filter(), kAllFiles);
 }
 
 // Keys alone: down to a folder, into it, up again to where we were, and a
 // file chosen by its full path; a filter change keeps the selected entry.
 TEST_F(Browser, KeyboardNavigation) {
-  FileBrowser b(top() + "/./", BrowserFilter::kGbaFiles, {});
+  FileBrowser b(top() + "/./", kAssetFilters, kGbaFiles, {});
   EXPECT_EQ(b.folder(), top()) << "made plain";
   EXPECT_EQ(b.press(BrowserKey::kUp).kind, BrowserResult::kNone);
   EXPECT_EQ(b.selected(), 0) << "stops at the top";
@@ -120,7 +154,7 @@ TEST_F(Browser, KeyboardNavigation) {
   EXPECT_EQ(b.entries()[b.selected()].name, "z.gba");
   b.press(BrowserKey::kNextFilter);  // to BIOS files: z.gba is gone
   EXPECT_EQ(b.selected(), 0);
-  b.set_filter(BrowserFilter::kGbaFiles);
+  b.set_filter(kGbaFiles);
   b.press(BrowserKey::kLast);
   const BrowserResult picked = b.press(BrowserKey::kActivate);
   EXPECT_EQ(picked.kind, BrowserResult::kPicked);
@@ -129,14 +163,14 @@ TEST_F(Browser, KeyboardNavigation) {
 }
 
 TEST_F(Browser, RootAndUnreadableFolders) {
-  FileBrowser b("/", BrowserFilter::kAllFiles, {});
+  FileBrowser b("/", kAssetFilters, kAllFiles, {});
   EXPECT_EQ(b.folder(), "/");
   ASSERT_FALSE(b.entries().empty());
   EXPECT_NE(b.entries()[0].name, "..") << "nothing above the root";
   b.press(BrowserKey::kParent);
   EXPECT_EQ(b.folder(), "/");
 
-  FileBrowser c(top(), BrowserFilter::kAllFiles, {});
+  FileBrowser c(top(), kAssetFilters, kAllFiles, {});
   EXPECT_FALSE(c.open_folder(tmp_ / "gone"));
   EXPECT_EQ(c.message(), "Cannot open " + tmp_ / "gone" + ".");
   EXPECT_EQ(c.folder(), top()) << "stays where it was";
@@ -145,7 +179,7 @@ TEST_F(Browser, RootAndUnreadableFolders) {
   EXPECT_EQ(c.message(), "") << "cleared by the next folder";
 
   // A start folder that cannot be listed: the root, with the reason.
-  FileBrowser d(tmp_ / "gone", BrowserFilter::kAllFiles, {});
+  FileBrowser d(tmp_ / "gone", kAssetFilters, kAllFiles, {});
   EXPECT_EQ(d.folder(), "/");
   EXPECT_EQ(d.message(), "Cannot open " + tmp_ / "gone" + ".");
 }
@@ -154,7 +188,7 @@ TEST_F(Browser, RootAndUnreadableFolders) {
 // rows shown.
 TEST_F(Browser, Paging) {
   for (int i = 0; i < 30; ++i) write_file(tmp_ / "many/f" + std::to_string(100 + i) + ".gba", "x");
-  FileBrowser b(tmp_ / "many", BrowserFilter::kGbaFiles, {});
+  FileBrowser b(tmp_ / "many", kAssetFilters, kGbaFiles, {});
   ASSERT_EQ(b.entries().size(), 31u);
   b.set_visible_rows(10);
   b.press(BrowserKey::kPageDown);
@@ -183,7 +217,7 @@ TEST_F(Browser, QuickPlaces) {
   make_dirs(media + "/SD1/Emulation/bios");
   make_dirs(media + "/SD1/Emulation/roms/gba");
   make_dirs(media + "/USB");
-  const std::vector<BrowserPlace> places = browser_places(home, {media, tmp_ / "no-such-base"});
+  const std::vector<BrowserPlace> places = browser_places(home, {media, tmp_ / "no-such-base"}, kAssetFolders);
   std::vector<std::string> got;
   for (const BrowserPlace& p : places) got.push_back(p.label + " = " + p.path);
   EXPECT_EQ(got, (std::vector<std::string>{
@@ -194,10 +228,10 @@ TEST_F(Browser, QuickPlaces) {
                      "SD1 = " + media + "/SD1",
                      "USB = " + media + "/USB",
                  }));
-  EXPECT_TRUE(browser_places("", {}).empty());
+  EXPECT_TRUE(browser_places("", {}, kAssetFolders).empty());
 
   // Left to the places, down one, open it: back in the files, there.
-  FileBrowser b(top(), BrowserFilter::kGbaFiles, places);
+  FileBrowser b(top(), kAssetFilters, kGbaFiles, places);
   b.press(BrowserKey::kLeft);
   EXPECT_EQ(b.pane(), BrowserPane::kPlaces);
   b.press(BrowserKey::kDown);
@@ -221,10 +255,10 @@ TEST_F(Browser, QuickPlaces) {
   EXPECT_EQ(b.selected_place(), 4) << "SD1";
   b.open_folder(top());
   EXPECT_EQ(b.selected_place(), -1) << "no place holds it";
-  FileBrowser in_gba(home + "/Emulation/roms/gba", BrowserFilter::kGbaFiles, places);
+  FileBrowser in_gba(home + "/Emulation/roms/gba", kAssetFilters, kGbaFiles, places);
   EXPECT_EQ(in_gba.selected_place(), 1) << "from the start";
 
-  FileBrowser none(top(), BrowserFilter::kGbaFiles, {});
+  FileBrowser none(top(), kAssetFilters, kGbaFiles, {});
   none.press(BrowserKey::kLeft);
   EXPECT_EQ(none.pane(), BrowserPane::kFiles) << "no places to go to";
 }
@@ -240,7 +274,7 @@ TEST_F(Browser, StartFolder) {
   // From the quick places: the row's emulation folder, else home.
   make_dirs(home + "/Emulation/bios");
   make_dirs(home + "/Emulation/roms/gba");
-  const std::vector<BrowserPlace> places = browser_places(home, {});
+  const std::vector<BrowserPlace> places = browser_places(home, {}, kAssetFolders);
   EXPECT_EQ(browser_start_among("", places, "Emulation/bios"), home + "/Emulation/bios");
   EXPECT_EQ(browser_start_among("", places, "Emulation/roms/gba"), home + "/Emulation/roms/gba");
   EXPECT_EQ(browser_start_among("", places, "Emulation/other"), home);
@@ -264,7 +298,7 @@ TEST(BrowserKeyRepeat, PressesAndRepeats) {
   EXPECT_EQ(presses_while_held(1.0f, 1.0f / 60, false), 1);
 
   // Down when the browser appears: ignored until released and pressed again.
-  const FileBrowser first("/", BrowserFilter::kAllFiles, {}), second("/", BrowserFilter::kAllFiles, {});
+  const FileBrowser first("/", kAssetFilters, kAllFiles, {}), second("/", kAssetFilters, kAllFiles, {});
   BrowserKeyRepeat k;
   k.start(&first);
   EXPECT_FALSE(k.pressed(3, true, false, 0.016f));
@@ -275,7 +309,28 @@ TEST(BrowserKeyRepeat, PressesAndRepeats) {
   k.end_frame();
   k.start(&second);
   EXPECT_FALSE(k.pressed(3, true, false, 0.016f));
+
+  // A browser closed by Esc and another opened at the same address by Enter:
+  // the frame gap makes it new, so the Enter that opened it chooses nothing.
+  BrowserKeyRepeat f;
+  const int enter = 4, esc = 5;
+  f.start(&first, 10);
+  EXPECT_FALSE(f.pressed(enter, false, false, 0.016f));
+  EXPECT_FALSE(f.pressed(esc, false, false, 0.016f));
+  f.end_frame();
+  f.start(&first, 11);
+  EXPECT_FALSE(f.pressed(enter, false, false, 0.016f));
+  EXPECT_TRUE(f.pressed(esc, true, false, 0.016f)) << "cancels: the browser closes";
+  f.end_frame();
+  f.start(&first, 40);
+  EXPECT_FALSE(f.pressed(enter, true, false, 0.016f)) << "the press that opened the next one";
+  f.end_frame();
+  f.start(&first, 41);
+  EXPECT_FALSE(f.pressed(enter, false, false, 0.016f));
+  f.end_frame();
+  f.start(&first, 42);
+  EXPECT_TRUE(f.pressed(enter, true, false, 0.016f)) << "pressed again";
 }
 
 }  // namespace
-}  // namespace thv::builder
+}  // namespace tesselui
