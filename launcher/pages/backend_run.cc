@@ -4,9 +4,11 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "common/file_io.h"
 #include "emoji/emoji_font.h"
@@ -58,8 +60,46 @@ struct FontFile {
   }
 };
 
+// The CJK collection is large (19 MiB, half a second to read on a busy
+// machine): it is read on a worker thread the first time a text needs it,
+// and the atlas is rebuilt once it is in. The window never waits for it;
+// those characters show a few frames later.
+struct BackgroundFontFile {
+  FontFile file;
+  std::thread worker;
+  std::atomic<bool> done{false};
+  bool started = false;
+
+  BackgroundFontFile() = default;
+  BackgroundFontFile(const BackgroundFontFile&) = delete;
+  BackgroundFontFile& operator=(const BackgroundFontFile&) = delete;
+  ~BackgroundFontFile() {
+    if (worker.joinable()) worker.join();
+  }
+  // True when the bytes are in; the first call starts reading them.
+  bool ready() {
+    if (!started) {
+      started = true;
+      worker = std::thread([this] {
+        file.load();
+        done = true;
+      });
+    }
+    if (!done) return false;
+    if (worker.joinable()) worker.join();
+    return !file.bytes.empty();
+  }
+  // True once, when the reading has finished since the atlas was built.
+  bool arrived() {
+    if (!done || !worker.joinable()) return false;
+    worker.join();
+    return true;
+  }
+};
+
 struct Fonts {
-  FontFile main, cjk, symbols, emoji;
+  FontFile main, symbols, emoji;
+  BackgroundFontFile cjk;
   GlyphSet glyphs;                     // every text the window shows
   GlyphSet title_glyphs{false};        // the header's title
   ImVector<ImWchar> ranges, title_ranges;  // alive while the atlas is
@@ -81,8 +121,8 @@ ImFont* add_font(ImGuiIO& io, FontFile& file, float px, ImFontConfig cfg, const 
 // size x scale and shrunk back by FontGlobalScale.
 // Only the characters of the texts at hand are rasterised (four times, with
 // two-by-two oversampling): Lato first; the CJK collection's Japanese face
-// (read only when a text needs it) and the symbols fill in what Lato lacks,
-// since a merged font never replaces a glyph already there.
+// (once a text needs it and the worker has read it) and the symbols fill in
+// what Lato lacks, since a merged font never replaces a glyph already there.
 void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContext& ui) {
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
@@ -94,10 +134,11 @@ void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContex
   const float px = theme.font_size * scale;
   ImFont* main = add_font(io, fonts.main, px, cfg, fonts.ranges);
   if (main) {
+    for (ImWchar c : kInvisibleCharacters) io.Fonts->AddCustomRectFontGlyph(main, c, 1, 1, 0.0f);
     ImFontConfig merge = cfg;
     merge.MergeMode = true;
     merge.PixelSnapH = true;
-    if (fonts.glyphs.needs_cjk()) add_font(io, fonts.cjk, px, merge, fonts.ranges);
+    if (fonts.glyphs.needs_cjk() && fonts.cjk.ready()) add_font(io, fonts.cjk.file, px, merge, fonts.ranges);
     add_font(io, fonts.symbols, px, merge, fonts.ranges);
     add_font(io, fonts.emoji, px, merge, fonts.ranges);
     // The title is large enough to need no oversampling.
@@ -105,9 +146,9 @@ void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContex
     title.OversampleH = title.OversampleV = 1;
     const float title_px = theme.aux_size_large * scale;
     ui.title_font = add_font(io, fonts.main, title_px, title, fonts.title_ranges);
-    if (ui.title_font && fonts.title_glyphs.needs_cjk()) {
+    if (ui.title_font && fonts.title_glyphs.needs_cjk() && fonts.cjk.ready()) {
       title.MergeMode = true;
-      add_font(io, fonts.cjk, title_px, title, fonts.title_ranges);
+      add_font(io, fonts.cjk.file, title_px, title, fonts.title_ranges);
     }
   } else {
     ImFontConfig def;
@@ -227,7 +268,7 @@ void load_assets(LauncherWindow& w) {
   w.ui.window_title = SDL_GetWindowTitle(w.platform->window);
   launcher_boot_timing_mark("tui:textures_loaded");
   w.fonts.main.path = asset_path("assets/fonts/LatoLatin-Regular.ttf");
-  w.fonts.cjk.path = asset_path("assets/fonts/NotoSansCJK-Regular.ttc");
+  w.fonts.cjk.file.path = asset_path("assets/fonts/NotoSansCJK-Regular.ttc");
   w.fonts.symbols.path = asset_path("assets/fonts/NotoSansSymbols2-Regular.ttf");
   w.fonts.emoji.path = asset_path("assets/fonts/OpenMoji-black-glyf.ttf");
   // The colour emoji font goes with the launcher's assets when they have it.
@@ -330,7 +371,10 @@ void refresh_metrics_and_fonts(LauncherWindow& w) {
   // Texts that turned up since the last frame (typed names, lobby lists,
   // file names) bring their characters into the atlas.
   glyphs_add_model_texts(w.fonts.glyphs, w.model);
-  if (p->ui_scale == w.fonts.built_scale && !w.fonts.glyphs.rebuild_due()) return;
+  const bool cjk_arrived = w.fonts.cjk.arrived();
+  if (p->ui_scale == w.fonts.built_scale && !w.fonts.glyphs.rebuild_due() && !w.fonts.title_glyphs.rebuild_due() &&
+      !cjk_arrived)
+    return;
   apply_scale(w.theme, p->ui_scale > 0 ? p->ui_scale : 1.0f, w.fonts, w.ui);
   if (!w.fonts_marked) {
     w.fonts_marked = true;

@@ -11,9 +11,9 @@ namespace {
 // The launcher's own labels: Latin with its accents, dashes, quotes and
 // bullets, the euro and trade marks, arrows and shapes for key and pad
 // glyphs.
-constexpr uint32_t kLauncherRanges[][2] = {{0x0020, 0x007E}, {0x00A0, 0x017F}, {0x2010, 0x2027},
-                                           {0x20AC, 0x20AC}, {0x2122, 0x2122}, {0x2190, 0x2199},
-                                           {0x25A0, 0x25CF}, {0x2B05, 0x2B0D}};
+constexpr uint32_t kLauncherRanges[][2] = {{0x0020, 0x007E}, {0x00A0, 0x017F}, {0x2010, 0x2022},
+                                           {0x2025, 0x2027}, {0x20AC, 0x20AC}, {0x2122, 0x2122},
+                                           {0x2190, 0x2199}, {0x25A0, 0x25CF}, {0x2B05, 0x2B0D}};
 
 // One code point of UTF-8 at s (n > 0 bytes left); *len the bytes taken. A
 // broken sequence is U+FFFD taking one byte.
@@ -50,6 +50,12 @@ uint32_t decode(const unsigned char* s, size_t n, size_t* len) {
   }
   *len = need + 1;
   return cp;
+}
+
+bool is_invisible(uint32_t cp) {
+  for (ImWchar c : kInvisibleCharacters)
+    if (c == cp) return true;
+  return false;
 }
 
 bool is_cjk(uint32_t cp) {
@@ -95,7 +101,7 @@ bool GlyphSet::add(const char* text, size_t length) {
     i += len;
     // Control characters, U+FFFD (ImGui's own fallback) and characters
     // beyond the 16-bit range never get a glyph of their own.
-    if (cp < 0xA0 || cp >= kCount || cp == 0xFFFD || set_[cp]) continue;
+    if (cp < 0xA0 || cp >= kCount || cp == 0xFFFD || set_[cp] || is_invisible(cp)) continue;
     set_.set(cp);
     added = true;
   }

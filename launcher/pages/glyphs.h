@@ -16,6 +16,12 @@ struct LauncherModel;
 
 namespace tesselui {
 
+// Joiners, variation selectors and other characters that take no room:
+// never in a set; the atlas gives each an empty glyph of no width, so a text
+// holding them (an emoji name drawn as plain text) shows no "?" for them.
+inline constexpr ImWchar kInvisibleCharacters[] = {0x200B, 0x200C, 0x200D, 0x200E, 0x200F,
+                                                   0x2060, 0xFE0E, 0xFE0F, 0xFEFF};
+
 class GlyphSet {
  public:
   // With launcher_texts, starts with the launcher's own characters (Latin,

@@ -54,6 +54,9 @@ TEST(GlyphSet, TextsBringTheirCharacters) {
       {"cut-off sequence", "\xE6\x97", false, {}, {0x65E5 >> 6, 0xFFFD}, false},
       {"stray continuation byte", "a\x97" "b", false, {}, {0x97, 0xFFFD}, false},
       {"C1 control", "\xC2\x85", false, {}, {0x85}, false},
+      // Joiners and selectors take no room and get an empty glyph of their own.
+      {"emoji selector and joiner", "\xE2\x9D\xA4\xEF\xB8\x8F\xE2\x80\x8D", true, {0x2764}, {0xFE0F, 0x200D},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
