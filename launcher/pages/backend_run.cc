@@ -4,13 +4,12 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "common/file_io.h"
+#include "common/mapped_file.h"
 #include "emoji/emoji_font.h"
 #include "model/asset_folders.h"
 #include "model/front_model.h"
@@ -45,61 +44,25 @@ bool file_exists(const std::string& path) {
   return true;
 }
 
-// A font file read once per window: rebuilding the atlas for a new scale
-// or a new character reuses the bytes.
+// A font file mapped once per window: the atlas reads only the parts its
+// glyphs need, and rebuilding it for a new scale or a new character maps
+// nothing again. The CJK collection (19 MiB) thus costs what the few
+// characters drawn from it cost.
 struct FontFile {
   std::string path;
-  std::string bytes;
+  MappedFile map;
   bool tried = false;
   bool load() {
     if (!tried) {
       tried = true;
-      if (read_whole_file(path.c_str(), &bytes) != ReadStatus::kOk) bytes.clear();
+      map.open(path.c_str());
     }
-    return !bytes.empty();
-  }
-};
-
-// The CJK collection is large (19 MiB, half a second to read on a busy
-// machine): it is read on a worker thread the first time a text needs it,
-// and the atlas is rebuilt once it is in. The window never waits for it;
-// those characters show a few frames later.
-struct BackgroundFontFile {
-  FontFile file;
-  std::thread worker;
-  std::atomic<bool> done{false};
-  bool started = false;
-
-  BackgroundFontFile() = default;
-  BackgroundFontFile(const BackgroundFontFile&) = delete;
-  BackgroundFontFile& operator=(const BackgroundFontFile&) = delete;
-  ~BackgroundFontFile() {
-    if (worker.joinable()) worker.join();
-  }
-  // True when the bytes are in; the first call starts reading them.
-  bool ready() {
-    if (!started) {
-      started = true;
-      worker = std::thread([this] {
-        file.load();
-        done = true;
-      });
-    }
-    if (!done) return false;
-    if (worker.joinable()) worker.join();
-    return !file.bytes.empty();
-  }
-  // True once, when the reading has finished since the atlas was built.
-  bool arrived() {
-    if (!done || !worker.joinable()) return false;
-    worker.join();
-    return true;
+    return map.data() != nullptr;
   }
 };
 
 struct Fonts {
-  FontFile main, symbols, emoji;
-  BackgroundFontFile cjk;
+  FontFile main, cjk, symbols, emoji;
   GlyphSet glyphs;                     // every text the window shows
   GlyphSet title_glyphs{false};        // the header's title
   ImVector<ImWchar> ranges, title_ranges;  // alive while the atlas is
@@ -107,12 +70,22 @@ struct Fonts {
   bool announced = false;
 };
 
-// Adds a font from bytes the atlas does not own; null when it has none.
+// Adds a font whose bytes the atlas borrows; null when there are none. Dear
+// ImGui 1.86 copies bytes it does not own, so the atlas is told it owns them
+// and is told otherwise (release_font_files) before it would free them.
 ImFont* add_font(ImGuiIO& io, FontFile& file, float px, ImFontConfig cfg, const ImVector<ImWchar>& ranges) {
   if (!file.load()) return nullptr;
-  cfg.FontDataOwnedByAtlas = false;
-  return io.Fonts->AddFontFromMemoryTTF(file.bytes.data(), static_cast<int>(file.bytes.size()), px, &cfg,
-                                        ranges.Data);
+  cfg.FontDataOwnedByAtlas = true;
+  return io.Fonts->AddFontFromMemoryTTF(const_cast<uint8_t*>(file.map.data()), static_cast<int>(file.map.size()), px,
+                                        &cfg, ranges.Data);
+}
+
+// Takes the mapped bytes back from the atlas before it is cleared or
+// destroyed (Dear ImGui's own default font data stays its own).
+void release_font_files(ImFontAtlas* atlas, const Fonts& fonts) {
+  for (ImFontConfig& c : atlas->ConfigData)
+    for (const FontFile* f : {&fonts.main, &fonts.cjk, &fonts.symbols, &fonts.emoji})
+      if (f->map.data() && c.FontData == f->map.data()) c.FontDataOwnedByAtlas = false;
 }
 
 // Rebuilds the font atlas for the UI scale: text is rasterised at its
@@ -121,10 +94,11 @@ ImFont* add_font(ImGuiIO& io, FontFile& file, float px, ImFontConfig cfg, const 
 // size x scale and shrunk back by FontGlobalScale.
 // Only the characters of the texts at hand are rasterised (four times, with
 // two-by-two oversampling): Lato first; the CJK collection's Japanese face
-// (once a text needs it and the worker has read it) and the symbols fill in
-// what Lato lacks, since a merged font never replaces a glyph already there.
+// (when a text needs it) and the symbols fill in what Lato lacks, since a
+// merged font never replaces a glyph already there.
 void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContext& ui) {
   ImGuiIO& io = ImGui::GetIO();
+  release_font_files(io.Fonts, fonts);
   io.Fonts->Clear();
   fonts.ranges = fonts.glyphs.ranges();
   fonts.title_ranges = fonts.title_glyphs.ranges();
@@ -138,7 +112,7 @@ void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContex
     ImFontConfig merge = cfg;
     merge.MergeMode = true;
     merge.PixelSnapH = true;
-    if (fonts.glyphs.needs_cjk() && fonts.cjk.ready()) add_font(io, fonts.cjk.file, px, merge, fonts.ranges);
+    if (fonts.glyphs.needs_cjk()) add_font(io, fonts.cjk, px, merge, fonts.ranges);
     add_font(io, fonts.symbols, px, merge, fonts.ranges);
     add_font(io, fonts.emoji, px, merge, fonts.ranges);
     // The title is large enough to need no oversampling.
@@ -146,9 +120,9 @@ void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContex
     title.OversampleH = title.OversampleV = 1;
     const float title_px = theme.aux_size_large * scale;
     ui.title_font = add_font(io, fonts.main, title_px, title, fonts.title_ranges);
-    if (ui.title_font && fonts.title_glyphs.needs_cjk() && fonts.cjk.ready()) {
+    if (ui.title_font && fonts.title_glyphs.needs_cjk()) {
       title.MergeMode = true;
-      add_font(io, fonts.cjk.file, title_px, title, fonts.title_ranges);
+      add_font(io, fonts.cjk, title_px, title, fonts.title_ranges);
     }
   } else {
     ImFontConfig def;
@@ -268,7 +242,7 @@ void load_assets(LauncherWindow& w) {
   w.ui.window_title = SDL_GetWindowTitle(w.platform->window);
   launcher_boot_timing_mark("tui:textures_loaded");
   w.fonts.main.path = asset_path("assets/fonts/LatoLatin-Regular.ttf");
-  w.fonts.cjk.file.path = asset_path("assets/fonts/NotoSansCJK-Regular.ttc");
+  w.fonts.cjk.path = asset_path("assets/fonts/NotoSansCJK-Regular.ttc");
   w.fonts.symbols.path = asset_path("assets/fonts/NotoSansSymbols2-Regular.ttf");
   w.fonts.emoji.path = asset_path("assets/fonts/OpenMoji-black-glyf.ttf");
   // The colour emoji font goes with the launcher's assets when they have it.
@@ -371,9 +345,7 @@ void refresh_metrics_and_fonts(LauncherWindow& w) {
   // Texts that turned up since the last frame (typed names, lobby lists,
   // file names) bring their characters into the atlas.
   glyphs_add_model_texts(w.fonts.glyphs, w.model);
-  const bool cjk_arrived = w.fonts.cjk.arrived();
-  if (p->ui_scale == w.fonts.built_scale && !w.fonts.glyphs.rebuild_due() && !w.fonts.title_glyphs.rebuild_due() &&
-      !cjk_arrived)
+  if (p->ui_scale == w.fonts.built_scale && !w.fonts.glyphs.rebuild_due() && !w.fonts.title_glyphs.rebuild_due())
     return;
   apply_scale(w.theme, p->ui_scale > 0 ? p->ui_scale : 1.0f, w.fonts, w.ui);
   if (!w.fonts_marked) {
@@ -504,7 +476,8 @@ void report_missing_glyphs(const LauncherWindow& w) {
   };
   check(w.fonts.glyphs, atlas->Fonts[0]);
   check(w.fonts.title_glyphs, w.ui.title_font);
-  std::fprintf(stderr, "[dbg] glyphs: %zu, missing:%s\n", w.fonts.glyphs.size(), missing.empty() ? " none" : missing.c_str());
+  std::fprintf(stderr, "[dbg] glyphs: %zu, missing:%s\n", w.fonts.glyphs.size(),
+               missing.empty() ? " none" : missing.c_str());
 }
 
 void close_imgui(LauncherWindow& w) {
@@ -517,6 +490,7 @@ void close_imgui(LauncherWindow& w) {
   set_current_glyphs(nullptr);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
+  release_font_files(ImGui::GetIO().Fonts, w.fonts);
   ImGui::DestroyContext(w.imgui);
   ImGui::SetCurrentContext(w.host_imgui);
   launcher_boot_timing_mark("tui:backend_closed");

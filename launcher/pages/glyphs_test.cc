@@ -113,7 +113,8 @@ TEST(GlyphSet, GameRecordAndModelTextsAreGathered) {
   GlyphSet g;
   tesselui::glyphs_add_game_texts(g, &game);
   tesselui::glyphs_add_game_texts(g, nullptr);
-  for (uint32_t cp : {0x3A9u, 0xAC10u, 0xC0ACu, 0x65E5u, 0x8A9Eu, 0x418u, 0x203Bu}) EXPECT_TRUE(g.has(cp)) << std::hex << cp;
+  for (uint32_t cp : {0x3A9u, 0xAC10u, 0xC0ACu, 0x65E5u, 0x8A9Eu, 0x418u, 0x203Bu})
+    EXPECT_TRUE(g.has(cp)) << std::hex << cp;
   EXPECT_TRUE(g.needs_cjk());
   // A count shorter than the list reads no further.
   GlyphSet short_list;
