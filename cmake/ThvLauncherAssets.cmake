@@ -1,9 +1,10 @@
 # The launcher window's assets, found by a program under its own folder
 # ("assets/fonts", "assets/img"). Fonts come from Debian's font packages
-# (fonts-lato, fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji) under the names the launcher
-# asks for; pictures are drawn at build time by thv_gen_launcher_art. One
-# tree is made in the build folder; every program that opens the launcher
-# window gets an "assets" link to it beside its executable.
+# (fonts-lato, fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji)
+# under the names the launcher asks for; pictures are drawn at build time by
+# thv_gen_launcher_art. One tree is made in the build folder; every program
+# that opens the launcher window gets an "assets" link to it beside its
+# executable.
 set(THV_LAUNCHER_ASSETS "${CMAKE_BINARY_DIR}/launcher_assets/assets")
 
 # name in assets/fonts, then the Debian file it comes from. The launcher
