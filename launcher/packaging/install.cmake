@@ -172,6 +172,7 @@ if(THV_BUILD_TESTS)
         THV_FIRST_HOST="${CMAKE_CURRENT_LIST_DIR}/first_host.c"
         THV_STAMP_TOOL="$<TARGET_FILE:tesselui_stamp_assets>"
         THV_DEMO_ROM_SHA1="${THV_DEMO_ROM_SHA1}"
+        THV_PC_REQUIRES="${TESSELUI_PC_REQUIRES}"
         THV_LAUNCHER_HOST="$<TARGET_FILE:launcher_host>"
         THV_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}/installed_host_pictures"
       TIMEOUT 300)
