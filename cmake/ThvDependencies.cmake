@@ -17,3 +17,8 @@ else()
 endif()
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# Colour emoji on Linux (Freetype::Freetype); without it the launcher draws
+# flags from its sheet only.
+if(NOT WIN32)
+  find_package(Freetype)
+endif()

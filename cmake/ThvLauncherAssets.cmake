@@ -1,39 +1,20 @@
 # The launcher window's assets, found by a program under its own folder
 # ("assets/fonts", "assets/img"). Fonts come from Debian's font packages
-# (fonts-lato, fonts-noto-core, fonts-noto-cjk) under the names the launcher
-# asks for; pictures are drawn at build time by thv_gen_launcher_art. One
-# tree is made in the build folder; every program that opens the launcher
-# window gets an "assets" link to it beside its executable.
+# (fonts-lato, fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji)
+# under the names the launcher asks for; pictures are drawn at build time by
+# thv_gen_launcher_art. One tree is made in the build folder; every program
+# that opens the launcher window gets an "assets" link to it beside its
+# executable.
 set(THV_LAUNCHER_ASSETS "${CMAKE_BINARY_DIR}/launcher_assets/assets")
 
-# name in assets/fonts, then the Debian file it comes from
+# name in assets/fonts, then the Debian file it comes from. The launcher
+# reads the whole CJK collection's Japanese face and Noto Color Emoji but
+# rasterises only the characters its texts use, at start-up.
 set(_thv_fonts
   "LatoLatin-Regular.ttf" "/usr/share/fonts/truetype/lato/Lato-Regular.ttf"
-  "NotoSansSymbols2-Regular.ttf" "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf")
-
-# Japanese: the kana and full-width forms the launcher loads, cut out of the
-# CJK collection's first (Japanese) face with fontTools at build time. The
-# whole 19 MiB collection would cost a third of a second at every start.
-set(_thv_cjk "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
-set(_thv_jp_output "")
-find_program(THV_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-if(THV_PYTHON3 AND EXISTS "${_thv_cjk}")
-  execute_process(COMMAND "${THV_PYTHON3}" -c "import fontTools.subset" RESULT_VARIABLE _thv_no_fonttools
-    OUTPUT_QUIET ERROR_QUIET)
-  if(_thv_no_fonttools EQUAL 0)
-    set(_thv_jp_output "${THV_LAUNCHER_ASSETS}/fonts/NotoSansJP-Subset.ttf")
-    add_custom_command(OUTPUT "${_thv_jp_output}"
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${THV_LAUNCHER_ASSETS}/fonts"
-      COMMAND "${THV_PYTHON3}" -m fontTools.subset "${_thv_cjk}" --font-number=0
-              "--unicodes=U+3000-30FF,U+FF01-FF5E" "--output-file=${_thv_jp_output}"
-      DEPENDS "${_thv_cjk}"
-      COMMENT "Cutting the Japanese font subset")
-  endif()
-endif()
-if(NOT _thv_jp_output)
-  message(WARNING "no Japanese launcher font: fonts-noto-cjk and python3-fonttools make it "
-                  "(scripts/install-deps.sh installs them)")
-endif()
+  "NotoSansSymbols2-Regular.ttf" "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf"
+  "NotoSansCJK-Regular.ttc" "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
+  "NotoColorEmoji.ttf" "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
 set(_thv_font_outputs "")
 set(_thv_font_commands "")
 set(THV_LAUNCHER_FONT_SOURCES "")
@@ -63,7 +44,7 @@ add_custom_command(OUTPUT ${_thv_font_outputs} "${THV_LAUNCHER_ASSETS}/fonts/.li
   COMMAND ${CMAKE_COMMAND} -E touch "${THV_LAUNCHER_ASSETS}/fonts/.linked"
   COMMENT "Linking the launcher fonts")
 add_custom_target(thv_launcher_assets ALL
-  DEPENDS ${_thv_picture_outputs} "${THV_LAUNCHER_ASSETS}/fonts/.linked" ${_thv_jp_output})
+  DEPENDS ${_thv_picture_outputs} "${THV_LAUNCHER_ASSETS}/fonts/.linked")
 
 # thv_use_launcher_assets(target): an "assets" link beside the executable.
 function(thv_use_launcher_assets target)
@@ -80,9 +61,5 @@ function(thv_install_launcher_assets destination component)
     list(POP_FRONT _fonts _source _name)
     install(FILES "${_source}" DESTINATION "${destination}/assets/fonts" RENAME "${_name}" COMPONENT ${component})
   endwhile()
-  if(EXISTS "${_thv_cjk}" AND THV_PYTHON3)
-    install(FILES "${THV_LAUNCHER_ASSETS}/fonts/NotoSansJP-Subset.ttf" DESTINATION "${destination}/assets/fonts"
-            COMPONENT ${component} OPTIONAL)
-  endif()
   install(DIRECTORY "${THV_LAUNCHER_ASSETS}/img" DESTINATION "${destination}/assets" COMPONENT ${component})
 endfunction()

@@ -6,7 +6,7 @@ set -euo pipefail
 base=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev
       libsdl2-dev libimgui-dev libstb-dev libgl-dev libminizip-dev
       xvfb xauth xdotool zenity desktop-file-utils libglib2.0-bin nlohmann-json3-dev
-      fonts-lato fonts-noto-core fonts-noto-cjk python3-fonttools
+      fonts-lato fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji libfreetype-dev
       patchelf)  # the release package's toolchain (scripts/package-toolchain.sh)
 bench=(libbenchmark-dev libssl-dev openssl zlib1g-dev hyperfine)
 fuzz=(clang-14 libclang-rt-14-dev)

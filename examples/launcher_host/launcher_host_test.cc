@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -592,5 +593,72 @@ TEST_F(LauncherHost, PadButtonBoundOnTheControlsPageSurvivesARestart) {
   for (const char* f : {"controls_pad_before.png", "controls_pad_after.png", "controls_pad_small.png"}) {
     EXPECT_GT(picture(shot(f)).colours, 20u) << f;
     keep(f);
+    keep(f);
+  }
+}
+
+namespace {
+
+// A UDP port on loopback that is free now.
+int free_udp_port() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  ::close(fd);
+  return port;
+}
+
+// Pixels of an emoji's yellow (a grinning face) inside a box of the picture;
+// the launcher's themes have no such colour of their own.
+int yellow_pixels(const std::string& path, int x0, int y0, int x1, int y1) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+  if (!px) return -1;
+  int count = 0;
+  for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+      const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
+      count += p[0] > 200 && p[1] > 150 && p[2] < 110;
+    }
+  stbi_image_free(px);
+  return count;
+}
+
+}  // namespace
+
+// Every text with its own glyphs, on the Steam Deck's screen: an accented
+// title (once "Pok?mon ?meraude"), the language "日本語" (once "???"), and
+// a player and a lobby named with emoji and kana, drawn in colour in the
+// waiting room. The launcher names each character that no font had.
+TEST_F(LauncherHost, TitleLanguageAndNamesShowTheirGlyphs) {
+  write_file(dir_ / "launcher_host.ini", "[General]\nLanguage = 3\n");
+  const int port = free_udp_port();
+  ASSERT_GT(port, 0);
+  const std::string script = "size:1280x800;" + kSettle + "wait:2;shot:" + shot("glyphs_home.png") +
+                             ";view:settings;wait:3;shot:" + shot("glyphs_settings.png") +
+                             ";view:netplay;np:open:host;np:set:lan_only=1;np:set:host_ip=127.0.0.1;np:set:host_port=" +
+                             std::to_string(port) +
+                             ";np:set:lobby_name=Caf\xC3\xA9 \xF0\x9F\x8E\xAE;np:press:create;wait:30;shot:" +
+                             shot("glyphs_lobby.png") + ";quit";
+  const Run r = run(script,
+                    {{"LAUNCHER_HOST_TITLE", "Pok\xC3\xA9mon \xC3\x89meraude"},
+                     {"LAUNCHER_HOST_PLAYER", "Ana \xF0\x9F\x98\x80 \xE3\x82\xA2\xE3\x83\x8A"}},
+                    false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_NE(r.proc.err.find("[dbg] glyphs: "), std::string::npos) << r.proc.err;
+  EXPECT_NE(r.proc.err.find(", missing: none\n"), std::string::npos) << r.proc.err;
+  EXPECT_NE(r.proc.err.find("[tui] color emoji backend: freetype;"), std::string::npos) << r.proc.err;
+  // The waiting room's member row (below the section title and the
+  // address) holds the face.
+  EXPECT_GT(yellow_pixels(shot("glyphs_lobby.png"), 0, 140, 640, 190), 40);
+  for (const char* file : {"glyphs_home.png", "glyphs_settings.png", "glyphs_lobby.png"}) {
+    EXPECT_GT(picture(shot(file)).colours, 20u) << file;
+    keep(file);
   }
 }

@@ -19,7 +19,8 @@
  * netplay player (LAN / Direct IP lobbies over UDP);
  * LAUNCHER_HOST_NP_TIMEOUT_MS sets how long a silent netplay peer is kept
  * (5000 by default); LAUNCHER_HOST_FRAME_LOG names a file that gets each
- * netplay page frame's monotonic time in milliseconds, one per line.
+ * netplay page frame's monotonic time in milliseconds, one per line;
+ * LAUNCHER_HOST_TITLE replaces the game's title on the home page.
  *
  * Setup: the launcher's Setup page offers a BIOS step and a rebuild. The
  * BIOS step checks the chosen file's size and SHA-1 (the demo BIOS's); the
@@ -495,7 +496,7 @@ int main(int argc, char** argv) {
   game.offer_rom_patch = 1;
   game.patch_cache_dir = "patch_cache";
   game.rom_cache_name = getenv("LAUNCHER_HOST_ROM_CFG") ? getenv("LAUNCHER_HOST_ROM_CFG") : "launcher_host_rom.cfg";
-  game.game_title = "Thornvale";
+  game.game_title = getenv("LAUNCHER_HOST_TITLE") ? getenv("LAUNCHER_HOST_TITLE") : "Thornvale";
   game.credits =
       "Thornvale - a native build of a Game Boy Advance adventure.\n\n"
       "Recompilation, launcher and tools: the Thornvale team.\n"

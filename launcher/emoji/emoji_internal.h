@@ -24,8 +24,10 @@ bool may_start_element(const uint8_t* s, size_t n, size_t pos);
 size_t emoji_element(const uint8_t* s, size_t n, size_t pos);
 
 // The system colour emoji backend: 1 and an RGBA image (straight alpha) of
-// the text at about pixel_size pixels, else 0. DirectWrite on Windows; the
-// other platforms have none (emoji_system_none.cc).
+// the text at about pixel_size pixels, else 0. DirectWrite on Windows,
+// FreeType on Linux; none elsewhere (emoji_system_none.cc).
 int system_render(const char* text, size_t length, int pixel_size, ::RecompEmojiImage* out);
+// The backend's name while it works: "directwrite", "freetype".
+extern const char* const kSystemBackendName;
 
 }  // namespace tesselui

@@ -80,6 +80,10 @@ void area_scale(const uint8_t* src, size_t src_stride, int sw, int sh, uint8_t* 
   }
 }
 
+// The FreeType backend by its own name: present where it is the system
+// backend (Linux) and works.
+bool freetype_available() { return std::strcmp(kSystemBackendName, "freetype") == 0 && backend_available(); }
+
 }  // namespace
 }  // namespace tesselui
 
@@ -184,15 +188,18 @@ int recomp_emoji_render(const char* text, size_t length, int pixel_size, RecompE
   return 0;
 }
 
-const char* recomp_emoji_backend_name(void) { return tesselui::backend_available() ? "directwrite" : "none"; }
+const char* recomp_emoji_backend_name(void) {
+  return tesselui::backend_available() ? tesselui::kSystemBackendName : "none";
+}
 
 int recomp_emoji_backend_available(void) { return tesselui::backend_available() ? 1 : 0; }
 
-const char* recomp_emoji_freetype_name(void) { return "none"; }
+const char* recomp_emoji_freetype_name(void) { return tesselui::freetype_available() ? "freetype" : "none"; }
 
-int recomp_emoji_render_freetype(const char*, size_t, int, RecompEmojiImage* out) {
+int recomp_emoji_render_freetype(const char* text, size_t length, int pixel_size, RecompEmojiImage* out) {
   if (out) *out = RecompEmojiImage{};
-  return 0;
+  if (!text || length == 0 || pixel_size <= 0 || !out || !tesselui::freetype_available()) return 0;
+  return tesselui::system_render(text, length, pixel_size, out);
 }
 
 }  // extern "C"

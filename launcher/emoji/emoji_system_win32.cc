@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/wide.h"
+#include "emoji/emoji_font.h"
 #include "emoji/emoji_internal.h"
 #include "tesselui/emoji.h"
 
@@ -127,5 +128,10 @@ int system_render(const char* text, size_t length, int pixel_size, RecompEmojiIm
   out->pixels = pixels;
   return 1;
 }
+
+const char* const kSystemBackendName = "directwrite";
+
+// DirectWrite finds "Segoe UI Emoji" itself.
+void set_emoji_font_file(const char*) {}
 
 }  // namespace tesselui

@@ -299,7 +299,7 @@ TEST(EmojiFlags, SheetLoadHasAndRender) {
   recomp_emoji_free(&img);
 
   // recomp_emoji_render draws flags from the sheet; other emoji need the
-  // system backend, which is not here.
+  // system backend, where there is one.
   ASSERT_EQ(recomp_emoji_render(u8({US_U, US_S}).c_str(), 8, 24, &img), 1);
   EXPECT_EQ(img.height, 24);
   recomp_emoji_free(&img);
@@ -347,11 +347,16 @@ TEST(EmojiRender, BackendsAndBadArguments) {
   } else {
     EXPECT_STREQ(recomp_emoji_backend_name(), "none");
   }
+#elif defined(THV_EMOJI_FREETYPE)
+  // FreeType with Debian's Noto Color Emoji (fonts-noto-color-emoji).
+  ASSERT_EQ(recomp_emoji_backend_available(), 1) << "is fonts-noto-color-emoji installed?";
+  EXPECT_STREQ(recomp_emoji_backend_name(), "freetype");
+  EXPECT_STREQ(recomp_emoji_freetype_name(), "freetype");
 #else
   EXPECT_STREQ(recomp_emoji_backend_name(), "none");
   EXPECT_EQ(recomp_emoji_backend_available(), 0);
-#endif
   EXPECT_STREQ(recomp_emoji_freetype_name(), "none");
+#endif
   RecompEmojiImage img{3, 3, nullptr};
   EXPECT_EQ(recomp_emoji_render_freetype("x", 1, 16, &img), 0);
   img = {3, 3, nullptr};
@@ -364,3 +369,50 @@ TEST(EmojiRender, BackendsAndBadArguments) {
 }
 
 }  // namespace
+
+#ifdef THV_EMOJI_FREETYPE
+// The FreeType backend draws colour: a grinning face is a yellow disc on a
+// transparent ground, the size asked for, in straight (not premultiplied)
+// alpha; through both of its entry points.
+TEST(EmojiRender, FreeTypeDrawsAColourFace) {
+  struct Case {
+    int (*render)(const char*, size_t, int, RecompEmojiImage*);
+    int size;
+  };
+  for (const Case& c : {Case{recomp_emoji_render, 32}, Case{recomp_emoji_render_freetype, 32},
+                        Case{recomp_emoji_render_freetype, 13}, Case{recomp_emoji_render, 200}}) {
+    SCOPED_TRACE(c.size);
+    RecompEmojiImage img{};
+    ASSERT_EQ(c.render(u8({0x1F600}).c_str(), 4, c.size, &img), 1);
+    EXPECT_EQ(img.height, c.size);
+    EXPECT_NEAR(img.width, c.size, c.size / 4 + 1);  // about square
+    int yellow = 0, clear = 0, grey_edges = 0;
+    for (int i = 0; i < img.width * img.height; ++i) {
+      const uint8_t* p = img.pixels + i * 4;
+      if (p[3] == 0) ++clear;
+      if (p[3] > 200 && p[0] > 200 && p[1] > 140 && p[2] < 110) ++yellow;
+      // Straight alpha: a half-covered yellow edge pixel keeps its colour
+      // instead of darkening towards black.
+      if (p[3] > 30 && p[3] < 200 && p[0] < 100 && p[1] < 100) ++grey_edges;
+    }
+    EXPECT_GT(yellow, img.width * img.height / 4);
+    EXPECT_GT(clear, 0);
+    EXPECT_LT(grey_edges, img.width * img.height / 20);
+    recomp_emoji_free(&img);
+  }
+  // A heart with its emoji selector, and a joined family (drawn by its
+  // first member): both draw; a letter the font lacks does not.
+  RecompEmojiImage img{};
+  EXPECT_EQ(recomp_emoji_render(u8({0x2764, 0xFE0F}).c_str(), 6, 24, &img), 1);
+  recomp_emoji_free(&img);
+  const std::string family = u8({0x1F468, 0x200D, 0x1F469, 0x200D, 0x1F467});
+  EXPECT_EQ(recomp_emoji_render(family.c_str(), family.size(), 24, &img), 1);
+  recomp_emoji_free(&img);
+  EXPECT_EQ(recomp_emoji_render_freetype("x", 1, 24, &img), 0);
+  // Flags are the sheet's: a lone letter box would stand for a flag wrongly.
+  EXPECT_EQ(recomp_emoji_render_freetype(u8({0x1F1FA, 0x1F1F8}).c_str(), 8, 24, &img), 0);
+  EXPECT_EQ(recomp_emoji_render_freetype(u8({0x1F600}).c_str(), 4, 0, &img), 0);
+  EXPECT_EQ(recomp_emoji_render_freetype(u8({0x1F600}).c_str(), 4, 5000, &img), 0);
+  EXPECT_EQ(img.pixels, nullptr);
+}
+#endif

@@ -27,6 +27,12 @@ target_include_directories(tesselui_installed SYSTEM PRIVATE ${THV_IMGUI_BACKEND
 target_include_directories(tesselui_installed INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # Dear ImGui is added by tesseluiConfig.cmake, where the host can choose it.
 target_link_libraries(tesselui_installed INTERFACE SDL2::SDL2 OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS})
+# The colour emoji back end on Linux.
+set(TESSELUI_WITH_FREETYPE OFF)
+if(TARGET Freetype::Freetype AND NOT WIN32)
+  set(TESSELUI_WITH_FREETYPE ON)
+  target_link_libraries(tesselui_installed INTERFACE Freetype::Freetype)
+endif()
 set_target_properties(tesselui_installed PROPERTIES OUTPUT_NAME tesselui EXPORT_NAME tesselui
   ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/installed)
 
@@ -85,6 +91,9 @@ install(CODE "
 # on most systems), which a host with its own ImGui replaces:
 #   pkg-config --define-variable=imgui_libs= --libs tesselui
 set(TESSELUI_PC_REQUIRES sdl2)
+if(TESSELUI_WITH_FREETYPE)
+  string(APPEND TESSELUI_PC_REQUIRES " freetype2")
+endif()
 set(TESSELUI_PC_LIBS "-ltesselui_stb -lGL -pthread")
 foreach(_lib IN LISTS CMAKE_DL_LIBS)
   string(APPEND TESSELUI_PC_LIBS " -l${_lib}")
@@ -164,6 +173,7 @@ if(THV_BUILD_TESTS)
         THV_STAMP_TOOL="$<TARGET_FILE:tesselui_stamp_assets>"
         THV_DEMO_ROM_SHA1="${THV_DEMO_ROM_SHA1}"
         THV_DEMO_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}"
+        THV_PC_REQUIRES="${TESSELUI_PC_REQUIRES}"
         THV_LAUNCHER_HOST="$<TARGET_FILE:launcher_host>"
         THV_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}/installed_host_pictures"
       TIMEOUT 300)

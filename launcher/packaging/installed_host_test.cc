@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -115,7 +116,10 @@ TEST(InstalledLibrary, AHostBuiltAgainstTheInstallDrawsWhatTheExampleDraws) {
   // only modules and libraries that exist beyond Debian.
   ProcOptions pc;
   pc.env = {{"PKG_CONFIG_PATH", prefix + "/lib/pkgconfig"}, {"PKG_CONFIG_LIBDIR", std::nullopt}};
-  EXPECT_EQ(trim(run({THV_PKG_CONFIG, "--print-requires", "tesselui"}, pc).out), "sdl2");
+  // sdl2, and freetype2 where the colour emoji back end is FreeType's.
+  std::string requires_expected = THV_PC_REQUIRES;
+  std::replace(requires_expected.begin(), requires_expected.end(), ' ', '\n');
+  EXPECT_EQ(trim(run({THV_PKG_CONFIG, "--print-requires", "tesselui"}, pc).out), requires_expected);
   const std::string cflags = run({THV_PKG_CONFIG, "--cflags", "tesselui"}, pc).out;
   const std::string libs = run({THV_PKG_CONFIG, "--libs", "tesselui"}, pc).out;
   EXPECT_EQ(libs.find("thv_"), std::string::npos) << libs;

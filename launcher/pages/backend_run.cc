@@ -9,6 +9,8 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/mapped_file.h"
+#include "emoji/emoji_font.h"
 #include "model/asset_folders.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
@@ -16,6 +18,8 @@
 #include "model/program_folder.h"
 #include "model/setup_jobs.h"
 #include "pages/backend.h"
+#include "pages/emoji_text.h"
+#include "pages/glyphs.h"
 #include "pages/input_poll.h"
 #include "pages/ui.h"
 #include "runtime_ui/imgui_compat.h"
@@ -34,12 +38,6 @@ constexpr Uint32 kQuitLikeEvent = 0x7FFFFFF0u;
 // installed library's data folder (model/asset_folders.h).
 std::string asset_path(const char* rel) { return find_asset(rel); }
 
-struct Fonts {
-  std::string main, japanese, symbols, emoji;
-  float built_scale = 0.0f;
-  bool announced = false;
-};
-
 bool file_exists(const std::string& path) {
   std::FILE* f = tesselui::open_file_utf8(path.c_str(), "rb");
   if (!f) return false;
@@ -47,38 +45,86 @@ bool file_exists(const std::string& path) {
   return true;
 }
 
+// A font file mapped once per window: the atlas reads only the parts its
+// glyphs need, and rebuilding it for a new scale or a new character maps
+// nothing again. The CJK collection (19 MiB) thus costs what the few
+// characters drawn from it cost.
+struct FontFile {
+  std::string path;
+  MappedFile map;
+  bool tried = false;
+  bool load() {
+    if (!tried) {
+      tried = true;
+      map.open(path.c_str());
+    }
+    return map.data() != nullptr;
+  }
+};
+
+struct Fonts {
+  FontFile main, cjk, symbols, emoji;
+  GlyphSet glyphs;                     // every text the window shows
+  GlyphSet title_glyphs{false};        // the header's title
+  ImVector<ImWchar> ranges, title_ranges;  // alive while the atlas is
+  float built_scale = 0.0f;
+  bool announced = false;
+};
+
+// Adds a font whose bytes the atlas borrows; null when there are none. Dear
+// ImGui 1.86 copies bytes it does not own, so the atlas is told it owns them
+// and is told otherwise (release_font_files) before it would free them.
+ImFont* add_font(ImGuiIO& io, FontFile& file, float px, ImFontConfig cfg, const ImVector<ImWchar>& ranges) {
+  if (!file.load()) return nullptr;
+  cfg.FontDataOwnedByAtlas = true;
+  return io.Fonts->AddFontFromMemoryTTF(const_cast<uint8_t*>(file.map.data()), static_cast<int>(file.map.size()), px,
+                                        &cfg, ranges.Data);
+}
+
+// Takes the mapped bytes back from the atlas before it is cleared or
+// destroyed (Dear ImGui's own default font data stays its own).
+void release_font_files(ImFontAtlas* atlas, const Fonts& fonts) {
+  for (ImFontConfig& c : atlas->ConfigData)
+    for (const FontFile* f : {&fonts.main, &fonts.cjk, &fonts.symbols, &fonts.emoji})
+      if (f->map.data() && c.FontData == f->map.data()) c.FontDataOwnedByAtlas = false;
+}
+
 // Rebuilds the font atlas for the UI scale: text is rasterised at its
 // pixel size and drawn at logical size, so it stays sharp on dense displays.
 // Dear ImGui 1.86 has no RasterizerDensity: the fonts are loaded at
 // size x scale and shrunk back by FontGlobalScale.
+// Only the characters of the texts at hand are rasterised (four times, with
+// two-by-two oversampling): Lato first; the CJK collection's Japanese face
+// (when a text needs it) and the symbols fill in what Lato lacks, since a
+// merged font never replaces a glyph already there.
 void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContext& ui) {
   ImGuiIO& io = ImGui::GetIO();
+  release_font_files(io.Fonts, fonts);
   io.Fonts->Clear();
-  // Only the ranges the launcher's texts use: every glyph is rasterised
-  // (four times, with two-by-two oversampling) before the first frame.
-  static const ImWchar kLatin[] = {0x0020, 0x017F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2122, 0x2122, 0};
-  static const ImWchar kTitle[] = {0x0020, 0x007E, 0};
-  // Arrows and shapes for key and pad glyphs.
-  static const ImWchar kSymbols[] = {0x2190, 0x2199, 0x25A0, 0x25CF, 0x2B05, 0x2B0D, 0};
-  // Kana and the punctuation that Japanese titles and pad names use.
-  static const ImWchar kJapanese[] = {0x3000, 0x30FF, 0xFF01, 0xFF5E, 0};
+  fonts.ranges = fonts.glyphs.ranges();
+  fonts.title_ranges = fonts.title_glyphs.ranges();
   ImFontConfig cfg;
   cfg.OversampleH = 2;
   cfg.OversampleV = 2;
   const float px = theme.font_size * scale;
-  ImFont* main = nullptr;
-  if (file_exists(fonts.main)) main = io.Fonts->AddFontFromFileTTF(fonts.main.c_str(), px, &cfg, kLatin);
+  ImFont* main = add_font(io, fonts.main, px, cfg, fonts.ranges);
   if (main) {
+    for (ImWchar c : kInvisibleCharacters) io.Fonts->AddCustomRectFontGlyph(main, c, 1, 1, 0.0f);
     ImFontConfig merge = cfg;
     merge.MergeMode = true;
     merge.PixelSnapH = true;
-    if (file_exists(fonts.japanese)) io.Fonts->AddFontFromFileTTF(fonts.japanese.c_str(), px, &merge, kJapanese);
-    if (file_exists(fonts.symbols)) io.Fonts->AddFontFromFileTTF(fonts.symbols.c_str(), px, &merge, kSymbols);
-    if (file_exists(fonts.emoji)) io.Fonts->AddFontFromFileTTF(fonts.emoji.c_str(), px, &merge, kSymbols);
+    if (fonts.glyphs.needs_cjk()) add_font(io, fonts.cjk, px, merge, fonts.ranges);
+    add_font(io, fonts.symbols, px, merge, fonts.ranges);
+    add_font(io, fonts.emoji, px, merge, fonts.ranges);
     // The title is large enough to need no oversampling.
     ImFontConfig title;
     title.OversampleH = title.OversampleV = 1;
-    ui.title_font = io.Fonts->AddFontFromFileTTF(fonts.main.c_str(), theme.aux_size_large * scale, &title, kTitle);
+    const float title_px = theme.aux_size_large * scale;
+    ui.title_font = add_font(io, fonts.main, title_px, title, fonts.title_ranges);
+    if (ui.title_font && fonts.title_glyphs.needs_cjk()) {
+      title.MergeMode = true;
+      add_font(io, fonts.cjk, title_px, title, fonts.title_ranges);
+    }
   } else {
     ImFontConfig def;
     def.SizePixels = theme.font_size * scale;
@@ -90,6 +136,8 @@ void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContex
   ImGui_ImplOpenGL3_CreateFontsTexture();
   launcher_theme_apply_imgui(theme, ImGui::GetStyle());
   fonts.built_scale = scale;
+  fonts.glyphs.mark_built();
+  fonts.title_glyphs.mark_built();
   if (!fonts.announced) {
     fonts.announced = true;
     std::fprintf(stderr, "[tui] color emoji backend: %s; flags: %s\n", recomp_emoji_backend_name(),
@@ -198,10 +246,17 @@ void load_assets(LauncherWindow& w) {
   load_textures(w.ui, w.model);
   w.ui.window_title = SDL_GetWindowTitle(w.platform->window);
   launcher_boot_timing_mark("tui:textures_loaded");
-  w.fonts.main = asset_path("assets/fonts/LatoLatin-Regular.ttf");
-  w.fonts.japanese = asset_path("assets/fonts/NotoSansJP-Subset.ttf");
-  w.fonts.symbols = asset_path("assets/fonts/NotoSansSymbols2-Regular.ttf");
-  w.fonts.emoji = asset_path("assets/fonts/OpenMoji-black-glyf.ttf");
+  w.fonts.main.path = asset_path("assets/fonts/LatoLatin-Regular.ttf");
+  w.fonts.cjk.path = asset_path("assets/fonts/NotoSansCJK-Regular.ttc");
+  w.fonts.symbols.path = asset_path("assets/fonts/NotoSansSymbols2-Regular.ttf");
+  w.fonts.emoji.path = asset_path("assets/fonts/OpenMoji-black-glyf.ttf");
+  // The colour emoji font goes with the launcher's assets when they have it.
+  const std::string colour_emoji = asset_path("assets/fonts/NotoColorEmoji.ttf");
+  if (file_exists(colour_emoji)) set_emoji_font_file(colour_emoji.c_str());
+  glyphs_add_game_texts(w.fonts.glyphs, w.model ? w.model->game : nullptr);
+  glyphs_add_model_texts(w.fonts.glyphs, w.model);
+  w.fonts.title_glyphs.add(launcher_model_header_title(w.model, w.ui.window_title));
+  set_current_glyphs(&w.fonts.glyphs);
   if (w.script.init) w.script.init();
   recomp_moderation_load(program_folder().c_str());
 }
@@ -292,7 +347,11 @@ void read_events(LauncherWindow& w) {
 void refresh_metrics_and_fonts(LauncherWindow& w) {
   LauncherPlatform* p = w.platform;
   launcher_platform_refresh_metrics(p);
-  if (p->ui_scale == w.fonts.built_scale) return;
+  // Texts that turned up since the last frame (typed names, lobby lists,
+  // file names) bring their characters into the atlas.
+  glyphs_add_model_texts(w.fonts.glyphs, w.model);
+  if (p->ui_scale == w.fonts.built_scale && !w.fonts.glyphs.rebuild_due() && !w.fonts.title_glyphs.rebuild_due())
+    return;
   apply_scale(w.theme, p->ui_scale > 0 ? p->ui_scale : 1.0f, w.fonts, w.ui);
   if (!w.fonts_marked) {
     w.fonts_marked = true;
@@ -416,14 +475,39 @@ void present(LauncherWindow& w) {
   launcher_boot_timing_mark("tui:first_swap");
 }
 
+// For the test script: the characters its texts needed that no font had
+// ("U+XXXX" each, "none" when every one was drawn as itself).
+void report_missing_glyphs(const LauncherWindow& w) {
+  const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  if (atlas->Fonts.Size == 0) return;
+  std::string missing;
+  const auto check = [&missing](const GlyphSet& set, const ImFont* font) {
+    if (!font) return;
+    for (uint32_t c = 0x20; c < 0x10000; ++c) {
+      if (!set.has(c) || c == 0x7F || font->FindGlyphNoFallback(static_cast<ImWchar>(c))) continue;
+      char item[16];
+      std::snprintf(item, sizeof item, " U+%04X", static_cast<unsigned>(c));
+      missing += item;
+    }
+  };
+  check(w.fonts.glyphs, atlas->Fonts[0]);
+  check(w.fonts.title_glyphs, w.ui.title_font);
+  std::fprintf(stderr, "[dbg] glyphs: %zu, missing:%s\n", w.fonts.glyphs.size(),
+               missing.empty() ? " none" : missing.c_str());
+}
+
 void close_imgui(LauncherWindow& w) {
+  if (w.script.step) report_missing_glyphs(w);
   launcher_boot_timing_mark("tui:action_requested");
   w.pad_count = launcher_input_pads(w.pads, 8);  // the pads as the game will find them
   launcher_input_shutdown();
   launcher_boot_timing_mark("tui:input_closed");
   free_textures(w.ui);
+  emoji_textures_free();
+  set_current_glyphs(nullptr);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
+  release_font_files(ImGui::GetIO().Fonts, w.fonts);
   ImGui::DestroyContext(w.imgui);
   ImGui::SetCurrentContext(w.host_imgui);
   launcher_boot_timing_mark("tui:backend_closed");

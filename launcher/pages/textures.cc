@@ -91,4 +91,10 @@ void launcher_texture_free(LauncherTexture& t) {
   t = LauncherTexture{};
 }
 
+LauncherTexture launcher_texture_from_rgba(const uint8_t* pixels, int width, int height) {
+  if (!pixels || width <= 0 || height <= 0) return {};
+  return upload(std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4),
+                width, height);
+}
+
 }  // namespace tesselui

@@ -27,5 +27,7 @@ bool tga_has_alpha(const std::string& path);
 LauncherTexture launcher_texture_load(const std::string& path);
 LauncherTexture launcher_texture_load_colorkey(const std::string& path, int tolerance);
 void launcher_texture_free(LauncherTexture& t);
+// A texture from packed RGBA pixels (emoji pictures); empty on failure.
+LauncherTexture launcher_texture_from_rgba(const uint8_t* pixels, int width, int height);
 
 }  // namespace tesselui

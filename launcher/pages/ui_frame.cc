@@ -15,6 +15,7 @@
 #include "model/page_layout.h"
 #include "pages/backend.h"
 #include "pages/ui.h"
+#include "pages/glyphs.h"
 #include "runtime_ui/imgui_compat.h"
 
 namespace tesselui {
@@ -141,10 +142,12 @@ float content_right() { return ImGui::GetWindowPos().x + ImGui::GetWindowContent
 }  // namespace
 
 void note_text(const char* text) {
+  note_glyphs(text);
   if (ImGui::GetItemRectMax().x > content_right() + 0.5f) record_cut(text);
 }
 
 void note_button(const char* label) {
+  note_glyphs(label);
   const float need = ImGui::CalcTextSize(label, nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x;
   if (ImGui::GetItemRectSize().x + 0.5f < need || ImGui::GetItemRectMax().x > content_right() + 0.5f) record_cut(label);
 }

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "model/launcher_model_c.h"
 #include "model/netplay_lobby.h"
+#include "pages/emoji_text.h"
 #include "pages/ui.h"
 #include "runtime_ui/imgui_compat.h"
 #include "tesselui/launcher_window.h"
@@ -222,7 +224,7 @@ void lobby_list(LauncherModel* m, const LauncherTheme& theme) {
     if (!cb->lobby_at(cb->user_data, i, &lobby)) continue;
     ImGui::PushID(i);
     ImGui::TableNextColumn();
-    ImGui::TextUnformatted(lobby.name);
+    emoji_text(lobby.name);
     ImGui::TableNextColumn();
     ImGui::Text("%d / %d", lobby.players, lobby.max_players);
     ImGui::TableNextColumn();
@@ -272,7 +274,7 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
       std::memset(&mem, 0, sizeof mem);
       if (!cb->member(cb->user_data, i, &mem)) continue;
       ImGui::TableNextColumn();
-      ImGui::Text("%s%s", mem.name, mem.is_self ? " (you)" : "");
+      emoji_text((std::string(mem.name) + (mem.is_self ? " (you)" : "")).c_str());
       ImGui::TableNextColumn();
       ImGui::TextUnformatted(mem.spectator ? "spectator" : mem.ready ? "ready" : "not ready");
       ImGui::TableNextColumn();

@@ -1,8 +1,8 @@
 /* Emoji in UTF-8 text: a scanner that finds emoji elements (with their
  * presentation selectors, skin tones, keycaps, flags, tag sequences and
  * zero-width-joiner sequences) and renders for them. Country flags come from
- * a flag sheet image loaded by the host; other emoji need a system backend,
- * which this platform does not have ("none"). */
+ * a flag sheet image loaded by the host; other emoji need a system backend
+ * (DirectWrite on Windows, FreeType with Noto Color Emoji on Linux). */
 #ifndef TESSELUI_EMOJI_H
 #define TESSELUI_EMOJI_H
 
@@ -45,10 +45,12 @@ int recomp_emoji_flags_code(const char* text, size_t length, char* first_letter,
 /* The flag scaled to pixel_size rows: 1 on success. */
 int recomp_emoji_flags_render(int first_letter, int second_letter, int pixel_size, RecompEmojiImage* out);
 
-/* "directwrite" when the system backend works, else "none". */
+/* "directwrite" (Windows) or "freetype" (Linux) when the system backend
+ * works, else "none". */
 const char* recomp_emoji_backend_name(void);
 int recomp_emoji_backend_available(void);
-/* There is no FreeType backend: "none" and 0. */
+/* The FreeType backend (Linux, with Noto Color Emoji): "freetype" and its
+ * render while it works, else "none" and 0. */
 const char* recomp_emoji_freetype_name(void);
 int recomp_emoji_render_freetype(const char* text, size_t length, int pixel_size, RecompEmojiImage* out);
 
