@@ -11,9 +11,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testing/test_util.h"
 #include "testing/x_display.h"
@@ -378,6 +381,110 @@ TEST_F(LauncherHost, NetplayIsReachedFromHomeByKeysAlone) {
     EXPECT_GT(picture(shot(file)).colours, 20u) << file;
     keep(file);
   }
+}
+
+// The "[dbg] focus:" names of a run by the page that was shown when the
+// focus moved there (the "view N dialog D" of the last "[dbg] shown:" line),
+// and the order in which the pages were shown.
+struct FocusWalk {
+  std::map<std::string, std::set<std::string>> focused;
+  std::vector<std::string> pages;
+  std::vector<std::string> unnamed;  // focused items no page named
+};
+
+FocusWalk focus_walk(const std::string& err) {
+  FocusWalk w;
+  std::istringstream in(err);
+  std::string line, page;
+  while (std::getline(in, line)) {
+    if (line.rfind("[dbg] shown: ", 0) == 0) {
+      page = line.substr(13);
+      w.pages.push_back(page);
+    } else if (line.rfind("[dbg] focus: ", 0) == 0) {
+      const std::string name = line.substr(13);
+      w.focused[page].insert(name);
+      if (name == "(unnamed)") w.unnamed.push_back(page);
+    }
+  }
+  return w;
+}
+
+// A keyboard or pad player reaches every item of every page with arrows,
+// Enter and Esc alone, on the Steam Deck's screen: each page is walked by
+// key presses, every item it lists must have taken the focus, and Esc
+// leaves each dialog and page. One window for all pages.
+TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
+  // The GBA example's inputs on the controls page.
+  std::vector<std::string> controls = {"Player 1", "Player 2", "Input", "< Back", "QUIT GAME", "PLAY"};
+  for (const char* input : {"A", "B", "L", "R", "Start", "Select", "Up", "Down", "Left", "Right"}) {
+    controls.push_back(std::string(input) + " key");
+    controls.push_back(std::string(input) + " pad");
+  }
+  for (const char* hotkey : {"Fullscreen", "Reset", "Pause", "Pause (dimmed)", "Turbo (hold)", "Window bigger",
+                             "Window smaller", "Volume up", "Volume down", "Performance", "Toggle renderer",
+                             "Solar brighter", "Solar dimmer", "Solar live", "Rewind", "Save states",
+                             "Open launcher", "Turbo (toggle)"})
+    controls.push_back(hotkey);
+  const struct {
+    const char* page;  // as the "[dbg] shown:" line names it
+    std::vector<std::string> items;
+  } pages[] = {
+      {"view 0 dialog 0",
+       {"Choose ROM...", "Enable ROM patch", "Browse...##patch", "Settings", "Controls", "Netplay", "Mods",
+        "Assist Tools", "Credits", "QUIT GAME", "PLAY"}},
+      {"view 1 dialog 0",
+       {"< Back", "Window scale", "Window size", "Fullscreen", "Scaling", "Renderer", "VSync", "Frame blending",
+        "Scanlines", "Widescreen", "Adaptive view", "Affine filter", "Resolution", "Textures", "Supersampling",
+        "Anti-aliasing", "Interpolation", "Video filter", "Layout", "Quality", "Shader", "Browse##shader",
+        "Folder##shader", "Sound", "Volume -", "Volume +", "Frequency", "HQ processing", "Run-ahead", "Rewind",
+        "Rewind depth", "Rewind interval", "Language", "Fast loading", "Skip videos", "Stick deadzone",
+        "Skip on boot", "Restore defaults", "Cancel", "Skip on Boot", "Restore Defaults", "QUIT GAME", "PLAY"}},
+      {"view 2 dialog 0", controls},
+      {"view 3 dialog 0", {"< Back", "Host Lobby", "Join Direct", "Network Settings", "QUIT GAME"}},
+      {"view 3 dialog 1",
+       {"Lobby name", "LAN / Direct IP only", "Host IP", "Port", "Password", "Cancel", "Create Lobby"}},
+      {"view 4 dialog 0", {"< Back", "Enable ROM patch", "Browse...##patch", "Back to the game", "QUIT GAME", "PLAY"}},
+      {"view 5 dialog 0", {"< Back", "Run Check save files", "Run Clear the shader cache", "QUIT GAME", "PLAY"}},
+      {"view 6 dialog 0", {"< Back", "QUIT GAME", "PLAY"}},
+  };
+  // From PLAY, where the home page starts: each page is opened from the
+  // home page's links, walked, and left with Esc.
+  const std::string script =
+      kSettle + "size:1280x800;wait:3;" +
+      // Home: the footer, the links right to left, the ROM patch row, Choose ROM.
+      "keys:Left,Right,Up,Left*4,Down,Up*2,Right,Up;" +
+      // Settings: the video column down and up, then the audio and system
+      // columns, both confirmations (closed by Esc), the footer.
+      "keys:Down*2,Return;wait:3;keys:Down*22,Right,Up*24,Right,Down,Right,Down*2,Right,Up*4,Down*8,Return;wait:3;"
+      "keys:Right,Left,escape,Down,Return;wait:3;keys:Right,escape,Down,Right,escape;wait:3;" +
+      // Controls: players and input, the key and pad columns, the hotkeys.
+      "keys:Down*2,Right,Return;wait:3;keys:Right*2,Down*10,Left,Up*9,Right*2,Down*18,Right,Up*40;wait:2;"
+      "keys:escape;wait:3;" +
+      // Netplay: its buttons, then the Host Lobby dialog walked and closed.
+      "keys:Down*2,Right*2,Return;wait:3;keys:Right*2,Down,Up*2,Down,Left*2,Return;wait:3;"
+      "keys:Down*8,Right,Left,Up*3;wait:2;keys:escape;wait:3;keys:escape;wait:3;" +
+      // Mods, assist tools and credits.
+      "keys:Down*2,Right*3,Return;wait:3;keys:Down*3,Right,Up*4,Left;wait:2;keys:escape;wait:3;"
+      "keys:Down*2,Right*4,Return;wait:3;keys:Down*3,Right,Up*3;wait:2;keys:escape;wait:3;"
+      "keys:Down*3,Return;wait:3;keys:Down,Right,Up;wait:2;keys:escape;wait:3;shot:" +
+      shot("walk_end.png") + ";quit";
+  const Run r = run(script);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  const FocusWalk walk = focus_walk(r.proc.err);
+  EXPECT_TRUE(walk.unnamed.empty()) << "an item the page did not name took the focus\n" << r.proc.err;
+  for (const auto& p : pages) {
+    const auto seen = walk.focused.find(p.page);
+    ASSERT_NE(seen, walk.focused.end()) << p.page << " was never focused\n" << r.proc.err;
+    for (const std::string& item : p.items)
+      EXPECT_EQ(seen->second.count(item), 1u) << p.page << ": " << item << " never took the focus";
+  }
+  // Esc left each page for home, and the Host Lobby dialog for its page.
+  const std::vector<std::string> order = {"view 0 dialog 0", "view 1 dialog 0", "view 0 dialog 0", "view 2 dialog 0",
+                                          "view 0 dialog 0", "view 3 dialog 0", "view 3 dialog 1", "view 3 dialog 0",
+                                          "view 0 dialog 0", "view 4 dialog 0", "view 0 dialog 0", "view 5 dialog 0",
+                                          "view 0 dialog 0", "view 6 dialog 0", "view 0 dialog 0"};
+  EXPECT_EQ(walk.pages, order) << r.proc.err;
+  EXPECT_EQ(r.proc.out.find("volume: 80\n") != std::string::npos, true) << "a walk changes nothing: " << r.proc.out;
 }
 
 // The example keeps its settings in launcher_host.ini: a change made in one

@@ -198,6 +198,7 @@ void load_assets(LauncherWindow& w) {
   w.fonts.symbols = asset_path("assets/fonts/NotoSansSymbols2-Regular.ttf");
   w.fonts.emoji = asset_path("assets/fonts/OpenMoji-black-glyf.ttf");
   if (w.script.init) w.script.init();
+  w.ui.log_focus = w.script.active && w.script.active();
   recomp_moderation_load(program_folder().c_str());
 }
 
@@ -343,10 +344,22 @@ void begin_frame(LauncherWindow& w) {
   ImGui::NewFrame();
 }
 
+// For the test script: the page and netplay dialog this frame shows,
+// whenever they change, so a script driven by keys alone can be followed.
+// Printed before the frame is drawn, so that the focus lines of a page
+// follow its line.
+void report_shown(LauncherWindow& w) {
+  if (!w.ui.log_focus || (w.model->view == w.shown_view && w.model->netplay_dialog == w.shown_dialog)) return;
+  w.shown_view = w.model->view;
+  w.shown_dialog = w.model->netplay_dialog;
+  std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
+}
+
 // The pages, or only the preparing window while the mod job runs.
 void draw(LauncherWindow& w) {
   const float lw = static_cast<float>(w.platform->logical_width), lh = static_cast<float>(w.platform->logical_height);
   if (!w.job.active) {
+    report_shown(w);
     draw_ui(w.model, w.theme, lw, lh, w.ui);
   } else {
     draw_background(w.theme, lw, lh);
@@ -380,13 +393,6 @@ void draw_to_screen(const LauncherWindow& w) {
 // waiting step closes the window once the job ends.
 void script_step(LauncherWindow& w) {
   if (!w.job.active) {
-    // For the test script: the page and netplay dialog this frame shows,
-    // whenever they change, so a script driven by keys alone can be followed.
-    if (w.script.step && (w.model->view != w.shown_view || w.model->netplay_dialog != w.shown_dialog)) {
-      w.shown_view = w.model->view;
-      w.shown_dialog = w.model->netplay_dialog;
-      std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
-    }
     if (w.script.step) w.script.step(w.platform, w.model, &w.job);
   } else if (w.script.ended_during_job && w.script.ended_during_job(w.platform)) {
     w.close_when_done = true;
@@ -439,6 +445,13 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
     draw(w);
     ImGui::Render();
     start_mod_work(w);
+    if (w.ui.page_opened) {
+      // A page's first frame only places its focus (Dear ImGui applies it
+      // a frame later): the page is shown from its second frame, with the
+      // focus ring on its default item.
+      w.ui.page_opened = false;
+      continue;
+    }
     draw_to_screen(w);
     script_step(w);
     present(w);

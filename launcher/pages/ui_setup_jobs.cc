@@ -55,7 +55,10 @@ void draw_setup_job(LauncherModel* m, const LauncherTheme& theme, float width, f
   if (m->job_result[0]) {
     ImGui::Spacing();
     ImGui::TextWrapped("%s", m->job_result);
-    if (!m->job_running && ImGui::Button("OK", ImVec2(120, 0))) m->job_result[0] = '\0';
+    if (!m->job_running) {
+      if (ImGui::Button("OK", ImVec2(120, 0))) m->job_result[0] = '\0';
+      note_button("OK");
+    }
   }
   if (!setup_job_shown(m)) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
