@@ -453,21 +453,21 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
       kSettle + "size:1280x800;wait:3;" +
       // Home: the footer, the links right to left, the ROM patch row, Choose ROM.
       "keys:Left,Right,Up,Left*4,Down,Up*2,Right,Up;" +
-      // Settings: the video column down and up, then the audio and system
-      // columns, both confirmations (closed by Esc), the footer.
-      "keys:Down*2,Return;wait:3;keys:Down*22,Right,Up*24,Right,Down,Right,Down*2,Right,Up*4,Down*8,Return;wait:3;"
-      "keys:Right,Left,escape,Down,Return;wait:3;keys:Right,escape,Down,Right,escape;wait:3;" +
-      // Controls: players and input, the key and pad columns, the hotkeys.
-      "keys:Down*2,Right,Return;wait:3;keys:Right*2,Down*10,Left,Up*9,Right*2,Down*18,Right,Up*40;wait:2;"
+      // Settings: the video column down to the shader's buttons, the footer,
+      // the system column up to Back, the audio column, then both
+      // confirmations (each closed by Esc), and Esc home.
+      "keys:Down*2,Return;wait:3;keys:Down*20,Left,Right,Down,Right,Up*12,Down,Left,Down,Right,Down*2,Right,Down*5,"
+      "Return;wait:3;keys:Right,Left,escape,Down,Return;wait:3;keys:Right,escape;wait:3;keys:escape;wait:3;" +
+      // Controls: players and input, the pad and key columns, the hotkeys.
+      "keys:Up,Left*3,Return;wait:3;keys:Right*2,Down*10,Left,Up*9,Right*2,Down*18,Right,Up*20;wait:2;"
       "keys:escape;wait:3;" +
-      // Netplay: its buttons, then the Host Lobby dialog walked and closed.
-      "keys:Down*2,Right*2,Return;wait:3;keys:Right*2,Down,Up*2,Down,Left*2,Return;wait:3;"
-      "keys:Down*8,Right,Left,Up*3;wait:2;keys:escape;wait:3;keys:escape;wait:3;" +
+      // Netplay: its buttons, then the Host Lobby dialog, closed by Esc.
+      "keys:Up,Left*2,Return;wait:3;keys:Right*2,Up,Down,Left*3,Return;wait:3;"
+      "keys:Down*4,Left,Right,Up*2,Right,Up*3;wait:2;keys:escape;wait:3;keys:escape;wait:3;" +
       // Mods, assist tools and credits.
-      "keys:Down*2,Right*3,Return;wait:3;keys:Down*3,Right,Up*4,Left;wait:2;keys:escape;wait:3;"
-      "keys:Down*2,Right*4,Return;wait:3;keys:Down*3,Right,Up*3;wait:2;keys:escape;wait:3;"
-      "keys:Down*3,Return;wait:3;keys:Down,Right,Up;wait:2;keys:escape;wait:3;shot:" +
-      shot("walk_end.png") + ";quit";
+      "keys:Up,Left,Return;wait:3;keys:Down*3,Right,Up*4,Left;wait:2;keys:escape;wait:3;"
+      "keys:Up,Return;wait:3;keys:Down*3,Right,Up*3;wait:2;keys:escape;wait:3;"
+      "keys:Up,Left*4,Down,Return;wait:3;keys:Down,Left,Right,Up;wait:2;keys:escape;wait:3;quit";
   const Run r = run(script);
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
   const FocusWalk walk = focus_walk(r.proc.err);
@@ -484,17 +484,18 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
                                           "view 0 dialog 0", "view 4 dialog 0", "view 0 dialog 0", "view 5 dialog 0",
                                           "view 0 dialog 0", "view 6 dialog 0", "view 0 dialog 0"};
   EXPECT_EQ(walk.pages, order) << r.proc.err;
-  EXPECT_EQ(r.proc.out.find("volume: 80\n") != std::string::npos, true) << "a walk changes nothing: " << r.proc.out;
+  // Esc cancelled both confirmations: nothing was skipped or restored.
+  EXPECT_NE(r.proc.out.find("volume: 80\n"), std::string::npos) << r.proc.out;
+  EXPECT_EQ(read_file(dir_ / "launcher_host.ini").find("SkipLauncher = 1"), std::string::npos);
 }
 
 // The example keeps its settings in launcher_host.ini: a change made in one
 // run is there in the next; a value out of range leaves the default.
 TEST_F(LauncherHost, SettingsSurviveARestart) {
-  // Volume's "+" on the settings page (80 -> 90), in the default window. The
-  // arrow keys do not enter the settings panels yet, so "+" is clicked; a
-  // click reaches only a shown window.
-  Run r = run(kSettle + "key:Down;wait:2;key:Down;wait:2;key:Return;wait:3;click:671,210;wait:2;click:671,210;wait:2;quit",
-              {{"LNG_TEST_HIDDEN", std::nullopt}}, false);
+  // Volume's "+" on the settings page pressed twice by keys (80 -> 90): from
+  // Choose ROM down to Settings, then from Window scale right to Sound, down
+  // to Volume's "-" and right to its "+".
+  Run r = run(kSettle + "keys:Down*2,Return;wait:3;keys:Right,Down,Right,Return*2;wait:2;quit", {}, false);
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
   ASSERT_NE(r.proc.out.find("volume: 90\n"), std::string::npos) << r.proc.out;
   EXPECT_NE(read_file(dir_ / "launcher_host.ini").find("[Sound]\nVolume = 90\n"), std::string::npos)
