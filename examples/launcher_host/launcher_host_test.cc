@@ -450,14 +450,18 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
   // From PLAY, where the home page starts: each page is opened from the
   // home page's links, walked, and left with Esc.
   const std::string script =
-      kSettle + "size:1280x800;wait:3;" +
+      kSettle + "size:1280x800;wait:3;shot:" + shot("focus_home.png") + ";" +
       // Home: the footer, the links right to left, the ROM patch row, Choose ROM.
       "keys:Left,Right,Up,Left*4,Down,Up*2,Right,Up;" +
       // Settings: the video column down to the shader's buttons, the footer,
       // the system column up to Back, the audio column, then both
-      // confirmations (each closed by Esc), and Esc home.
-      "keys:Down*2,Return;wait:3;keys:Down*20,Left,Right,Down,Right,Up*12,Down,Left,Down,Right,Down*2,Right,Down*5,"
-      "Return;wait:3;keys:Right,Left,escape,Down,Return;wait:3;keys:Right,escape;wait:3;keys:escape;wait:3;" +
+      // confirmations (each closed by Esc), and Esc home. A picture with
+      // each panel focused.
+      "keys:Down*2,Return;wait:3;shot:" + shot("focus_settings_video.png") +
+      ";keys:Down*20,Left,Right,Down,Right,Up*10;wait:1;shot:" + shot("focus_settings_system.png") +
+      ";keys:Up,Down,Left;wait:1;shot:" + shot("focus_settings_audio.png") +
+      ";keys:Down,Right,Down*2,Right,Down*5,Return;wait:3;keys:Right,Left,escape,Down,Return;wait:3;"
+      "keys:Right,escape;wait:3;keys:escape;wait:3;" +
       // Controls: players and input, the pad and key columns, the hotkeys.
       "keys:Up,Left*3,Return;wait:3;keys:Right*2,Down*10,Left,Up*9,Right*2,Down*18,Right,Up*20;wait:2;"
       "keys:escape;wait:3;" +
@@ -468,8 +472,18 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
       "keys:Up,Left,Return;wait:3;keys:Down*3,Right,Up*4,Left;wait:2;keys:escape;wait:3;"
       "keys:Up,Return;wait:3;keys:Down*3,Right,Up*3;wait:2;keys:escape;wait:3;"
       "keys:Up,Left*4,Down,Return;wait:3;keys:Down,Left,Right,Up;wait:2;keys:escape;wait:3;quit";
+  ASSERT_LT(script.size(), 2048u) << "LNG_SCRIPT holds 2047 characters";
   const Run r = run(script);
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_NE(r.proc.err.find("[dbg] script: "), std::string::npos);
+  EXPECT_EQ(r.proc.err.find("[dbg] script: 64 commands"), std::string::npos) << "the script was cut";
+  for (const char* f : {"focus_home.png", "focus_settings_video.png", "focus_settings_audio.png",
+                        "focus_settings_system.png"}) {
+    const Picture p = picture(shot(f));
+    EXPECT_EQ(p.width, 1280) << f;
+    EXPECT_GT(p.colours, 20u) << f;
+    keep(f);
+  }
   const FocusWalk walk = focus_walk(r.proc.err);
   EXPECT_TRUE(walk.unnamed.empty()) << "an item the page did not name took the focus\n" << r.proc.err;
   for (const auto& p : pages) {

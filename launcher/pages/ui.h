@@ -67,6 +67,8 @@ void section_title(const LauncherTheme& theme, const char* text);
 // the row; true in the frame it is pressed.
 bool value_row(const char* label, const char* value, const char* id, float label_width);
 void rom_patch_block(LauncherModel* m, const LauncherTheme& theme);
+// One entry of an open combo's list, noted for the focus; true when chosen.
+bool choice(const char* label, bool selected);
 void image(const LauncherTexture& t, float width, float height);
 // Text as one item that wraps at the window's edge, for values that may be
 // longer than the room beside their label.

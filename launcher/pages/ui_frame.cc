@@ -192,8 +192,6 @@ void move_focus_by_rule() {
   }
   if (from < 0) return;
   const int to = launcher_nav_pick(items.data(), static_cast<int>(items.size()), from, static_cast<int>(dir));
-  if (getenv("NAVDBG")) fprintf(stderr, "NAV dir %d from %s (%.0f,%.0f %.0f,%.0f) to %s\n", (int)dir, g_focus_items[(size_t)from].name.c_str(), items[(size_t)from].x0, items[(size_t)from].y0, items[(size_t)from].x1, items[(size_t)from].y1, to>=0? g_focus_items[(size_t)to].name.c_str():"-");
-  if (getenv("NAVDBG")) for (size_t i=0;i<items.size();++i) if (getenv("NAVDBG")[0]=='2') fprintf(stderr, "   %s %.0f,%.0f %.0f,%.0f g%d u%d\n", g_focus_items[i].name.c_str(), items[i].x0, items[i].y0, items[i].x1, items[i].y1, items[i].group, items[i].usable);
   // Nothing that way: the focus stays (Dear ImGui would take an item out
   // of sight in another panel).
   if (to >= 0) imgui_compat::move_focus(g_focus_items[static_cast<size_t>(to)].item);
@@ -277,6 +275,12 @@ bool value_row(const char* label, const char* value, const char* id, float label
   note_button(value, label);
   ImGui::PopID();
   return pressed;
+}
+
+bool choice(const char* label, bool selected) {
+  const bool chosen = ImGui::Selectable(label, selected);
+  note_button(label);
+  return chosen;
 }
 
 void draw_background(const LauncherTheme& theme, float width, float height) {

@@ -85,7 +85,7 @@ void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
     for (int n = 2; n <= room && n <= 8; ++n) {
       char label[8];
       std::snprintf(label, sizeof label, "%d", n);
-      if (ImGui::Selectable(label, n == launcher_model_np_max_players(m))) launcher_model_np_set_max_players(m, n);
+      if (choice(label, n == launcher_model_np_max_players(m))) launcher_model_np_set_max_players(m, n);
     }
     ImGui::EndCombo();
   }
@@ -125,7 +125,7 @@ void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
       for (int i = 0; i < m->local_address_count; ++i) {
         char label[160];
         std::snprintf(label, sizeof label, "%s (%s)", m->local_adapter[i], m->local_address[i]);
-        if (ImGui::Selectable(label, std::strcmp(m->host_ip, m->local_address[i]) == 0))
+        if (choice(label, std::strcmp(m->host_ip, m->local_address[i]) == 0))
           launcher_model_np_pick_host_ip(m, i);
       }
       ImGui::EndCombo();

@@ -55,14 +55,14 @@ void shader_row(LauncherModel* m, const LauncherTheme& theme) {
   note_button("##shader", "Shader");
   if (shader_open) {
     refresh_shader_presets();
-    if (ImGui::Selectable("None", path.empty())) launcher_model_clear_shader_path(m);
+    if (choice("None", path.empty())) launcher_model_clear_shader_path(m);
     for (size_t i = 0; i < g_shader_presets.size(); ++i) {
       const ShaderPresetEntry e = g_shader_presets[i];  // a copy: choosing may refresh the list
       ImGui::PushID(static_cast<int>(i));
-      if (ImGui::Selectable(e.label.c_str(), current && current_path == e.path)) choose_shader_preset(m, e.path);
+      if (choice(e.label.c_str(), current && current_path == e.path)) choose_shader_preset(m, e.path);
       ImGui::PopID();
     }
-    if (!path.empty() && !current) ImGui::Selectable("Custom", true);
+    if (!path.empty() && !current) choice("Custom", true);
     ImGui::EndCombo();
   }
   // Browse, Folder and Clear on one line, wrapping when the panel is narrow.
@@ -130,7 +130,7 @@ void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
       note_button("##ires", "Resolution");
       if (open) {
         for (int i = 0; i < launcher_model_internal_resolution_count(m); ++i)
-          if (ImGui::Selectable(launcher_model_internal_resolution_label_at(m, i), i == cur))
+          if (choice(launcher_model_internal_resolution_label_at(m, i), i == cur))
             launcher_model_set_internal_resolution(m, i);
         ImGui::EndCombo();
       }
@@ -159,7 +159,7 @@ void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
       note_button("##quality", "Quality");
       if (open) {
         for (int p = 1; p <= 4; ++p)
-          if (launcher_model_quality_offered(m, p) && ImGui::Selectable(launcher_model_quality_label(p), q == p))
+          if (launcher_model_quality_offered(m, p) && choice(launcher_model_quality_label(p), q == p))
             launcher_model_quality_select(m, p);
         ImGui::EndCombo();
       }
