@@ -462,8 +462,9 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
       ";keys:Up,Down,Left;wait:1;shot:" + shot("focus_settings_audio.png") +
       ";keys:Down,Right,Down*2,Right,Down*5,Return;wait:3;keys:Right,Left,escape,Down,Return;wait:3;"
       "keys:Right,escape;wait:3;keys:escape;wait:3;" +
-      // Controls: players and input, the pad and key columns, the hotkeys.
-      "keys:Up,Left*3,Return;wait:3;keys:Right*2,Down*10,Left,Up*9,Right*2,Down*18,Right,Up*20;wait:2;"
+      // Controls: players and input, the pad and key columns, up to Back,
+      // down the hotkeys to the footer.
+      "keys:Up,Left*3,Return;wait:3;keys:Right*2,Down*10,Left,Up*11,Down*19,Right;wait:2;"
       "keys:escape;wait:3;" +
       // Netplay: its buttons, then the Host Lobby dialog, closed by Esc.
       "keys:Up,Left*2,Return;wait:3;keys:Right*2,Up,Down,Left*3,Return;wait:3;"
