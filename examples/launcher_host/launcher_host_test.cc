@@ -52,6 +52,19 @@ Picture picture(const std::string& path) {
   return p;
 }
 
+// Pixels of the keyboard and pad focus ring's colour (the theme's bright
+// cyan), which nothing else on the launcher's pages uses.
+size_t focus_ring_pixels(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+  if (!px) return 0;
+  size_t count = 0;
+  for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i)
+    if (px[i * 3] < 120 && px[i * 3 + 1] > 170 && px[i * 3 + 2] > 170) ++count;
+  stbi_image_free(px);
+  return count;
+}
+
 class LauncherHost : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -464,7 +477,7 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
       "keys:Right,escape;wait:3;keys:escape;wait:3;" +
       // Controls: players and input, the pad and key columns, up to Back,
       // down the hotkeys to the footer.
-      "keys:Up,Left*3,Return;wait:3;keys:Right*2,Down*10,Left,Up*11,Down*19,Right;wait:2;"
+      "keys:Up,Left*3,Return;shot:" + shot("focus_controls_first_frame.png") + ";keys:Right*2,Down*10,Left,Up*11,Down*19,Right;wait:2;"
       "keys:escape;wait:3;" +
       // Netplay: its buttons, then the Host Lobby dialog, closed by Esc.
       "keys:Up,Left*2,Return;wait:3;keys:Right*2,Up,Down,Left*3,Return;wait:3;"
@@ -478,11 +491,15 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
   EXPECT_NE(r.proc.err.find("[dbg] script: "), std::string::npos);
   EXPECT_EQ(r.proc.err.find("[dbg] script: 64 commands"), std::string::npos) << "the script was cut";
+  // Each picture shows the focus ring: on PLAY as the window opens, in
+  // each settings panel, and on the controls page's first item in the
+  // first frame shown after Enter opened it.
   for (const char* f : {"focus_home.png", "focus_settings_video.png", "focus_settings_audio.png",
-                        "focus_settings_system.png"}) {
+                        "focus_settings_system.png", "focus_controls_first_frame.png"}) {
     const Picture p = picture(shot(f));
     EXPECT_EQ(p.width, 1280) << f;
     EXPECT_GT(p.colours, 20u) << f;
+    EXPECT_GT(focus_ring_pixels(shot(f)), 150u) << f << " shows no focus ring";
     keep(f);
   }
   const FocusWalk walk = focus_walk(r.proc.err);
