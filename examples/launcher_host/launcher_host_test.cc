@@ -464,13 +464,14 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
   // home page's links, walked, and left with Esc.
   const std::string script =
       kSettle + "size:1280x800;wait:3;shot:" + shot("focus_home.png") + ";" +
-      // Home: the footer, the links right to left, the ROM patch row, Choose ROM.
-      "keys:Left,Right,Up,Left*4,Down,Up*2,Right,Up;" +
+      // Home: the footer, the links right to left, the ROM patch row, Choose
+      // ROM, and Esc, which has nothing to close there: back to PLAY.
+      "keys:Left,Right,Up,Left*4,Down,Up*2,Right,Up,escape;" +
       // Settings: the video column down to the shader's buttons, the footer,
       // the system column up to Back, the audio column, then both
       // confirmations (each closed by Esc), and Esc home. A picture with
       // each panel focused.
-      "keys:Down*2,Return;wait:3;shot:" + shot("focus_settings_video.png") +
+      "keys:Up,Left*4,Return;wait:3;shot:" + shot("focus_settings_video.png") +
       ";keys:Down*20,Left,Right,Down,Right,Up*10;wait:1;shot:" + shot("focus_settings_system.png") +
       ";keys:Up,Down,Left;wait:1;shot:" + shot("focus_settings_audio.png") +
       ";keys:Down,Right,Down*2,Right,Down*5,Return;wait:3;keys:Right,Left,escape,Down,Return;wait:3;"
@@ -502,6 +503,8 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
     EXPECT_GT(focus_ring_pixels(shot(f)), 150u) << f << " shows no focus ring";
     keep(f);
   }
+  EXPECT_NE(r.proc.err.find("[dbg] focus: Choose ROM...\n[dbg] focus: PLAY\n"), std::string::npos)
+      << "Esc on the home page puts the focus back on PLAY\n" << r.proc.err;
   const FocusWalk walk = focus_walk(r.proc.err);
   EXPECT_TRUE(walk.unnamed.empty()) << "an item the page did not name took the focus\n" << r.proc.err;
   for (const auto& p : pages) {

@@ -347,8 +347,13 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
   // takes it only to end the edit, and Dear ImGui closes its own popups
   // (combos) itself.
   if (ui.back_requested && !capturing && !ImGui::IsAnyItemActive() &&
-      (launcher_model_dialog_open(m) || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)))
+      (launcher_model_dialog_open(m) || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))) {
+    // On the home page Esc has nothing to close, and Dear ImGui takes it as
+    // leaving the page's child window, focusing the page as a whole: the
+    // focus goes back to the page's default item instead.
+    if (m->view == LAUNCHER_VIEW_HOME && !launcher_model_dialog_open(m)) ui.last_view = -1;
     launcher_model_back(m);
+  }
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(width, height));
