@@ -13,9 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testing/test_util.h"
 #include "testing/x_display.h"
@@ -49,6 +52,19 @@ Picture picture(const std::string& path) {
   stbi_image_free(px);
   p.colours = seen.size();
   return p;
+}
+
+// Pixels of the keyboard and pad focus ring's colour (the theme's bright
+// cyan), which nothing else on the launcher's pages uses.
+size_t focus_ring_pixels(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+  if (!px) return 0;
+  size_t count = 0;
+  for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i)
+    if (px[i * 3] < 120 && px[i * 3 + 1] > 170 && px[i * 3 + 2] > 170) ++count;
+  stbi_image_free(px);
+  return count;
 }
 
 class LauncherHost : public ::testing::Test {
@@ -424,14 +440,141 @@ TEST_F(LauncherHost, PickerSelfTestReportsTheBuiltInFallback) {
       << r.proc.out;
 }
 
+// The "[dbg] focus:" names of a run by the page that was shown when the
+// focus moved there (the "view N dialog D" of the last "[dbg] shown:" line),
+// and the order in which the pages were shown.
+struct FocusWalk {
+  std::map<std::string, std::set<std::string>> focused;
+  std::vector<std::string> pages;
+  std::vector<std::string> unnamed;  // focused items no page named
+};
+
+FocusWalk focus_walk(const std::string& err) {
+  FocusWalk w;
+  std::istringstream in(err);
+  std::string line, page;
+  while (std::getline(in, line)) {
+    if (line.rfind("[dbg] shown: ", 0) == 0) {
+      page = line.substr(13);
+      w.pages.push_back(page);
+    } else if (line.rfind("[dbg] focus: ", 0) == 0) {
+      const std::string name = line.substr(13);
+      w.focused[page].insert(name);
+      if (name == "(unnamed)") w.unnamed.push_back(page);
+    }
+  }
+  return w;
+}
+
+// A keyboard or pad player reaches every item of every page with arrows,
+// Enter and Esc alone, on the Steam Deck's screen: each page is walked by
+// key presses, every item it lists must have taken the focus, and Esc
+// leaves each dialog and page. One window for all pages.
+TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
+  // The GBA example's inputs on the controls page.
+  std::vector<std::string> controls = {"Player 1", "Player 2", "Input", "< Back", "QUIT GAME", "PLAY"};
+  for (const char* input : {"A", "B", "L", "R", "Start", "Select", "Up", "Down", "Left", "Right"}) {
+    controls.push_back(std::string(input) + " key");
+    controls.push_back(std::string(input) + " pad");
+  }
+  for (const char* hotkey : {"Fullscreen", "Reset", "Pause", "Pause (dimmed)", "Turbo (hold)", "Window bigger",
+                             "Window smaller", "Volume up", "Volume down", "Performance", "Toggle renderer",
+                             "Solar brighter", "Solar dimmer", "Solar live", "Rewind", "Save states",
+                             "Open launcher", "Turbo (toggle)"})
+    controls.push_back(hotkey);
+  const struct {
+    const char* page;  // as the "[dbg] shown:" line names it
+    std::vector<std::string> items;
+  } pages[] = {
+      {"view 0 dialog 0",
+       {"Choose ROM...", "Enable ROM patch", "Browse...##patch", "Settings", "Controls", "Netplay", "Mods",
+        "Assist Tools", "Credits", "QUIT GAME", "PLAY"}},
+      {"view 1 dialog 0",
+       {"< Back", "Window scale", "Window size", "Fullscreen", "Scaling", "Renderer", "VSync", "Frame blending",
+        "Scanlines", "Widescreen", "Adaptive view", "Affine filter", "Resolution", "Textures", "Supersampling",
+        "Anti-aliasing", "Interpolation", "Video filter", "Layout", "Quality", "Shader", "Browse##shader",
+        "Folder##shader", "Sound", "Volume -", "Volume +", "Frequency", "HQ processing", "Run-ahead", "Rewind",
+        "Rewind depth", "Rewind interval", "Language", "Fast loading", "Skip videos", "Stick deadzone",
+        "Skip on boot", "Restore defaults", "Cancel", "Skip on Boot", "Restore Defaults", "QUIT GAME", "PLAY"}},
+      {"view 2 dialog 0", controls},
+      {"view 3 dialog 0", {"< Back", "Host Lobby", "Join Direct", "Network Settings", "QUIT GAME"}},
+      {"view 3 dialog 1",
+       {"Lobby name", "LAN / Direct IP only", "Host IP", "Port", "Password", "Cancel", "Create Lobby"}},
+      {"view 4 dialog 0", {"< Back", "Enable ROM patch", "Browse...##patch", "Back to the game", "QUIT GAME", "PLAY"}},
+      {"view 5 dialog 0", {"< Back", "Run Check save files", "Run Clear the shader cache", "QUIT GAME", "PLAY"}},
+      {"view 6 dialog 0", {"< Back", "QUIT GAME", "PLAY"}},
+  };
+  // From PLAY, where the home page starts: each page is opened from the
+  // home page's links, walked, and left with Esc.
+  const std::string script =
+      kSettle + "size:1280x800;wait:3;shot:" + shot("focus_home.png") + ";" +
+      // Home: the footer, the links right to left, the ROM patch row, Choose
+      // ROM, and Esc, which has nothing to close there: back to PLAY.
+      "keys:Left,Right,Up,Left*4,Down,Up*2,Right,Up,escape;" +
+      // Settings: the video column down to the shader's buttons, the footer,
+      // the system column up to Back, the audio column, then both
+      // confirmations (each closed by Esc), and Esc home. A picture with
+      // each panel focused.
+      "keys:Up,Left*4,Return;wait:3;shot:" + shot("focus_settings_video.png") +
+      ";keys:Down*20,Left,Right,Down,Right,Up*10;wait:1;shot:" + shot("focus_settings_system.png") +
+      ";keys:Up,Down,Left;wait:1;shot:" + shot("focus_settings_audio.png") +
+      ";keys:Down,Right,Down*2,Right,Down*5,Return;wait:3;keys:Right,Left,escape,Down,Return;wait:3;"
+      "keys:Right,escape;wait:3;keys:escape;wait:3;" +
+      // Controls: players and input, the pad and key columns, up to Back,
+      // down the hotkeys to the footer.
+      "keys:Up,Left*3,Return;shot:" + shot("focus_controls_first_frame.png") + ";keys:Right*2,Down*10,Left,Up*11,Down*19,Right;wait:2;"
+      "keys:escape;wait:3;" +
+      // Netplay: its buttons, then the Host Lobby dialog, closed by Esc.
+      "keys:Up,Left*2,Return;wait:3;keys:Right*2,Up,Down,Left*3,Return;wait:3;"
+      "keys:Down*4,Left,Right,Up*2,Right,Up*3;wait:2;keys:escape;wait:3;keys:escape;wait:3;" +
+      // Mods, assist tools and credits.
+      "keys:Up,Left,Return;wait:3;keys:Down*3,Right,Up*4,Left;wait:2;keys:escape;wait:3;"
+      "keys:Up,Return;wait:3;keys:Down*3,Right,Up*3;wait:2;keys:escape;wait:3;"
+      "keys:Up,Left*4,Down,Return;wait:3;keys:Down,Left,Right,Up;wait:2;keys:escape;wait:3;quit";
+  ASSERT_LT(script.size(), 2048u) << "LNG_SCRIPT holds 2047 characters";
+  const Run r = run(script);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_NE(r.proc.err.find("[dbg] script: "), std::string::npos);
+  EXPECT_EQ(r.proc.err.find("[dbg] script: 64 commands"), std::string::npos) << "the script was cut";
+  // Each picture shows the focus ring: on PLAY as the window opens, in
+  // each settings panel, and on the controls page's first item in the
+  // first frame shown after Enter opened it.
+  for (const char* f : {"focus_home.png", "focus_settings_video.png", "focus_settings_audio.png",
+                        "focus_settings_system.png", "focus_controls_first_frame.png"}) {
+    const Picture p = picture(shot(f));
+    EXPECT_EQ(p.width, 1280) << f;
+    EXPECT_GT(p.colours, 20u) << f;
+    EXPECT_GT(focus_ring_pixels(shot(f)), 150u) << f << " shows no focus ring";
+    keep(f);
+  }
+  EXPECT_NE(r.proc.err.find("[dbg] focus: Choose ROM...\n[dbg] focus: PLAY\n"), std::string::npos)
+      << "Esc on the home page puts the focus back on PLAY\n" << r.proc.err;
+  const FocusWalk walk = focus_walk(r.proc.err);
+  EXPECT_TRUE(walk.unnamed.empty()) << "an item the page did not name took the focus\n" << r.proc.err;
+  for (const auto& p : pages) {
+    const auto seen = walk.focused.find(p.page);
+    ASSERT_NE(seen, walk.focused.end()) << p.page << " was never focused\n" << r.proc.err;
+    for (const std::string& item : p.items)
+      EXPECT_EQ(seen->second.count(item), 1u) << p.page << ": " << item << " never took the focus";
+  }
+  // Esc left each page for home, and the Host Lobby dialog for its page.
+  const std::vector<std::string> order = {"view 0 dialog 0", "view 1 dialog 0", "view 0 dialog 0", "view 2 dialog 0",
+                                          "view 0 dialog 0", "view 3 dialog 0", "view 3 dialog 1", "view 3 dialog 0",
+                                          "view 0 dialog 0", "view 4 dialog 0", "view 0 dialog 0", "view 5 dialog 0",
+                                          "view 0 dialog 0", "view 6 dialog 0", "view 0 dialog 0"};
+  EXPECT_EQ(walk.pages, order) << r.proc.err;
+  // Esc cancelled both confirmations: nothing was skipped or restored.
+  EXPECT_NE(r.proc.out.find("volume: 80\n"), std::string::npos) << r.proc.out;
+  EXPECT_EQ(read_file(dir_ / "launcher_host.ini").find("SkipLauncher = 1"), std::string::npos);
+}
+
 // The example keeps its settings in launcher_host.ini: a change made in one
 // run is there in the next; a value out of range leaves the default.
 TEST_F(LauncherHost, SettingsSurviveARestart) {
-  // Volume's "+" on the settings page (80 -> 90), in the default window. The
-  // arrow keys do not enter the settings panels yet, so "+" is clicked; a
-  // click reaches only a shown window.
-  Run r = run(kSettle + "key:Down;wait:2;key:Down;wait:2;key:Return;wait:3;click:671,210;wait:2;click:671,210;wait:2;quit",
-              {{"LNG_TEST_HIDDEN", std::nullopt}}, false);
+  // Volume's "+" on the settings page pressed twice by keys (80 -> 90): from
+  // Choose ROM down to Settings, then from Window scale right to Sound, down
+  // to Volume's "-" and right to its "+".
+  Run r = run(kSettle + "keys:Down*2,Return;wait:3;keys:Right,Down,Right,Return*2;wait:2;quit", {}, false);
   ASSERT_EQ(r.proc.status, 1) << r.proc.err;
   ASSERT_NE(r.proc.out.find("volume: 90\n"), std::string::npos) << r.proc.out;
   EXPECT_NE(read_file(dir_ / "launcher_host.ini").find("[Sound]\nVolume = 90\n"), std::string::npos)

@@ -112,6 +112,7 @@ extern "C" int recomp_launcher_run_window(const char* title, RecompLauncherCSett
   script.init = launcher_debug_init;
   script.step = launcher_debug_step_with_job;
   script.ended_during_job = [](LauncherPlatform* p) { return launcher_debug_step_pending(p) != 0; };
+  script.active = launcher_debug_active;
   const int action = launcher_backend_run(&platform, model, &theme, &script);
 
   if (!size_file.empty() && in_window_range(platform.logical_width) && in_window_range(platform.logical_height))

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/env_var.h"
 #include "common/text_copy.h"
@@ -35,6 +36,9 @@ int32_t g_cmd_count = 0;
 char* g_cmds[kMaxCommands];
 char g_script[2048];
 char s_text[256];
+// The presses still to make of a "keys:" command, in order.
+std::vector<std::string> g_keys;
+constexpr size_t kMaxQueuedKeys = 256;
 
 bool has_prefix(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
@@ -55,7 +59,7 @@ int view_by_name(const char* name) {
 // Commands that need no model (a job is running and no pages are shown).
 bool runs_without_model(const char* cmd) {
   return has_prefix(cmd, "size:") || has_prefix(cmd, "click:") || has_prefix(cmd, "key:") ||
-         has_prefix(cmd, "text:") || has_prefix(cmd, "wait:") || has_prefix(cmd, "shot:") ||
+         has_prefix(cmd, "text:") || has_prefix(cmd, "wait:") || has_prefix(cmd, "shot:") || has_prefix(cmd, "keys:") ||
          std::strcmp(cmd, "quit") == 0;
 }
 
@@ -197,6 +201,25 @@ void pad_command(const char* cmd) {
 
 long long held(long long v, long long lo, long long hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// "keys:" NAME[*N],NAME[*N],...: the presses, queued in order (at most 256).
+void queue_keys(const char* list) {
+  const std::string text = list;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    std::string name = text.substr(at, end - at);
+    long long times = 1;
+    const size_t star = name.rfind('*');
+    if (star != std::string::npos) {
+      times = held(std::strtoll(name.c_str() + star + 1, nullptr, 10), 0, static_cast<long long>(kMaxQueuedKeys));
+      name.resize(star);
+    }
+    for (long long i = 0; !name.empty() && i < times && g_keys.size() < kMaxQueuedKeys; ++i) g_keys.push_back(name);
+    at = end + 1;
+  }
+}
+
 }  // namespace
 
 int script_number(const char* text) {
@@ -232,6 +255,14 @@ bool script_click(const char* arg, int* x, int* y) {
 }
 
 bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, const LauncherModCommitJob* job) {
+  if (!g_keys.empty()) {
+    // One press of a "keys:" command, then a frame without one: a release
+    // and the next press in the same frame would read as a held key.
+    push_key(g_keys.front().c_str());
+    g_keys.erase(g_keys.begin());
+    g_wait_frames = 1;
+    return false;
+  }
   if (g_cmd_index >= g_cmd_count) return true;
   const char* cmd = g_cmds[g_cmd_index];
   if (!model && !runs_without_model(cmd)) return false;
@@ -271,6 +302,8 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
     if (script_click(cmd + 6, &x, &y)) push_click(platform, x, y);
   } else if (has_prefix(cmd, "key:")) {
     push_key(cmd + 4);
+  } else if (has_prefix(cmd, "keys:")) {
+    queue_keys(cmd + 5);
   } else if (has_prefix(cmd, "text:")) {
     push_text(cmd + 5);
   } else if (has_prefix(cmd, "wait:")) {
@@ -306,6 +339,7 @@ void launcher_debug_reset_for_testing() {
   std::memset(g_cmds, 0, sizeof g_cmds);
   std::memset(g_script, 0, sizeof g_script);
   std::memset(s_text, 0, sizeof s_text);
+  g_keys.clear();
 }
 
 int launcher_debug_command_count() { return g_cmd_count; }

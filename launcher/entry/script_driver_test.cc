@@ -157,6 +157,30 @@ TEST_F(ScriptDriver, MessagesForUnknownCommandsAndKeys) {
   EXPECT_STREQ(events[4].text.text, "hello");
 }
 
+// "keys:" presses its keys in order, one every other frame, before the
+// next command runs; "*N" repeats a key.
+TEST_F(ScriptDriver, KeysPressesInOrderEveryOtherFrame) {
+  load("keys:Down*2,Right,NoSuchKey,Return*0;view:settings");
+  std::string printed;
+  SDL_Keycode pressed[8];
+  int n = 0;
+  for (int frame = 0; frame < 10 && launcher_model_view(model_) != LAUNCHER_VIEW_SETTINGS; ++frame) {
+    printed += step();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) == 1)
+      if (e.type == SDL_KEYDOWN && n < 8) pressed[n++] = e.key.keysym.sym;
+    if (frame < 7) {
+      EXPECT_EQ(launcher_model_view(model_), LAUNCHER_VIEW_HOME) << "the keys come first, frame " << frame;
+    }
+  }
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(pressed[0], SDLK_DOWN);
+  EXPECT_EQ(pressed[1], SDLK_DOWN);
+  EXPECT_EQ(pressed[2], SDLK_RIGHT);
+  EXPECT_EQ(printed, "[dbg] unknown key: NoSuchKey\n");
+  EXPECT_EQ(launcher_model_view(model_), LAUNCHER_VIEW_SETTINGS);
+}
+
 TEST_F(ScriptDriver, LongTextIsCutToOneEvent) {
   load("text:" + std::string(300, 'a'));
   step();

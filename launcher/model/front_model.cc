@@ -74,7 +74,13 @@ void launcher_model_open_home_link(LauncherModel* m, int view) {
 
 void launcher_model_back(LauncherModel* m) {
   if (!m) return;
-  if (m->netplay_dialog == LAUNCHER_NP_DIALOG_NETWORK) {
+  if (launcher_model_skip_requested(m)) {
+    launcher_model_skip_cancel(m);  // each confirmation closes as its Cancel does
+  } else if (launcher_model_restore_defaults_requested(m)) {
+    launcher_model_cancel_restore_defaults(m);
+  } else if (m->job_result[0] && !m->job_running) {
+    m->job_result[0] = '\0';  // a finished setup job's result, as its OK does
+  } else if (m->netplay_dialog == LAUNCHER_NP_DIALOG_NETWORK) {
     launcher_model_np_network_cancel(m);  // the edited address is dropped, as Cancel does
   } else if (m->netplay_dialog != LAUNCHER_NP_DIALOG_NONE) {
     launcher_model_np_close_dialog(m);
@@ -83,6 +89,11 @@ void launcher_model_back(LauncherModel* m) {
   } else if (m->view != LAUNCHER_VIEW_HOME) {
     launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
   }
+}
+
+int launcher_model_dialog_open(const LauncherModel* m) {
+  return m && (launcher_model_skip_requested(m) || launcher_model_restore_defaults_requested(m) ||
+               (m->job_result[0] && !m->job_running) || m->netplay_dialog != LAUNCHER_NP_DIALOG_NONE);
 }
 
 void launcher_model_forget_netplay_connection(LauncherModel* m) {

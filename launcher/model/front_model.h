@@ -71,10 +71,13 @@ int launcher_model_home_links(const LauncherModel* m, LauncherHomeLink* out, int
 /* Opens a home button's view; the netplay view connects anew, as a player
  * coming from the home page expects. */
 void launcher_model_open_home_link(LauncherModel* m, int view);
-/* Esc / B: an open netplay dialog closes as its Cancel does, the setup
- * wizard's open question is dropped; otherwise any page but home goes back
- * home. */
+/* Esc / B: an open dialog closes as its Cancel (or OK) does: the settings
+ * page's confirmations, a finished setup job's result, a netplay dialog,
+ * the setup wizard's open question; otherwise any page but home goes back
+ * home. A running setup job is not a dialog Esc closes. */
 void launcher_model_back(LauncherModel* m);
+/* Whether one of the dialogs that launcher_model_back closes is open. */
+int launcher_model_dialog_open(const LauncherModel* m);
 
 
 #ifdef __cplusplus

@@ -2,6 +2,7 @@
 // and the controller page's inputs for a GBA game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "model/front_model.h"
@@ -190,6 +191,42 @@ TEST_F(FrontModel, NetplayFromHomeAndBackByKeys) {
   launcher_model_open_home_link(m_, LAUNCHER_VIEW_SETTINGS);
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETTINGS);
   launcher_model_back(nullptr);
+}
+
+// Esc / B on the settings page closes its confirmation as Cancel does (the
+// setting stays), and a finished setup job's result as OK does, before it
+// leaves the page; a running job's window is no dialog Esc closes.
+TEST_F(FrontModel, BackClosesTheOpenDialogFirst) {
+  launcher_model_open_home_link(m_, LAUNCHER_VIEW_SETTINGS);
+  const int skip = m_->settings.skip_launcher;
+  launcher_model_request_skip_toggle(m_);
+  ASSERT_TRUE(launcher_model_skip_requested(m_));
+  EXPECT_TRUE(launcher_model_dialog_open(m_));
+  launcher_model_back(m_);
+  EXPECT_FALSE(launcher_model_skip_requested(m_));
+  EXPECT_EQ(m_->settings.skip_launcher, skip);
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETTINGS);
+  static const RecompLauncherCSettings defaults{};
+  game_.default_settings = &defaults;
+  m_->settings.volume = 35;
+  launcher_model_request_restore_defaults(m_);
+  ASSERT_TRUE(launcher_model_restore_defaults_requested(m_));
+  launcher_model_back(m_);
+  EXPECT_FALSE(launcher_model_restore_defaults_requested(m_));
+  EXPECT_EQ(m_->settings.volume, 35) << "nothing restored";
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETTINGS);
+  std::snprintf(m_->job_result, sizeof m_->job_result, "%s", "Done.");
+  m_->job_running = 1;
+  EXPECT_FALSE(launcher_model_dialog_open(m_));
+  m_->job_running = 0;
+  EXPECT_TRUE(launcher_model_dialog_open(m_));
+  launcher_model_back(m_);
+  EXPECT_EQ(m_->job_result[0], '\0');
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETTINGS);
+  EXPECT_FALSE(launcher_model_dialog_open(m_));
+  launcher_model_back(m_);
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_HOME);
+  EXPECT_FALSE(launcher_model_dialog_open(nullptr));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ thv_add_test(launcher_model_test
     ${CMAKE_CURRENT_LIST_DIR}/asset_folders_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/page_layout_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/file_choice_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/focus_nav_test.cc
   LIBS tesselui launcher_model_headers)
 thv_add_test(launcher_model_job_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/mod_job_test.cc ${CMAKE_CURRENT_LIST_DIR}/front_model_test.cc

@@ -20,6 +20,8 @@ struct LauncherScriptHooks {
   // While the mod job runs: true when the script has ended, so the window
   // closes once the job is done.
   bool (*ended_during_job)(LauncherPlatform* platform) = nullptr;
+  // Whether a script was loaded: only then are the debug lines printed.
+  int (*active)() = nullptr;
 };
 
 // Runs the window until the user acts; returns the action (1 play, 2 quit,

@@ -258,6 +258,7 @@ void load_assets(LauncherWindow& w) {
   w.fonts.title_glyphs.add(launcher_model_header_title(w.model, w.ui.window_title));
   set_current_glyphs(&w.fonts.glyphs);
   if (w.script.init) w.script.init();
+  w.ui.log_focus = w.script.active && w.script.active();
   recomp_moderation_load(program_folder().c_str());
 }
 
@@ -410,10 +411,32 @@ void begin_frame(LauncherWindow& w) {
   ImGui::NewFrame();
 }
 
+// For the test script: the page and netplay dialog this frame shows,
+// whenever they change, so a script driven by keys alone can be followed.
+// Printed before the frame is drawn, so that the focus lines of a page
+// follow its line.
+void report_shown(LauncherWindow& w) {
+  if (!w.ui.log_focus) return;
+  const bool browser = file_browser_shown(w.model);
+  if (w.model->view != w.shown_view || w.model->netplay_dialog != w.shown_dialog || browser != w.shown_browser) {
+    w.shown_view = w.model->view;
+    w.shown_dialog = w.model->netplay_dialog;
+    w.shown_browser = browser;
+    if (browser) std::fprintf(stderr, "[dbg] shown: file browser\n");
+    else std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
+  }
+  // And each setup job's result text when it appears.
+  if (std::strcmp(w.model->job_result, w.shown_job_result) != 0) {
+    std::snprintf(w.shown_job_result, sizeof w.shown_job_result, "%s", w.model->job_result);
+    if (w.shown_job_result[0]) std::fprintf(stderr, "[dbg] setup job: %s\n", w.shown_job_result);
+  }
+}
+
 // The pages, or only the preparing window while the mod job runs.
 void draw(LauncherWindow& w) {
   const float lw = static_cast<float>(w.platform->logical_width), lh = static_cast<float>(w.platform->logical_height);
   if (!w.job.active) {
+    report_shown(w);
     draw_ui(w.model, w.theme, lw, lh, w.ui);
   } else {
     draw_background(w.theme, lw, lh);
@@ -447,21 +470,6 @@ void draw_to_screen(const LauncherWindow& w) {
 // waiting step closes the window once the job ends.
 void script_step(LauncherWindow& w) {
   if (!w.job.active) {
-    // For the test script: the page and netplay dialog this frame shows,
-    // whenever they change, so a script driven by keys alone can be followed.
-    if (w.script.step && (w.model->view != w.shown_view || w.model->netplay_dialog != w.shown_dialog ||
-                          file_browser_shown(w.model) != w.shown_browser)) {
-      w.shown_view = w.model->view;
-      w.shown_dialog = w.model->netplay_dialog;
-      w.shown_browser = file_browser_shown(w.model);
-      if (w.shown_browser) std::fprintf(stderr, "[dbg] shown: file browser\n");
-      else std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
-    }
-    // And each setup job's result text when it appears.
-    if (w.script.step && std::strcmp(w.model->job_result, w.shown_job_result) != 0) {
-      std::snprintf(w.shown_job_result, sizeof w.shown_job_result, "%s", w.model->job_result);
-      if (w.shown_job_result[0]) std::fprintf(stderr, "[dbg] setup job: %s\n", w.shown_job_result);
-    }
     if (w.script.step) w.script.step(w.platform, w.model, &w.job);
   } else if (w.script.ended_during_job && w.script.ended_during_job(w.platform)) {
     w.close_when_done = true;
@@ -540,6 +548,13 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
     draw(w);
     ImGui::Render();
     start_mod_work(w);
+    if (w.ui.page_opened) {
+      // A page's first frame only places its focus (Dear ImGui applies it
+      // a frame later): the page is shown from its second frame, with the
+      // focus ring on its default item.
+      w.ui.page_opened = false;
+      continue;
+    }
     draw_to_screen(w);
     script_step(w);
     present(w);

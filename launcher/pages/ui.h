@@ -32,6 +32,9 @@ struct UiContext {
   LauncherModCommitJob* job = nullptr;
   bool back_requested = false;    // Escape or the pad's B outside a capture
   int last_view = -1;             // for placing the focus on a new page
+  bool page_opened = false;       // this frame drew a page for the first time: it is not shown
+  bool ring_on_open = true;       // the first page shows the focus ring, as a pad player expects
+  bool log_focus = false;         // a test script runs: focus moves are printed
 };
 
 // The launcher's background: the theme's gradient, a glow and scanlines.
@@ -65,6 +68,8 @@ void section_title(const LauncherTheme& theme, const char* text);
 // the row; true in the frame it is pressed.
 bool value_row(const char* label, const char* value, const char* id, float label_width);
 void rom_patch_block(LauncherModel* m, const LauncherTheme& theme);
+// One entry of an open combo's list, noted for the focus; true when chosen.
+bool choice(const char* label, bool selected);
 void image(const LauncherTexture& t, float width, float height);
 // Text as one item that wraps at the window's edge, for values that may be
 // longer than the room beside their label.
@@ -77,6 +82,9 @@ void text_wrapped(const char* text);
 // (note_label with the x where that item starts).
 void note_text(const char* text);
 void note_button(const char* label);
+// The same for an item whose focus line names it otherwise: a value row by
+// its row's label, a combo by what it chooses.
+void note_button(const char* label, const char* focus_name);
 void note_label(const char* text, float next_x);
 // The cut items seen so far, "view: text", once each; cleared by fit_reset.
 const std::vector<std::string>& fit_cut_items();
@@ -95,5 +103,12 @@ bool file_browser_shown(const LauncherModel* m);
 bool draw_file_browser_page(LauncherModel* m, const LauncherTheme& theme, float width, float height);
 // Forgets a browser left open when the window closes.
 void file_browser_window_closed();
+
+// The keyboard and pad focus over the items that note_button saw this
+// frame: arrows and the D-pad move it by launcher_nav_pick, a page's first
+// item takes it when the page opens (PLAY on the home page), and while
+// log is set every move prints "[dbg] focus: <name>" on standard error.
+void focus_frame_begin();
+void focus_frame_end(bool log);
 
 }  // namespace tesselui

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <string>
 
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
@@ -44,6 +45,7 @@ void capture_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::TextUnformatted("Escape cancels.");
   ImGui::PopStyleColor();
   if (ImGui::Button("Cancel", ImVec2(140, 0))) launcher_model_cancel_capture(m);
+  note_button("Cancel");
   ImGui::EndPopup();
 }
 
@@ -83,8 +85,9 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Input");
     ImGui::SameLine();
-    if (ImGui::Button(launcher_model_input_source_label(m, player), ImVec2(140, 0)))
-      launcher_model_cycle_input_source(m, player);
+    const char* source = launcher_model_input_source_label(m, player);
+    if (ImGui::Button(source, ImVec2(140, 0))) launcher_model_cycle_input_source(m, player);
+    note_button(source, "Input");
   }
   const float row_end = ImGui::GetItemRectMax().x;
   ImGui::NewLine();
@@ -147,14 +150,16 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui
       launcher_model_set_player(m, player);
       launcher_model_begin_capture(m, i);
     }
-    note_button(key);
+    const std::string key_name = std::string(name) + " key";
+    note_button(key, key_name.c_str());
     ImGui::SameLine();
     const char* pad = launcher_pad_binding_text(m, player, i);
     if (ImGui::Button(*pad ? pad : "Pad: default", ImVec2(-FLT_MIN, 0))) {
       launcher_model_set_player(m, player);
       launcher_model_begin_pad_capture(m, i);
     }
-    note_button(*pad ? pad : "Pad: default");
+    const std::string pad_name = std::string(name) + " pad";
+    note_button(*pad ? pad : "Pad: default", pad_name.c_str());
     ImGui::EndDisabled();
     ImGui::PopID();
   }
@@ -177,7 +182,7 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui
     }
     const char* text = m->binds.hotkey_text[i][0] ? m->binds.hotkey_text[i] : "(unbound)";
     if (ImGui::Button(text, ImVec2(-FLT_MIN, 0))) launcher_model_begin_hk_capture(m, i);
-    note_button(text);
+    note_button(text, kHotkeyNames[i]);
     ImGui::PopID();
   }
   ImGui::EndChild();

@@ -5,9 +5,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "model/focus_nav.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
@@ -72,6 +75,7 @@ void draw_header(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - w);
     note_label(*sub ? sub : title, ImGui::GetCursorScreenPos().x);
     if (ImGui::Button(back)) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
+    note_button(back);
   }
 }
 
@@ -112,6 +116,7 @@ void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui, bo
     note_label(footer_hints(m), ImGui::GetCursorScreenPos().x);
   }
   if (ImGui::Button("QUIT GAME", ImVec2(quit_w, h))) launcher_model_set_action(m, LAUNCHER_ACTION_QUIT);
+  note_button("QUIT GAME");
   if (!play_shown) return;
   ImGui::SameLine(0, theme.space_m);
   ImGui::BeginDisabled(!launcher_model_can_launch(m));
@@ -120,6 +125,7 @@ void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui, bo
   ImGui::PushStyleColor(ImGuiCol_ButtonActive, colour(theme.primary_dim));
   ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.on_primary));
   if (ImGui::Button(play, ImVec2(play_w, h)) && ui.job) mod_play_pressed(m, *ui.job);
+  note_button(play);
   if (launcher_model_play_takes_focus(m)) imgui_compat::answer_default_focus_with_last_item();
   ImGui::PopStyleColor(4);
   ImGui::EndDisabled();
@@ -139,6 +145,61 @@ void record_cut(const char* text) {
 // The right edge of the current window's content, in screen units.
 float content_right() { return ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x; }
 
+// The focusable items of this frame, in drawing order, with their names.
+struct FocusEntry {
+  imgui_compat::FocusItem item;
+  std::string name;
+};
+std::vector<FocusEntry> g_focus_items;
+ImGuiID g_logged_focus = 0;
+// The page's first usable item answers the request for the page's default
+// focus (otherwise the header's Back would, being drawn first).
+bool g_page_first_pending = false;
+
+void note_focus(const char* name) {
+  const imgui_compat::FocusItem it = imgui_compat::last_item();
+  if (!it.id) return;
+  // A widget in a window that draws nothing leaves the item before it.
+  for (const FocusEntry& e : g_focus_items)
+    if (e.item.id == it.id) return;
+  g_focus_items.push_back({it, name});
+  if (g_page_first_pending && it.usable) {
+    g_page_first_pending = false;
+    imgui_compat::answer_default_focus_with_last_item();
+  }
+}
+
+// An arrow or D-pad move from a noted item goes where launcher_nav_pick
+// says, among the noted items of the same page or dialog. A move from
+// anything else (a combo's open list) is left to Dear ImGui.
+void move_focus_by_rule() {
+  const ImGuiDir dir = imgui_compat::pending_move();
+  const ImGuiID current = imgui_compat::focused_id();
+  if (dir == ImGuiDir_None || !current) return;
+  std::vector<LauncherNavItem> items;
+  std::vector<void*> groups, windows;
+  // A small number for each pointer, in order of first sight.
+  const auto number = [](std::vector<void*>& seen, void* p) {
+    size_t i = 0;
+    while (i < seen.size() && seen[i] != p) ++i;
+    if (i == seen.size()) seen.push_back(p);
+    return static_cast<int>(i);
+  };
+  int from = -1;
+  for (const FocusEntry& e : g_focus_items) {
+    if (e.item.id == current) from = static_cast<int>(items.size());
+    const imgui_compat::FocusItem& it = e.item;
+    items.push_back({it.min.x, it.min.y, it.max.x, it.max.y, number(groups, it.group), it.usable ? 1 : 0,
+                     number(windows, it.window), it.shown_min.x, it.shown_min.y, it.shown_max.x, it.shown_max.y});
+  }
+  if (from < 0) return;
+  const int to = launcher_nav_pick(items.data(), static_cast<int>(items.size()), from, static_cast<int>(dir));
+  // Nothing that way: the focus stays (Dear ImGui would take an item out
+  // of sight in another panel).
+  if (to >= 0) imgui_compat::move_focus(g_focus_items[static_cast<size_t>(to)].item);
+  else imgui_compat::cancel_move();
+}
+
 }  // namespace
 
 void note_text(const char* text) {
@@ -146,10 +207,27 @@ void note_text(const char* text) {
   if (ImGui::GetItemRectMax().x > content_right() + 0.5f) record_cut(text);
 }
 
-void note_button(const char* label) {
+void note_button(const char* label, const char* focus_name) {
   note_glyphs(label);
   const float need = ImGui::CalcTextSize(label, nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x;
   if (ImGui::GetItemRectSize().x + 0.5f < need || ImGui::GetItemRectMax().x > content_right() + 0.5f) record_cut(label);
+  note_focus(focus_name);
+}
+
+void note_button(const char* label) { note_button(label, label); }
+
+void focus_frame_begin() { g_focus_items.clear(); }
+
+void focus_frame_end(bool log) {
+  move_focus_by_rule();
+  const ImGuiID now = imgui_compat::focused_id();
+  if (now == g_logged_focus) return;
+  g_logged_focus = now;
+  if (!log || !now) return;
+  const char* name = "(unnamed)";
+  for (const FocusEntry& e : g_focus_items)
+    if (e.item.id == now) name = e.name.c_str();
+  std::fprintf(stderr, "[dbg] focus: %s\n", name);
 }
 
 void note_label(const char* text, float next_x) {
@@ -198,9 +276,15 @@ bool value_row(const char* label, const char* value, const char* id, float label
   }
   ImGui::PushID(id);
   const bool pressed = ImGui::Button(value, ImVec2(-FLT_MIN, 0));
-  note_button(value);
+  note_button(value, label);
   ImGui::PopID();
   return pressed;
+}
+
+bool choice(const char* label, bool selected) {
+  const bool chosen = ImGui::Selectable(label, selected);
+  note_button(label);
+  return chosen;
 }
 
 void draw_background(const LauncherTheme& theme, float width, float height) {
@@ -266,14 +350,20 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     ui.last_view = -1;
     return;
   }
+  focus_frame_begin();
   draw_background(theme, width, height);
   const bool capturing = launcher_model_capture_kind(m) != LAUNCHER_CAPTURE_NONE;
-  // Esc / B closes a netplay dialog or leaves the page; a text field being
-  // edited takes it only to end the edit, and Dear ImGui closes its own
-  // popups (combos) itself.
+  // Esc / B closes a dialog or leaves the page; a text field being edited
+  // takes it only to end the edit, and Dear ImGui closes its own popups
+  // (combos) itself.
   if (ui.back_requested && !capturing && !ImGui::IsAnyItemActive() &&
-      (m->netplay_dialog != LAUNCHER_NP_DIALOG_NONE || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)))
+      (launcher_model_dialog_open(m) || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))) {
+    // On the home page Esc has nothing to close, and Dear ImGui takes it as
+    // leaving the page's child window, focusing the page as a whole: the
+    // focus goes back to the page's default item instead.
+    if (m->view == LAUNCHER_VIEW_HOME && !launcher_model_dialog_open(m)) ui.last_view = -1;
     launcher_model_back(m);
+  }
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(width, height));
@@ -290,7 +380,12 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     // A new page: the keyboard and pad focus moves to its default item,
     // the page's first item unless the footer's PLAY takes it.
     ui.last_view = m->view;
+    ui.page_opened = true;
     imgui_compat::focus_default_item(true);
+  }
+  if (ui.ring_on_open) {
+    ui.ring_on_open = false;
+    imgui_compat::show_focus_ring();
   }
   draw_header(m, theme, ui);
   ImGui::Spacing();
@@ -301,6 +396,7 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
   ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
   ImGui::BeginChild("##page", ImVec2(0, -footer), false, ImGuiWindowFlags_NavFlattened);
   ImGui::PopStyleColor();
+  g_page_first_pending = !launcher_model_play_takes_focus(m);
   switch (m->view) {
     case LAUNCHER_VIEW_HOME: draw_home(m, theme, ui); break;
     case LAUNCHER_VIEW_SETTINGS: draw_settings(m, theme, ui); break;
@@ -312,9 +408,11 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     default: draw_netplay(m, theme, ui); break;
   }
   ImGui::EndChild();
+  g_page_first_pending = false;
   draw_footer(m, theme, ui, footer_stacked);
   ImGui::End();
   draw_setup_job(m, theme, width, height);
+  focus_frame_end(ui.log_focus);
 }
 
 }  // namespace tesselui

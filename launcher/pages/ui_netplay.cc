@@ -61,27 +61,33 @@ void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::SetNextItemWidth(-1);
   if (ImGui::InputTextWithHint("##lobby_name", "Lobby name", m->lobby_name, sizeof m->lobby_name))
     m->lobby_name_message = 0;
+  note_button("##lobby_name", "Lobby name");
   if (m->lobby_name_message) red_line(theme, "That lobby name can't be used. Please rename the lobby.");
   if (cb && cb->lobby_types_supported && cb->lobby_types_supported(cb->user_data)) {
     ImGui::TextUnformatted("Lobby Type");
     const int type = cb->lobby_type ? cb->lobby_type(cb->user_data) : 0;
     if (ImGui::RadioButton("Standard — 1 console, 2 players", type == 0)) launcher_model_np_set_lobby_type(m, 0);
+    note_button("Standard — 1 console, 2 players");
     if (ImGui::RadioButton("PSX-Link — 2 consoles, 4 players", type == 1)) launcher_model_np_set_lobby_type(m, 1);
+    note_button("PSX-Link — 2 consoles, 4 players");
     if (type == 1) dim(theme, "P1/P2 on console A, P3/P4 on console B");
   }
   bool lan = m->lan_only != 0;
   if (ImGui::Checkbox("LAN / Direct IP only", &lan)) m->lan_only = lan;
+  note_button("LAN / Direct IP only");
   const int room = launcher_model_np_host_room_size(m);
   const char* note = launcher_model_np_max_players_note(m);
   ImGui::BeginDisabled(note != nullptr);
   char current[8];
   std::snprintf(current, sizeof current, "%d", launcher_model_np_max_players(m));
   ImGui::SetNextItemWidth(120);
-  if (ImGui::BeginCombo("Max Players", current)) {
+  const bool max_open = ImGui::BeginCombo("Max Players", current);
+  note_button("Max Players");
+  if (max_open) {
     for (int n = 2; n <= room && n <= 8; ++n) {
       char label[8];
       std::snprintf(label, sizeof label, "%d", n);
-      if (ImGui::Selectable(label, n == launcher_model_np_max_players(m))) launcher_model_np_set_max_players(m, n);
+      if (choice(label, n == launcher_model_np_max_players(m))) launcher_model_np_set_max_players(m, n);
     }
     ImGui::EndCombo();
   }
@@ -101,6 +107,7 @@ void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
   if (cb && cb->spectators_offered && cb->spectators_offered(cb->user_data) && !m->lan_only) {
     bool spectators = m->spectators != 0;
     if (ImGui::Checkbox("Allow Spectators", &spectators)) m->spectators = spectators;
+    note_button("Allow Spectators");
     ImGui::SameLine();
     dim(theme, "up to 4, on top of the players");
   }
@@ -114,32 +121,39 @@ void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::TextUnformatted("Port");
   ImGui::SetNextItemWidth(ip_w);
   if (m->local_address_count >= 2) {
-    if (ImGui::BeginCombo("##host_ip", m->host_ip)) {
+    const bool ip_open = ImGui::BeginCombo("##host_ip", m->host_ip);
+    note_button("##host_ip", "Host IP");
+    if (ip_open) {
       for (int i = 0; i < m->local_address_count; ++i) {
         char label[160];
         std::snprintf(label, sizeof label, "%s (%s)", m->local_adapter[i], m->local_address[i]);
-        if (ImGui::Selectable(label, std::strcmp(m->host_ip, m->local_address[i]) == 0))
+        if (choice(label, std::strcmp(m->host_ip, m->local_address[i]) == 0))
           launcher_model_np_pick_host_ip(m, i);
       }
       ImGui::EndCombo();
     }
   } else {
     ImGui::InputText("##host_ip", m->host_ip, sizeof m->host_ip);
+    note_button("##host_ip", "Host IP");
   }
   ImGui::SameLine(row_x + ip_w + gap);
   ImGui::SetNextItemWidth(port_w);
   ImGui::InputText("##host_port", m->host_port, sizeof m->host_port, ImGuiInputTextFlags_CharsDecimal);
   if (ImGui::IsItemDeactivatedAfterEdit()) launcher_model_np_host_port_edited(m);
+  note_button("##host_port", "Port");
   ImGui::SetNextItemWidth(-1);
   ImGui::InputTextWithHint("##host_password", "Password (optional)", m->host_password, sizeof m->host_password,
                            ImGuiInputTextFlags_Password);
+  note_button("##host_password", "Password");
   ImGui::Spacing();
   if (ImGui::Button("Cancel", ImVec2(120, 0))) launcher_model_np_close_dialog(m);
+  note_button("Cancel");
   ImGui::SameLine();
   char why[160];
   const bool usable = launcher_model_np_create_usable(m, why, sizeof why);
   ImGui::BeginDisabled(!usable);
   if (ImGui::Button("Create Lobby", ImVec2(160, 0))) launcher_model_np_create_lobby(m);
+  note_button("Create Lobby");
   ImGui::EndDisabled();
   hover_text(why);
   red_line(theme, m->dialog_message);
@@ -151,9 +165,12 @@ void join_lobby_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::SetNextItemWidth(-1);
   ImGui::InputTextWithHint("##join_password", "Password", m->join_password, sizeof m->join_password,
                            ImGuiInputTextFlags_Password);
+  note_button("##join_password", "Password");
   if (ImGui::Button("Cancel", ImVec2(120, 0))) launcher_model_np_close_dialog(m);
+  note_button("Cancel");
   ImGui::SameLine();
   if (ImGui::Button("Join", ImVec2(120, 0))) launcher_model_np_join_lobby(m);
+  note_button("Join");
   red_line(theme, m->dialog_message);
   end_dialog(m);
 }
@@ -167,17 +184,22 @@ void join_direct_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::TextUnformatted("Host IP");
   ImGui::SetNextItemWidth(-1);
   ImGui::InputText("##direct_ip", m->direct_host_ip, sizeof m->direct_host_ip);
+  note_button("##direct_ip", "Host IP");
   ImGui::TextUnformatted("Port");
   ImGui::SetNextItemWidth(-1);
   ImGui::InputText("##direct_port", m->direct_port, sizeof m->direct_port, ImGuiInputTextFlags_CharsDecimal);
+  note_button("##direct_port", "Port");
   ImGui::TextUnformatted("Password (optional)");
   ImGui::SetNextItemWidth(-1);
   ImGui::InputText("##direct_password", m->join_password, sizeof m->join_password, ImGuiInputTextFlags_Password);
+  note_button("##direct_password", "Password");
   ImGui::Spacing();
   if (ImGui::Button("Cancel", ImVec2(120, 0))) launcher_model_np_close_dialog(m);
+  note_button("Cancel");
   ImGui::SameLine();
   ImGui::BeginDisabled(!launcher_model_np_join_direct_usable(m));
   if (ImGui::Button("Join Direct", ImVec2(160, 0))) launcher_model_np_join_direct(m);
+  note_button("Join Direct");
   ImGui::EndDisabled();
   red_line(theme, m->dialog_message);
   end_dialog(m);
@@ -189,10 +211,14 @@ void network_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::SetNextItemWidth(-1);
   const bool enter = ImGui::InputText("##lobby_url", m->lobby_url, sizeof m->lobby_url,
                                       ImGuiInputTextFlags_EnterReturnsTrue);
+  note_button("##lobby_url", "Lobby server URL");
   if (ImGui::Button("Cancel", ImVec2(120, 0))) launcher_model_np_network_cancel(m);
+  note_button("Cancel");
   ImGui::SameLine();
   ImGui::BeginDisabled(!launcher_model_np_network_save_usable(m));
-  if (ImGui::Button("Save", ImVec2(120, 0)) || enter) launcher_model_np_network_save(m);
+  const bool save = ImGui::Button("Save", ImVec2(120, 0));
+  note_button("Save");
+  if (save || enter) launcher_model_np_network_save(m);
   ImGui::EndDisabled();
   red_line(theme, m->dialog_message);
   end_dialog(m);
@@ -202,8 +228,10 @@ void player_name_dialog(LauncherModel* m, const LauncherTheme& theme) {
   if (!begin_dialog(m, LAUNCHER_NP_DIALOG_PLAYER_NAME, "Player Name", kDialogWidth)) return;
   ImGui::SetNextItemWidth(-1);
   ImGui::InputTextWithHint("##player_name", "Player name", m->player_name, sizeof m->player_name);
+  note_button("##player_name", "Player name");
   red_line(theme, m->player_name_message);
   if (ImGui::Button("OK", ImVec2(120, 0))) launcher_model_np_close_dialog(m);
+  note_button("OK");
   end_dialog(m);
 }
 
@@ -229,6 +257,9 @@ void lobby_list(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::Text("%d / %d", lobby.players, lobby.max_players);
     ImGui::TableNextColumn();
     if (ImGui::SmallButton("Join")) launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_JOIN_LOBBY, lobby.id);
+    char focus_name[160];
+    std::snprintf(focus_name, sizeof focus_name, "Join %s", lobby.name);
+    note_button("Join", focus_name);
     ImGui::PopID();
   }
   ImGui::EndTable();
@@ -237,15 +268,18 @@ void lobby_list(LauncherModel* m, const LauncherTheme& theme) {
 void netplay_home(LauncherModel* m, const LauncherTheme& theme) {
   section_title(theme, "NETPLAY");
   if (ImGui::Button("Host Lobby", ImVec2(180, 0))) launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_HOST, nullptr);
+  note_button("Host Lobby");
   // A player arriving by keys or pad starts on the page's first action, not
   // on the header's Back.
   imgui_compat::answer_default_focus_with_last_item();
   ImGui::SameLine();
   if (ImGui::Button("Join Direct", ImVec2(180, 0)))
     launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_JOIN_DIRECT, nullptr);
+  note_button("Join Direct");
   ImGui::SameLine();
   if (ImGui::Button("Network Settings", ImVec2(180, 0)))
     launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_NETWORK, nullptr);
+  note_button("Network Settings");
   ImGui::Spacing();
   section_title(theme, "LOBBIES");
   lobby_list(m, theme);
@@ -260,6 +294,7 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
   if (count <= 0 && !m->lobby_host && !m->lobby_endpoint[0]) {
     dim(theme, "You are not in a lobby. Host one or join one from the netplay page.");
     if (ImGui::Button("Netplay")) launcher_model_set_view(m, LAUNCHER_VIEW_NETPLAY);
+    note_button("Netplay");
     red_line(theme, m->lobby_message);
     return;
   }
@@ -288,12 +323,14 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
   if (m->lobby_host) {
     bool rollback = m->rollback != 0;
     if (ImGui::Checkbox("Rollback", &rollback)) m->rollback = rollback;
+    note_button("Rollback");
     ImGui::SameLine();
     const char* blocked = launcher_model_np_play_blocked(m);
     ImGui::BeginDisabled(blocked != nullptr);
     ImGui::PushStyleColor(ImGuiCol_Button, colour(theme.primary));
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.on_primary));
     if (ImGui::Button("PLAY", ImVec2(140, 0))) launcher_model_np_play(m);
+    note_button("PLAY");
     ImGui::PopStyleColor(2);
     ImGui::EndDisabled();
     hover_text(blocked);
@@ -301,6 +338,7 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
     const bool selected = launcher_model_np_rom_ready(m);
     if (!selected) {
       if (ImGui::Button(launcher_model_np_guest_label(m))) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
+      note_button(launcher_model_np_guest_label(m));
       hover_text("The match cannot start until you select your copy of the game.");
     } else {
       ImGui::AlignTextToFramePadding();
@@ -309,6 +347,7 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
   }
   ImGui::SameLine();
   if (ImGui::Button("Leave Lobby")) launcher_model_np_leave_lobby(m);
+  note_button("Leave Lobby");
   red_line(theme, m->lobby_message);
 }
 
@@ -327,6 +366,7 @@ void draw_netplay(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
       section_title(theme, "NETPLAY MODE");
       bool lan = m->lan_only != 0;
       if (ImGui::Checkbox("LAN / Direct IP only", &lan)) m->lan_only = lan;
+      note_button("LAN / Direct IP only");
       dim(theme, "LAN and Direct IP lobbies need no lobby server; players join by address.");
       break;
     }
@@ -334,6 +374,7 @@ void draw_netplay(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
       section_title(theme, "LOBBY SERVER");
       dim(theme, m->lobby_url[0] ? m->lobby_url : "No lobby server set.");
       if (ImGui::Button("Network Settings")) launcher_model_np_open_dialog(m, LAUNCHER_NP_DIALOG_NETWORK, nullptr);
+      note_button("Network Settings");
       break;
     default: netplay_home(m, theme); break;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <string>
 
 #include "model/file_choice.h"
 #include "model/front_model.h"
@@ -50,8 +51,10 @@ void msu1_block(LauncherModel* m, const LauncherTheme& theme) {
                              "modified)?";
   ImGui::TextWrapped("%s", prompt);
   if (ImGui::Button("Patch ROM")) launcher_model_apply_msu1_patch(m);
+  note_button("Patch ROM");
   ImGui::SameLine();
   if (ImGui::Button("Skip (Play Unpatched)")) launcher_model_skip_msu1_patch(m);
+  note_button("Skip (Play Unpatched)");
 }
 
 }  // namespace
@@ -69,6 +72,7 @@ void rom_patch_block(LauncherModel* m, const LauncherTheme& theme) {
   page_wrap(widths, 3, ImGui::GetContentRegionAvail().x, st.ItemSpacing.x * 3, lines);
   if (ImGui::Checkbox("Enable ROM patch", &enabled)) launcher_model_toggle_rom_patch(m);
   note_text("Enable ROM patch");
+  note_button("Enable ROM patch");
   if (lines[1] == lines[0]) ImGui::SameLine(0, st.ItemSpacing.x * 3);
   const bool browse = ImGui::Button("Browse...##patch");
   note_button("Browse...##patch");
@@ -183,7 +187,8 @@ void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     }
     ImGui::BeginDisabled(!g->assist_tool_run);
     const bool run = ImGui::Button("Run", ImVec2(120, 0));
-    note_button("Run");
+    const std::string focus_name = std::string("Run ") + name;
+    note_button("Run", focus_name.c_str());
     if (run) {
       m->assist_message[0] = '\0';
       const int ok = g->assist_tool_run(g->callback_user_data, i, m->assist_message,

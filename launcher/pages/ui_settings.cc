@@ -50,16 +50,18 @@ void shader_row(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::SameLine(kLabel);
   note_label("Shader", ImGui::GetCursorScreenPos().x);
   ImGui::SetNextItemWidth(-FLT_MIN);
-  if (ImGui::BeginCombo("##shader", shown)) {
+  const bool shader_open = ImGui::BeginCombo("##shader", shown);
+  note_button("##shader", "Shader");
+  if (shader_open) {
     refresh_shader_presets();
-    if (ImGui::Selectable("None", path.empty())) launcher_model_clear_shader_path(m);
+    if (choice("None", path.empty())) launcher_model_clear_shader_path(m);
     for (size_t i = 0; i < g_shader_presets.size(); ++i) {
       const ShaderPresetEntry e = g_shader_presets[i];  // a copy: choosing may refresh the list
       ImGui::PushID(static_cast<int>(i));
-      if (ImGui::Selectable(e.label.c_str(), current && current_path == e.path)) choose_shader_preset(m, e.path);
+      if (choice(e.label.c_str(), current && current_path == e.path)) choose_shader_preset(m, e.path);
       ImGui::PopID();
     }
-    if (!path.empty() && !current) ImGui::Selectable("Custom", true);
+    if (!path.empty() && !current) choice("Custom", true);
     ImGui::EndCombo();
   }
   // Browse, Folder and Clear on one line, wrapping when the panel is narrow.
@@ -119,9 +121,11 @@ void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
       note_label("Resolution", ImGui::GetCursorScreenPos().x);
       ImGui::SetNextItemWidth(-FLT_MIN);
       const int cur = launcher_model_internal_resolution_index(m);
-      if (ImGui::BeginCombo("##ires", launcher_model_internal_resolution_label(m))) {
+      const bool open = ImGui::BeginCombo("##ires", launcher_model_internal_resolution_label(m));
+      note_button("##ires", "Resolution");
+      if (open) {
         for (int i = 0; i < launcher_model_internal_resolution_count(m); ++i)
-          if (ImGui::Selectable(launcher_model_internal_resolution_label_at(m, i), i == cur))
+          if (choice(launcher_model_internal_resolution_label_at(m, i), i == cur))
             launcher_model_set_internal_resolution(m, i);
         ImGui::EndCombo();
       }
@@ -146,9 +150,11 @@ void video_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
       ImGui::SameLine(kLabel);
       note_label("Quality", ImGui::GetCursorScreenPos().x);
       ImGui::SetNextItemWidth(-FLT_MIN);
-      if (ImGui::BeginCombo("##quality", q ? launcher_model_quality_label(q) : "Choose")) {
+      const bool open = ImGui::BeginCombo("##quality", q ? launcher_model_quality_label(q) : "Choose");
+      note_button("##quality", "Quality");
+      if (open) {
         for (int p = 1; p <= 4; ++p)
-          if (launcher_model_quality_offered(m, p) && ImGui::Selectable(launcher_model_quality_label(p), q == p))
+          if (launcher_model_quality_offered(m, p) && choice(launcher_model_quality_label(p), q == p))
             launcher_model_quality_select(m, p);
         ImGui::EndCombo();
       }
@@ -167,6 +173,7 @@ void audio_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
     note_label("Volume", ImGui::GetCursorScreenPos().x);
     const float bw = ImGui::GetFrameHeight() * 1.4f;
     if (ImGui::Button("-##vol", ImVec2(bw, 0))) launcher_model_volume_delta(m, -5);
+    note_button("-##vol", "Volume -");
     ImGui::SameLine();
     char vol[16];
     std::snprintf(vol, sizeof vol, "%d%%", m->settings.volume);
@@ -175,6 +182,7 @@ void audio_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h)
     ImGui::TextUnformatted(vol);
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - bw);
     if (ImGui::Button("+##vol", ImVec2(bw, 0))) launcher_model_volume_delta(m, 5);
+    note_button("+##vol", "Volume +");
     if (value_row("Frequency", launcher_model_freq_label(m), "freq", kLabel)) launcher_model_cycle_freq(m);
     if (value_row("HQ processing", on_off(m->settings.spu_hq), "hq", kLabel)) launcher_model_toggle_spu_hq(m);
     if (m->game && m->game->offer_msu1 && value_row("MSU-1 audio", on_off(m->settings.msu1_enabled), "msu", kLabel))
@@ -206,6 +214,7 @@ void system_panel(LauncherModel* m, const LauncherTheme& theme, float w, float h
     if (launcher_model_defaults_offered(m)) {
       ImGui::Spacing();
       if (ImGui::Button("Restore defaults", ImVec2(-FLT_MIN, 0))) launcher_model_request_restore_defaults(m);
+      note_button("Restore defaults");
     }
   }
   ImGui::EndChild();
@@ -219,13 +228,17 @@ void confirm(const char* title, bool requested, const char* text, const char* ye
   if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove)) return;
   ImGui::TextWrapped("%s", text);
   ImGui::Spacing();
-  if (ImGui::Button("Cancel", ImVec2(160, 0)) || !requested) {
+  const bool cancel = ImGui::Button("Cancel", ImVec2(160, 0));
+  note_button("Cancel");
+  if (cancel || !requested) {
     on_no(m);
     ImGui::CloseCurrentPopup();
   }
   ImGui::SetItemDefaultFocus();
   ImGui::SameLine();
-  if (ImGui::Button(yes, ImVec2(200, 0))) {
+  const bool confirmed = ImGui::Button(yes, ImVec2(200, 0));
+  note_button(yes);
+  if (confirmed) {
     on_yes(m);
     ImGui::CloseCurrentPopup();
   }

@@ -125,4 +125,50 @@ HeldNav held_nav() {
 
 #endif
 
+FocusItem last_item() {
+  ImGuiContext& g = *GImGui;
+  FocusItem it;
+  it.id = g.LastItemData.ID;
+  it.window = g.CurrentWindow;
+  it.group = g.CurrentWindow ? g.CurrentWindow->RootWindowForNav : nullptr;
+  it.focus_scope = g.CurrentWindow ? g.CurrentWindow->DC.NavFocusScopeIdCurrent : 0;
+  it.min = g.LastItemData.NavRect.Min;
+  it.max = g.LastItemData.NavRect.Max;
+  ImRect shown = g.LastItemData.NavRect;
+  if (g.CurrentWindow) shown.ClipWithFull(g.CurrentWindow->ClipRect);
+  it.shown_min = shown.Min;
+  it.shown_max = shown.Max;
+  it.usable = it.id != 0 && !(g.LastItemData.InFlags & (ImGuiItemFlags_Disabled | ImGuiItemFlags_NoNav));
+  return it;
+}
+
+ImGuiID focused_id() { return GImGui->NavId; }
+
+ImGuiDir pending_move() {
+  ImGuiContext& g = *GImGui;
+  if (!g.NavMoveSubmitted || (g.NavMoveFlags & ImGuiNavMoveFlags_Tabbing)) return ImGuiDir_None;
+  return g.NavMoveDir;
+}
+
+void move_focus(const FocusItem& to) {
+  ImGuiContext& g = *GImGui;
+  auto* window = static_cast<ImGuiWindow*>(to.window);
+  if (!window || !to.id) return;
+  ImGui::NavMoveRequestCancel();
+  g.NavWindow = window;
+  const ImRect rect(to.min, to.max);
+  ImGui::SetNavID(to.id, ImGuiNavLayer_Main, to.focus_scope, ImGui::WindowRectAbsToRel(window, rect));
+  g.NavDisableHighlight = false;
+  g.NavDisableMouseHover = g.NavMousePosDirty = true;
+  // Each window from the item's up to its group scrolls to show it.
+  for (ImGuiWindow* w = window; w; w = w->ParentWindow) {
+    ImGui::ScrollToBringRectIntoView(w, rect);
+    if (w == to.group) break;
+  }
+}
+
+void cancel_move() { ImGui::NavMoveRequestCancel(); }
+
+void show_focus_ring() { GImGui->NavDisableHighlight = false; }
+
 }  // namespace tesselui::imgui_compat

@@ -92,4 +92,32 @@ HeldNav held_nav();
 // Whether a named key is held (1.86 reads keys by the back end's index).
 bool key_held(ImGuiKey key);
 
+// The keyboard and pad focus, moved by the launcher's own rule instead of
+// 1.86's: its scoring prefers any item of the focused item's window over a
+// nearer one in a sibling child window nested two levels down, so arrows
+// never cross from a page's header into its panels or between them.
+struct FocusItem {
+  ImGuiID id = 0;
+  void* window = nullptr;  // the window the item was drawn in
+  void* group = nullptr;   // the window whose items it moves among (a page, a dialog)
+  ImGuiID focus_scope = 0;
+  ImVec2 min, max;         // its box in screen units
+  ImVec2 shown_min, shown_max;  // the part its window shows (empty when scrolled away)
+  bool usable = false;     // not disabled
+};
+// The item just drawn.
+FocusItem last_item();
+// The focused item's id, 0 when none.
+ImGuiID focused_id();
+// The direction (ImGuiDir) of the arrow or D-pad move Dear ImGui took this
+// frame, or ImGuiDir_None.
+ImGuiDir pending_move();
+// Moves the focus to an item drawn this frame in place of Dear ImGui's own
+// choice, shows the focus ring and scrolls the item into view.
+void move_focus(const FocusItem& to);
+// Drops the move Dear ImGui took this frame: the focus stays.
+void cancel_move();
+// Shows the focus ring (1.86 starts with it hidden).
+void show_focus_ring();
+
 }  // namespace tesselui::imgui_compat
