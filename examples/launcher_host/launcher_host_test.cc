@@ -121,7 +121,7 @@ class LauncherHost : public ::testing::Test {
 // are over, however long that takes on a loaded machine.
 const std::string kSettle = "await:mods;";
 // From the home page's PLAY to its Setup button by keys.
-const std::string kToSetup = "key:Up;wait:2;key:Return;";
+const std::string kToSetup = "keys:Up,Left*3,Down,Return;wait:2;";
 
 // Every page from the smallest window up to the Steam Deck's 1280 x 800 at
 // UI scales 1, 1.5 and 2, with the bundled fonts and with Dear ImGui's own
@@ -488,7 +488,7 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
   } pages[] = {
       {"view 0 dialog 0",
        {"Choose ROM...", "Enable ROM patch", "Browse...##patch", "Settings", "Controls", "Netplay", "Mods",
-        "Assist Tools", "Credits", "QUIT GAME", "PLAY"}},
+        "Assist Tools", "Credits", "Setup", "QUIT GAME", "PLAY"}},
       {"view 1 dialog 0",
        {"< Back", "Window scale", "Window size", "Fullscreen", "Scaling", "Renderer", "VSync", "Frame blending",
         "Scanlines", "Widescreen", "Adaptive view", "Affine filter", "Resolution", "Textures", "Supersampling",
@@ -510,7 +510,7 @@ TEST_F(LauncherHost, EveryItemOfEveryPageTakesTheFocusByKeys) {
       kSettle + "size:1280x800;wait:3;shot:" + shot("focus_home.png") + ";" +
       // Home: the footer, the links right to left, the ROM patch row, Choose
       // ROM, and Esc, which has nothing to close there: back to PLAY.
-      "keys:Left,Right,Up,Left*4,Down,Up*2,Right,Up,escape;" +
+      "keys:Left,Right,Up,Left*4,Down,Right,Left,Up*2,Right,Up,escape;" +
       // Settings: the video column down to the shader's buttons, the footer,
       // the system column up to Back, the audio column, then both
       // confirmations (each closed by Esc), and Esc home. A picture with
@@ -673,6 +673,24 @@ TEST_F(LauncherHost, SetupWizardShowsTheGamesReasonForAWrongBios) {
     EXPECT_EQ(picture(shot(f)).width, 1280) << f;
     keep(f);
   }
+}
+
+// As on a Steam Deck in Game Mode: no file dialog program at all. The
+// Setup page's BIOS step opens the launcher's own browser in EmuDeck's
+// BIOS folder, and the file picked there by keys is the one the game
+// prepares.
+TEST_F(LauncherHost, SetupWizardTakesTheBiosFromTheBuiltInBrowser) {
+  const std::string folder = dir_ / "Emulation/bios";
+  thv::testing::make_dirs(folder + "/old");
+  ASSERT_TRUE(std::filesystem::copy_file(thv::testing::synthetic_files().bios, folder + "/gba_bios.bin"));
+  const std::string script = kSettle + "size:1280x800;wait:2;" + kToSetup + "wait:3;key:Return;wait:3;shot:" +
+                             shot("setup_bios_browser.png") + ";keys:Down*2,Return;await:job;wait:2;quit";
+  const Run r = run(script, {{"LAUNCHER_HOST_JOB_MS", "20"}});
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_EQ(shown_pages(r.proc.err), "view 0 dialog 0;view 10 dialog 0;file browser;view 10 dialog 0;") << r.proc.err;
+  EXPECT_EQ(job_results(r.proc.err), "BIOS ready.;") << r.proc.err;
+  EXPECT_EQ(picture(shot("setup_bios_browser.png")).width, 1280);
+  keep("setup_bios_browser.png");
 }
 
 // Every step of the Setup page at 1280 x 800, each picked from the row of

@@ -1,6 +1,7 @@
 #include "model/file_choice.h"
 
 #include "model/launcher_model_c.h"
+#include "model/setup_wizard.h"
 
 namespace tesselui {
 namespace {
@@ -47,6 +48,16 @@ const char* media_noun(const LauncherModel* m) {
   return m && m->game && m->game->media_noun && *m->game->media_noun ? m->game->media_noun : "ROM";
 }
 
+// The setup wizard's file item behind a choice.
+int wizard_action(FileChoiceKind kind) {
+  switch (kind) {
+    case FileChoiceKind::kDiscImage: return LAUNCHER_WIZ_CHOOSE_DISC;
+    case FileChoiceKind::kBios: return LAUNCHER_WIZ_CHOOSE_BIOS;
+    case FileChoiceKind::kToolchainZip: return LAUNCHER_WIZ_CHOOSE_ZIP;
+    default: return LAUNCHER_WIZ_NONE;
+  }
+}
+
 }  // namespace
 
 FileChoice file_choice_for(const LauncherModel* m, FileChoiceKind kind) {
@@ -79,6 +90,22 @@ FileChoice file_choice_for(const LauncherModel* m, FileChoiceKind kind) {
       c.request.description = "GLSL shader (.glsl .glslp)";
       if (m) c.current = m->settings.shader_path;
       break;
+    case FileChoiceKind::kDiscImage:
+    case FileChoiceKind::kBios:
+    case FileChoiceKind::kToolchainZip: {
+      const LauncherWizardFileChoice w = launcher_model_wizard_file_choice(wizard_action(kind));
+      c.request.title = w.title;
+      for (int i = 0; i < w.pattern_count; ++i) c.request.patterns.push_back(w.patterns[i]);
+      c.request.description = w.description ? w.description : "";
+      if (m) c.current = kind == FileChoiceKind::kBios ? m->bios_path : kind == FileChoiceKind::kToolchainZip ? m->toolchain_zip : m->rom_path;
+      // EmuDeck keeps BIOS files in Emulation/bios, disc images with the ROMs.
+      if (kind == FileChoiceKind::kBios) c.emulation_folders.push_back("Emulation/bios");
+      if (kind == FileChoiceKind::kDiscImage) {
+        if (const Console* console = console_of(m)) c.emulation_folders.push_back(std::string("Emulation/roms/") + console->folder);
+        c.emulation_folders.push_back("Emulation/roms");
+      }
+      break;
+    }
   }
   c.filters = browser_filters_for_patterns(c.request.patterns, c.request.description);
   return c;
@@ -90,6 +117,9 @@ void file_choice_apply(LauncherModel* m, FileChoiceKind kind, const char* path) 
     case FileChoiceKind::kRom: launcher_model_set_rom(m, path); break;
     case FileChoiceKind::kRomPatch: launcher_model_set_rom_patch(m, path); break;
     case FileChoiceKind::kShader: launcher_model_set_shader_path(m, path); break;
+    case FileChoiceKind::kDiscImage:
+    case FileChoiceKind::kBios:
+    case FileChoiceKind::kToolchainZip: launcher_model_wizard_press(m, wizard_action(kind), path); break;
   }
 }
 

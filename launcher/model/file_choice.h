@@ -1,4 +1,5 @@
-// The launcher window's file choices (the ROM, the ROM patch, the shader):
+// The launcher window's file choices (the ROM, the ROM patch, the shader,
+// and the setup wizard's disc image, BIOS and toolchain zip):
 // what each asks the system's open-file dialog for, and the in-window
 // browser that stands in when no dialog can be shown. The dialog blocks a
 // frame; the browser is drawn over many, so a choice is a small state:
@@ -16,7 +17,7 @@
 
 namespace tesselui {
 
-enum class FileChoiceKind { kRom, kRomPatch, kShader };
+enum class FileChoiceKind { kRom, kRomPatch, kShader, kDiscImage, kBios, kToolchainZip };
 
 struct FileChoice {
   FileChoiceKind kind = FileChoiceKind::kRom;
@@ -34,8 +35,8 @@ struct FileChoice {
 // console ("Emulation/roms/gba"), then "Emulation/roms".
 FileChoice file_choice_for(const LauncherModel* model, FileChoiceKind kind);
 
-// Where a chosen file goes: launcher_model_set_rom, launcher_model_set_rom_patch
-// or launcher_model_set_shader_path.
+// Where a chosen file goes: launcher_model_set_rom, launcher_model_set_rom_patch,
+// launcher_model_set_shader_path, or the setup wizard's file item.
 void file_choice_apply(LauncherModel* model, FileChoiceKind kind, const char* path);
 
 // The browser for a choice: in the current file's folder, else the first of

@@ -43,6 +43,14 @@ TEST(FileChoice, WhatEachChoiceAsks) {
        {"ROM patches", "All files"}, {}},
       {FileChoiceKind::kShader, "GBA", nullptr, "Select GLSL shader", {"*.glsl", "*.glslp"},
        {"GLSL shader (.glsl .glslp)", "All files"}, {}},
+      // The setup wizard's files: BIOS files where EmuDeck keeps them, disc
+      // images with the console's ROMs.
+      {FileChoiceKind::kBios, "GBA", nullptr, "Select BIOS file", {"*.bin", "*.rom", "*.gba", "*.bios"},
+       {"BIOS files", "All files"}, {"Emulation/bios"}},
+      {FileChoiceKind::kDiscImage, "psx", "Disc", "Select disc image", {"*.cue", "*.bin", "*.iso", "*.chd", "*.img"},
+       {"Disc images", "All files"}, {"Emulation/roms/psx", "Emulation/roms"}},
+      {FileChoiceKind::kToolchainZip, "psx", nullptr, "Select toolchain zip", {"*.zip"}, {"Toolchain zip", "All files"},
+       {}},
   };
   for (const auto& c : cases) {
     RecompLauncherCGame game{};

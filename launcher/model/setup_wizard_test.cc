@@ -252,6 +252,9 @@ TEST_F(SetupWizard, OptionalStepsConfirmAndBackByKeys) {
   EXPECT_EQ(state(LAUNCHER_WIZARD_FMV), "Done");
   m_->action = LAUNCHER_ACTION_NONE;
   launcher_model_back(m_);
+  EXPECT_STREQ(m_->job_result, "") << "Esc dismisses the job's result as its OK does";
+  EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETUP);
+  launcher_model_back(m_);
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_HOME);
   EXPECT_EQ(m_->setup_wizard, 0);
   // Without a ROM neither the build nor the FMV jobs can run.

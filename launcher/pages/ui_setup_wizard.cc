@@ -8,12 +8,12 @@
 #include <cfloat>
 #include <cstdio>
 
+#include "model/file_choice.h"
 #include "model/launcher_model_c.h"
 #include "model/page_layout.h"
 #include "model/setup_wizard.h"
 #include "pages/ui.h"
 #include "runtime_ui/imgui_compat.h"
-#include "tesselui/file_dialog.h"
 
 namespace tesselui {
 namespace {
@@ -57,7 +57,7 @@ void step_item(LauncherModel* m, const LauncherWizardItem& item) {
   if (item.kind == LAUNCHER_WIZ_CHECK) {
     bool checked = item.checked != 0;
     pressed = ImGui::Checkbox(item.label, &checked);
-    note_text(item.label);
+    note_button(item.label);
   } else {
     pressed = ImGui::Button(item.label);
     note_button(item.label);
@@ -68,9 +68,11 @@ void step_item(LauncherModel* m, const LauncherWizardItem& item) {
     launcher_model_wizard_press(m, item.action, nullptr);
     return;
   }
-  const LauncherWizardFileChoice c = launcher_model_wizard_file_choice(item.action);
-  const char* chosen = tesselui_open_file_dialog(c.title, nullptr, c.pattern_count, c.patterns, c.description);
-  launcher_model_wizard_press(m, item.action, chosen);
+  // The system's dialog, or the in-window browser when none can be shown;
+  // the chosen file reaches the wizard's item either way.
+  choose_file(m, item.action == LAUNCHER_WIZ_CHOOSE_BIOS  ? FileChoiceKind::kBios
+                 : item.action == LAUNCHER_WIZ_CHOOSE_ZIP ? FileChoiceKind::kToolchainZip
+                                                          : FileChoiceKind::kDiscImage);
 }
 
 }  // namespace
