@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/utf8.h"
 #include "model/launcher_model_c.h"
 #include "tesselui/launcher_settings.h"
 
@@ -14,43 +15,6 @@ namespace {
 constexpr uint32_t kLauncherRanges[][2] = {{0x0020, 0x007E}, {0x00A0, 0x017F}, {0x2010, 0x2022},
                                            {0x2025, 0x2027}, {0x20AC, 0x20AC}, {0x2122, 0x2122},
                                            {0x2190, 0x2199}, {0x25A0, 0x25CF}, {0x2B05, 0x2B0D}};
-
-// One code point of UTF-8 at s (n > 0 bytes left); *len the bytes taken. A
-// broken sequence is U+FFFD taking one byte.
-uint32_t decode(const unsigned char* s, size_t n, size_t* len) {
-  const unsigned c = s[0];
-  size_t need = 0;
-  uint32_t cp = 0;
-  if (c < 0x80) {
-    *len = 1;
-    return c;
-  } else if ((c & 0xE0) == 0xC0) {
-    need = 1;
-    cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    need = 2;
-    cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    need = 3;
-    cp = c & 0x07;
-  } else {
-    *len = 1;
-    return 0xFFFD;
-  }
-  if (n < need + 1) {
-    *len = 1;
-    return 0xFFFD;
-  }
-  for (size_t i = 1; i <= need; ++i) {
-    if ((s[i] & 0xC0) != 0x80) {
-      *len = 1;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (s[i] & 0x3F);
-  }
-  *len = need + 1;
-  return cp;
-}
 
 bool is_invisible(uint32_t cp) {
   for (ImWchar c : kInvisibleCharacters)
@@ -97,7 +61,7 @@ bool GlyphSet::add(const char* text, size_t length) {
       continue;
     }
     size_t len = 1;
-    const uint32_t cp = decode(s + i, length - i, &len);
+    const uint32_t cp = utf8_decode_lenient(s, length, i, &len);
     i += len;
     // Control characters, U+FFFD (ImGui's own fallback) and characters
     // beyond the 16-bit range never get a glyph of their own.
