@@ -241,6 +241,15 @@ TEST_F(LauncherHost, SmokeFramesCloseAfterThreeFramesAndClearTheMatch) {
   EXPECT_NE(r.proc.out.find("mods prepared: 0\n"), std::string::npos) << r.proc.out;
 }
 
+// The first page's focus is placed in a frame that is laid out but not
+// shown; one smoke frame still shows one (the start-up bench times it).
+// Without a ROM: no mod check keeps the window open past its frames.
+TEST_F(LauncherHost, OneSmokeFrameIsShown) {
+  const Run r = run("", {{"LNG_SMOKE_FRAMES", "1"}, {"LNG_BOOT_TIMING", "1"}}, false);
+  ASSERT_EQ(r.proc.status, 1) << r.proc.err;
+  EXPECT_NE(r.proc.err.find("tui:first_swap\n"), std::string::npos) << r.proc.err;
+}
+
 TEST_F(LauncherHost, ClosingDuringAJobWaitsForIt) {
   // Closed after three frames; the picture two frames later, while the job
   // still runs (frames are slow in a sanitizer build on a loaded machine).

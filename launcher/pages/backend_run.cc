@@ -553,6 +553,8 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
       // a frame later): the page is shown from its second frame, with the
       // focus ring on its default item.
       w.ui.page_opened = false;
+      // Nor is it one of LNG_SMOKE_FRAMES' frames, which count frames shown.
+      if (w.smoke_frames > 0) --w.passes;
       continue;
     }
     draw_to_screen(w);
