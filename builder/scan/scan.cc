@@ -157,16 +157,7 @@ std::vector<std::string> default_media_bases() { return tesselui::removable_medi
 std::vector<std::string> search_roots_for(const std::string& home, const std::vector<std::string>& media_bases) {
   std::vector<std::string> roots;
   if (!home.empty()) add_emulation_folders(roots, home);
-  for (const std::string& base : media_bases) {
-    std::vector<std::string> media;
-    std::error_code ec;
-    for (fs::directory_iterator it(u8_path(base), ec), end; !ec && it != end; it.increment(ec)) {
-      std::error_code tec;
-      if (it->is_directory(tec)) media.push_back(it->path().string());
-    }
-    std::sort(media.begin(), media.end());
-    for (const std::string& m : media) add_emulation_folders(roots, m);
-  }
+  for (const std::string& m : tesselui::removable_media_under(media_bases)) add_emulation_folders(roots, m);
   if (!home.empty()) {
     for (const char* sub : {"Downloads", "Documents", "Desktop"}) add_if_dir(roots, join(home, sub));
     add_if_dir(roots, home);

@@ -30,22 +30,6 @@ bool ends_with(const std::string& s, const std::string& suffix) {
   return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// The sub-folders of each base, by name within a base.
-std::vector<std::string> media_under(const std::vector<std::string>& media_bases) {
-  std::vector<std::string> media;
-  for (const std::string& base : media_bases) {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(u8_path(base), ec), end; !ec && it != end; it.increment(ec)) {
-      std::error_code tec;
-      if (it->is_directory(tec)) found.push_back(it->path().string());
-    }
-    std::sort(found.begin(), found.end());
-    media.insert(media.end(), found.begin(), found.end());
-  }
-  return media;
-}
-
 bool is_dir(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(u8_path(path), ec) && !ec;
@@ -98,11 +82,26 @@ std::vector<std::string> removable_media_bases() {
   return bases;
 }
 
+std::vector<std::string> removable_media_under(const std::vector<std::string>& media_bases) {
+  std::vector<std::string> media;
+  for (const std::string& base : media_bases) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(u8_path(base), ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code tec;
+      if (it->is_directory(tec)) found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    media.insert(media.end(), found.begin(), found.end());
+  }
+  return media;
+}
+
 std::vector<BrowserPlace> browser_places(const std::string& home, const std::vector<std::string>& media_bases,
                                          const std::vector<std::string>& emulation_subfolders) {
   std::vector<BrowserPlace> places;
   if (!home.empty() && is_dir(home)) places.push_back({"Home", home});
-  const std::vector<std::string> media = media_under(media_bases);
+  const std::vector<std::string> media = removable_media_under(media_bases);
   // Home's emulation folders first, then each medium's.
   std::vector<std::string> owners;
   if (!home.empty()) owners.push_back(home);

@@ -47,6 +47,9 @@ struct BrowserPlace {
 // The folders under which removable media (SD cards, USB sticks) appear on
 // this system, in probing order; each sub-folder of one is a medium.
 std::vector<std::string> removable_media_bases();
+// The media mounted under those bases: the sub-folders of each base, by
+// name within a base.
+std::vector<std::string> removable_media_under(const std::vector<std::string>& media_bases);
 
 // Home, the EmuDeck-style emulation folders (each of emulation_folders, as
 // "Emulation/roms/gba", under home, then under each medium by name), and the
