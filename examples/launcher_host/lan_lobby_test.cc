@@ -267,6 +267,13 @@ class LanLobby : public ::testing::Test {
   std::string rom_;
 };
 
+// A guest name near the launcher's 127 bytes, wider than its column.
+const std::string kLongName = "Gäst 🎮 " + [] {
+  std::string s;
+  while (s.size() < 110) s += "Ωmega ";
+  return s;
+}();
+
 // Until the start-up mod check and its preparation are over.
 const std::string kSettle = "await:mods;";
 
@@ -285,7 +292,7 @@ TEST_F(LanLobby, ForgeriesAndAFloodChangeNothingAndAKilledGuestLeavesTheList) {
                  kSettle + "view:netplay;np:open:join_direct;np:set:direct_ip=127.0.0.1;np:set:direct_port=" +
                      std::to_string(kHostPort) + ";wait:3;np:press:join_direct;wait:20;shot:" +
                      guest_dir_ / "guest_room.png" + ";wait:100000",
-                 "Gäst 🎮");
+                 kLongName);
   ASSERT_TRUE(thv::testing::wait_until([&] { return guest_.said("lan netplay: joined"); }, 60s, 50ms))
       << guest_.stderr_text();
 
@@ -391,6 +398,10 @@ TEST_F(LanLobby, ForgeriesAndAFloodChangeNothingAndAKilledGuestLeavesTheList) {
   const std::string out = read_file(host_.out);
   EXPECT_NE(out.find("netplay session: 0\n"), std::string::npos) << out;
   std::printf("host %s", out.substr(out.find("netplay datagrams")).c_str());
+  // The guest's long name was cut to its column, not run into the next.
+  const std::string err = host_.stderr_text();
+  EXPECT_NE(err.find("[dbg] cut text items:"), std::string::npos);
+  EXPECT_EQ(err.find("Gäst"), std::string::npos) << err;
 }
 
 // A JOIN from a socket that closes at once (it never answers the WELCOME)
