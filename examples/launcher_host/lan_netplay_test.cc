@@ -178,6 +178,38 @@ TEST(LanProtocol, NamesAreCleanUtf8CutOnACharacterBoundary) {
   }
 }
 
+TEST(LanGuard, WrongTriesCostADoublingWaitPerSenderAndPerLobby) {
+  LanGuard g;
+  lan_guard_reset(&g);
+  const uint32_t ip = 0x0a000001;
+  // The wait after each wrong try from one address, tried as soon as allowed.
+  const long waits[] = {0, 0, 0, 1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000};
+  long now = 1000;
+  for (const long w : waits) {
+    EXPECT_EQ(lan_guard_wait(&g, ip, now), 0);
+    lan_guard_wrong(&g, ip, now);
+    EXPECT_EQ(lan_guard_wait(&g, ip, now), w) << "after " << &w - waits + 1 << " wrong tries";
+    now += w;
+  }
+  // The lobby has had eleven: past its free ten, a new address waits too.
+  EXPECT_EQ(lan_guard_wait(&g, ip + 1, now), 0);
+  lan_guard_wrong(&g, ip + 1, now);
+  EXPECT_EQ(lan_guard_wait(&g, ip + 2, now), 2000);
+  // The right password clears the sender's own count, not the lobby's.
+  lan_guard_reset(&g);
+  for (int i = 0; i < LAN_FREE_TRIES_PER_SENDER + 1; ++i) lan_guard_wrong(&g, ip, 0);
+  EXPECT_GT(lan_guard_wait(&g, ip, 0), 0);
+  lan_guard_right(&g, ip);
+  EXPECT_EQ(lan_guard_wait(&g, ip, 0), 0);
+  // More senders than it remembers: the longest quiet one is forgotten.
+  lan_guard_reset(&g);
+  for (uint32_t i = 0; i <= LAN_GUARD_SENDERS; ++i)
+    for (int k = 0; k < LAN_FREE_TRIES_PER_SENDER + 1; ++k) lan_guard_wrong(&g, ip + i, static_cast<long>(i));
+  g.until_ms = 0;  // set the lobby's own wait aside
+  EXPECT_EQ(lan_guard_wait(&g, ip, 0), 0) << "forgotten";
+  EXPECT_GT(lan_guard_wait(&g, ip + LAN_GUARD_SENDERS, 0), 0);
+}
+
 // ---- The layer over loopback ----
 
 // A UDP socket on a loopback address (all of 127/8 is this machine's).
