@@ -30,13 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(std::strlen(m.name) < LAN_NAME_BYTES && clean_utf8(m.name));
   if (m.type == LAN_MSG_START)
     check(m.session >= 1 && m.session <= LAN_MAX_SESSION && m.delay >= 0 && m.delay <= LAN_MAX_DELAY &&
-          m.players >= 2 && m.players <= LAN_MAX_PLAYERS);
+          m.rollback >= 0 && m.rollback <= LAN_MAX_ROLLBACK && m.players >= 2 && m.players <= LAN_MAX_PLAYERS);
   char out[LAN_MSG_MAX_BYTES + 1];
   const size_t n = lan_msg_format(&m, out, sizeof out);
   check(n > 0);
   LanMsg back;
   check(lan_msg_parse(out, n, &back) == 1);
-  check(back.type == m.type && back.key == m.key && back.token == m.token && back.seq == m.seq &&
+  check(back.type == m.type && back.key == m.key && back.token == m.token &&
+        back.challenge == m.challenge && back.seq == m.seq &&
         back.session == m.session && back.ready == m.ready && back.slot == m.slot && back.delay == m.delay &&
         back.rollback == m.rollback && back.players == m.players && back.reason == m.reason &&
         std::strcmp(back.password, m.password) == 0 && std::strcmp(back.name, m.name) == 0);

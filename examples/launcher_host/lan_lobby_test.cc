@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -101,6 +102,23 @@ class Sender {
     if (raw_ >= 0) ::close(raw_);
   }
   bool can_spoof() const { return raw_ >= 0; }
+  // The next answer to this sender that begins with prefix, within a few
+  // seconds ("" when none came).
+  std::string receive(const std::string& prefix) const {
+    std::string got;
+    thv::testing::wait_until(
+        [&] {
+          char buf[1024];
+          for (ssize_t n; (n = ::recv(udp_, buf, sizeof buf, MSG_DONTWAIT)) > 0;)
+            if (std::string(buf, static_cast<size_t>(n)).rfind(prefix, 0) == 0) {
+              got.assign(buf, static_cast<size_t>(n));
+              return true;
+            }
+          return false;
+        },
+        10s, 10ms);
+    return got;
+  }
   void send(int port, const std::string& data) const {
     ::sendto(udp_, data.data(), data.size(), 0, to(port), sizeof(sockaddr_in));
   }
@@ -157,6 +175,26 @@ FrameStats frames_between(const std::string& log, long from, long to) {
 long now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// Whether the child, still running, has logged `count` frames at `when` or
+// later (monotonic milliseconds, as its frame log); waits a while for them.
+bool drew_after(Child& c, const TempDir& dir, long when, size_t count = 1) {
+  return thv::testing::wait_until(
+             [&] {
+               if (!c.running()) return true;
+               const std::string log = read_file(dir / "frames.txt");
+               return frames_between(log, when, std::numeric_limits<long>::max()).frames >= count;
+             },
+             60s, 20ms) &&
+         c.running();
+}
+
+// A PNG written to its end (the picture is read while the program runs).
+bool whole_png(const std::string& path) {
+  static const std::string kEnd("IEND\xae\x42\x60\x82", 8);
+  const std::string png = read_file(path);
+  return png.size() > kEnd.size() && png.compare(png.size() - kEnd.size(), kEnd.size(), kEnd) == 0;
 }
 
 class LanLobby : public ::testing::Test {
@@ -229,6 +267,13 @@ class LanLobby : public ::testing::Test {
   std::string rom_;
 };
 
+// A guest name near the launcher's 127 bytes, wider than its column.
+const std::string kLongName = "Gäst 🎮 " + [] {
+  std::string s;
+  while (s.size() < 110) s += "Ωmega ";
+  return s;
+}();
+
 // Until the start-up mod check and its preparation are over.
 const std::string kSettle = "await:mods;";
 
@@ -247,7 +292,7 @@ TEST_F(LanLobby, ForgeriesAndAFloodChangeNothingAndAKilledGuestLeavesTheList) {
                  kSettle + "view:netplay;np:open:join_direct;np:set:direct_ip=127.0.0.1;np:set:direct_port=" +
                      std::to_string(kHostPort) + ";wait:3;np:press:join_direct;wait:20;shot:" +
                      guest_dir_ / "guest_room.png" + ";wait:100000",
-                 "Gäst 🎮");
+                 kLongName);
   ASSERT_TRUE(thv::testing::wait_until([&] { return guest_.said("lan netplay: joined"); }, 60s, 50ms))
       << guest_.stderr_text();
 
@@ -257,17 +302,19 @@ TEST_F(LanLobby, ForgeriesAndAFloodChangeNothingAndAKilledGuestLeavesTheList) {
   Sender forger;
   const std::string token = "0123456789abcdef";
   const std::vector<std::string> forged = {
-      "TVLAN1 START " + token + " 12345 7 0 2",
-      "TVLAN1 START " + token + " 12345 1 0 2",
-      "TVLAN1 WELCOME " + token + " " + token + " 1 1 Evil",
-      "TVLAN1 PONG " + token + " 1 1",
-      "TVLAN1 BYE " + token,
-      "TVLAN1 START " + token + " 12345 -7 1 2",
+      "TVLAN2 START " + token + " 12345 7 0 2",
+      "TVLAN2 START " + token + " 12345 1 0 2",
+      "TVLAN2 WELCOME " + token + " " + token + " " + token + " 1 1 Evil",
+      "TVLAN2 SEAT " + token + " " + token + " 1",
+      "TVLAN2 ACCEPT " + token + " 12345",
+      "TVLAN2 PONG " + token + " 1 1",
+      "TVLAN2 BYE " + token,
+      "TVLAN2 START " + token + " 12345 -7 1 2",
       "START 12345 1 -7",
       "WELCOME Evil",
       "PONG 1",
-      std::string("TVLAN1 START \0\xff", 15),
-      "TVLAN1 JOIN fedcba9876543210 0 - Renamed",  // a JOIN carries no token
+      std::string("TVLAN2 START \0\xff", 15),
+      "TVLAN2 JOIN fedcba9876543210 - Renamed",  // a JOIN carries no token
   };
   for (const std::string& f : forged) {
     forger.send(kGuestPort, f);
@@ -277,10 +324,14 @@ TEST_F(LanLobby, ForgeriesAndAFloodChangeNothingAndAKilledGuestLeavesTheList) {
       forger.spoof(kGuestPort, kHostPort, f);  // as if from the guest
     }
   }
-  const std::string join = "TVLAN1 JOIN fedcba9876543210 1 - Intruder";
+  const std::string join = "TVLAN2 JOIN fedcba9876543210 - Intruder";
   forger.send(kHostPort, join);
-  std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(guest_.running()) << "a forged START launched the guest's match: " << read_file(guest_.out);
+  // The host answers the last JOIN after the forgeries before it; the guest
+  // is still drawing half a second after them.
+  EXPECT_NE(forger.receive("TVLAN2 DENY fedcba9876543210 full"), "");
+  const long forged_end = now_ms();
+  ASSERT_TRUE(drew_after(guest_, guest_dir_, forged_end + 500))
+      << "a forged START launched the guest's match: " << read_file(guest_.out);
   ASSERT_FALSE(host_.said("stopped responding")) << host_.stderr_text();
 
   // The flood: a few hundred thousand datagrams, most of them seeming to
@@ -305,8 +356,8 @@ TEST_F(LanLobby, ForgeriesAndAFloodChangeNothingAndAKilledGuestLeavesTheList) {
     }
   }
   const long flood_end = now_ms();
-  std::this_thread::sleep_for(1000ms);
-  ASSERT_TRUE(guest_.running()) << read_file(guest_.out);
+  ASSERT_TRUE(drew_after(host_, host_dir_, flood_end + 1000)) << host_.stderr_text();
+  ASSERT_TRUE(drew_after(guest_, guest_dir_, flood_end + 1000)) << read_file(guest_.out);
   ASSERT_FALSE(host_.said("stopped responding")) << "the flood cost the lobby its guest: " << host_.stderr_text();
   for (const auto& [who, dir] : {std::pair{"host", &host_dir_}, std::pair{"guest", &guest_dir_}}) {
     const std::string log = read_file(*dir / "frames.txt");
@@ -331,8 +382,7 @@ TEST_F(LanLobby, ForgeriesAndAFloodChangeNothingAndAKilledGuestLeavesTheList) {
   while (last < 39 && ::access((host_dir_ / ("room" + std::to_string(last + 1) + ".png")).c_str(), F_OK) == 0) ++last;
   const std::string after = host_dir_ / ("room" + std::to_string(last + 2) + ".png");
   ASSERT_LT(last + 2, 40) << "the host's pictures ran out";
-  ASSERT_TRUE(thv::testing::wait_until([&] { return ::access(after.c_str(), F_OK) == 0; }, 30s, 50ms));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(thv::testing::wait_until([&] { return whole_png(after); }, 30s, 50ms));
   thv::testing::make_dirs(THV_PICTURE_DIR);
   thv::testing::write_file(std::string(THV_PICTURE_DIR) + "/lan_host_after_kill.png", read_file(after));
   if (before_kill >= 1)
@@ -348,6 +398,36 @@ TEST_F(LanLobby, ForgeriesAndAFloodChangeNothingAndAKilledGuestLeavesTheList) {
   const std::string out = read_file(host_.out);
   EXPECT_NE(out.find("netplay session: 0\n"), std::string::npos) << out;
   std::printf("host %s", out.substr(out.find("netplay datagrams")).c_str());
+  // The guest's long name was cut to its column, not run into the next.
+  const std::string err = host_.stderr_text();
+  EXPECT_NE(err.find("[dbg] cut text items:"), std::string::npos);
+  EXPECT_EQ(err.find("Gäst"), std::string::npos) << err;
+}
+
+// A JOIN from a socket that closes at once (it never answers the WELCOME)
+// seats nobody: PLAY, pressed again and again, starts no match.
+TEST_F(LanLobby, AJoinerThatNeverAnswersIsNotSeated) {
+  std::string presses;
+  for (int i = 0; i < 1000; ++i) presses += "np:press:play;wait:5;";
+  host_ = start(host_dir_,
+                kSettle + "view:netplay;np:open:host;np:set:lan_only=1;np:set:host_ip=127.0.0.1;np:set:host_port=" +
+                    std::to_string(kHostPort) + ";np:set:lobby_name=Loopback;wait:3;np:press:create;" + presses +
+                    "wait:100000",
+                "Host");
+  ASSERT_TRUE(thv::testing::wait_until([&] { return host_.said("lan netplay: hosting on"); }, 60s, 50ms))
+      << host_.stderr_text();
+  {
+    Sender phantom;
+    phantom.send(kHostPort, "TVLAN2 JOIN 0123456789abcdef - Phantom");
+    EXPECT_NE(phantom.receive("TVLAN2 WELCOME 0123456789abcdef "), "");
+  }
+  // Ten presses and more after the join was answered.
+  ASSERT_TRUE(drew_after(host_, host_dir_, now_ms(), 60)) << "PLAY started a match: " << read_file(host_.out);
+  EXPECT_FALSE(host_.said("seated")) << host_.stderr_text();
+  ::kill(host_.pid, SIGTERM);
+  EXPECT_EQ(host_.wait(30s), 1) << host_.stderr_text();
+  const std::string out = read_file(host_.out);
+  EXPECT_NE(out.find("netplay session: 0\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 /* LAN / Direct IP lobbies over UDP (lan_netplay.h). The host binds the
  * lobby's port and answers a guest's JOIN with WELCOME (handing over the
- * lobby token) or DENY; both sides then ping each other twice a second,
- * carrying their readiness; the host's start sends START a few times and
- * the guest's match becomes ready when it arrives.
+ * lobby token and a challenge) or DENY; the guest is seated when its SEAT
+ * echoes the challenge. Both sides then ping each other twice a second,
+ * carrying their readiness. The host's start repeats START until the guest
+ * ACCEPTs it: only then is the host's match ready; a guest's match is ready
+ * when START arrives.
  *
  * The socket is served by a thread of the layer, not by the launcher's
  * frames: the launcher calls the netplay layer only while its netplay pages
@@ -16,6 +18,7 @@
 #include <string.h>
 #include <pthread.h>
 
+#include "lan_guard.h"
 #include "lan_os.h"
 #include "lan_protocol.h"
 
@@ -23,10 +26,18 @@
  * 50 ms: under a flood the socket buffer drops what the thread cannot read. */
 enum { LAN_BATCH = 64, LAN_MAX_DENY_PER_TURN = 8, LAN_TURN_MS = 50 };
 
+enum {
+  LAN_START_RESEND_MS = 100,
+  /* The launcher's own smallest automatic window, for a rollback switched
+   * on without one. */
+  LAN_DEFAULT_ROLLBACK_WINDOW = 6
+};
+
 typedef enum LanState {
   LAN_IDLE = 0,
   LAN_HOSTING,
   LAN_JOINING, /* JOIN sent, no answer yet */
+  LAN_SEATING, /* welcomed, SEAT sent; not yet heard from the host as its guest */
   LAN_JOINED,
   LAN_ALONE    /* a guest whose host is gone or whose join failed */
 } LanState;
@@ -37,12 +48,23 @@ typedef struct LanPeer {
   uint64_t nonce; /* the guest's join nonce (host side) */
   char name[LAN_NAME_BYTES];
   int ready;
-  int ping_ms;
+  int ping_ms; /* -1 until measured */
   long last_heard_ms;
   uint32_t ping_seq;   /* the last ping sent */
   long ping_sent_ms;
   int ping_answered;
 } LanPeer;
+
+/* A joiner the host has welcomed but not seated: it is in no list and has
+ * no say until its SEAT echoes the challenge. */
+typedef struct LanPending {
+  int active;
+  LanAddr addr;
+  uint64_t nonce;
+  uint64_t challenge;
+  char name[LAN_NAME_BYTES];
+  long since_ms;
+} LanPending;
 
 struct LanNetplay {
   char name[LAN_NAME_BYTES];
@@ -51,9 +73,12 @@ struct LanNetplay {
   LanState state;
   uint64_t token; /* the lobby's; known to a guest once welcomed */
   uint64_t nonce; /* a guest's join nonce */
+  uint64_t challenge; /* a welcomed guest's, echoed in its SEAT */
   LanAddr host;   /* a guest's host */
   char host_text[32];
-  LanPeer peer;   /* the host's guest, or a guest's host */
+  LanPeer peer;   /* the host's seated guest, or a guest's host */
+  LanPending pending;
+  LanGuard guard; /* the host's password tries */
   long join_started_ms;
   long last_join_sent_ms;
   long last_ping_ms;
@@ -63,9 +88,14 @@ struct LanNetplay {
   long peer_timeout_ms;
   int match_ready;
   int accepted;
+  LanAddr match_peer; /* the other side of the ready match, kept when it leaves */
+  int starting;       /* the host's START is out, not yet accepted */
+  long start_deadline_ms;
+  long start_sent_ms;
   int delay;
-  int rollback;
-  int window;
+  int rollback_on;
+  int window;   /* frames; 0 when the launcher gave none */
+  int rollback; /* the match's window in frames, 0 without rollback */
   uint32_t session;
   char error[32];
   char error_shown[32]; /* the copy handed to the launcher */
@@ -106,7 +136,6 @@ static void send_join(LanNetplay* np) {
   memset(&m, 0, sizeof m);
   m.type = LAN_MSG_JOIN;
   m.key = np->nonce;
-  m.ready = np->self_ready;
   memcpy(m.password, np->password, sizeof m.password);
   memcpy(m.name, np->name, sizeof m.name);
   send_msg(np, &np->host, &m);
@@ -118,6 +147,30 @@ static void send_ping(LanNetplay* np) {
   np->peer.ping_sent_ms = np->last_ping_ms = lan_os_now_ms();
   np->peer.ping_answered = 0;
   send_simple(np, LAN_MSG_PING, np->peer.ping_seq);
+}
+
+static void send_seat(LanNetplay* np) {
+  LanMsg m;
+  memset(&m, 0, sizeof m);
+  m.type = LAN_MSG_SEAT;
+  m.key = np->token;
+  m.challenge = np->challenge;
+  m.ready = np->self_ready;
+  send_msg(np, &np->host, &m);
+  np->last_join_sent_ms = lan_os_now_ms();
+  np->sent_ready = np->self_ready;
+}
+
+static void send_session(LanNetplay* np, LanMsgType type) {
+  LanMsg m;
+  memset(&m, 0, sizeof m);
+  m.type = type;
+  m.key = np->token;
+  m.session = np->session;
+  m.delay = np->delay;
+  m.rollback = np->rollback;
+  m.players = LAN_MAX_PLAYERS;
+  send_msg(np, &np->peer.addr, &m);
 }
 
 static void drop_peer(LanNetplay* np) { memset(&np->peer, 0, sizeof np->peer); }
@@ -132,10 +185,14 @@ static void reset(LanNetplay* np) {
   if (np->fd >= 0 && np->peer.present && np->token) send_simple(np, LAN_MSG_BYE, 0);
   close_socket(np);
   drop_peer(np);
+  memset(&np->pending, 0, sizeof np->pending);
+  lan_guard_reset(&np->guard);
   np->state = LAN_IDLE;
-  np->token = np->nonce = 0;
-  np->match_ready = np->accepted = 0;
-  np->password[0] = '\0';
+  np->token = np->nonce = np->challenge = 0;
+  np->match_ready = np->accepted = np->starting = 0;
+  memset(&np->match_peer, 0, sizeof np->match_peer);
+  /* Zero to its end: passwords are compared over the whole array. */
+  memset(np->password, 0, sizeof np->password);
 }
 
 /* A guest left on its own: the room shows only this player. The socket
@@ -147,9 +204,25 @@ static void guest_alone(LanNetplay* np, const char* code) {
   set_error(np, code);
 }
 
+/* A message that carries the sender's readiness. */
 static void heard(LanPeer* p, const LanMsg* m) {
   p->ready = m->ready;
   p->last_heard_ms = lan_os_now_ms();
+}
+
+/* Every byte, whatever the first difference: the time an answer takes
+ * tells nothing about how much of a guess was right. */
+static int same_password(const char* a, const char* b) {
+  unsigned diff = 0;
+  for (size_t i = 0; i < LAN_PASSWORD_BYTES; ++i) diff |= (unsigned)(unsigned char)(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+static uint64_t random_key(void) {
+  uint64_t k = 0;
+  for (int tries = 0; k == 0 && tries < 4; ++tries)
+    if (!lan_os_random(&k, sizeof k)) k = 0;
+  return k;
 }
 
 static void take_pong(LanPeer* p, const LanMsg* m) {
@@ -171,90 +244,166 @@ static void keep_alive(LanNetplay* np, const LanMsg* m) {
     take_pong(&np->peer, m);
 }
 
-static void host_handle(LanNetplay* np, const LanMsg* m, const LanAddr* from) {
-  const int from_guest = np->peer.present && same_addr(from, &np->peer.addr);
-  if (m->type == LAN_MSG_JOIN) {
-    LanMsg reply;
-    memset(&reply, 0, sizeof reply);
-    reply.key = m->key;
-    reply.type = LAN_MSG_DENY;
-    if (np->match_ready) reply.reason = LAN_DENY_STARTED;
-    /* The seat is taken unless this is the guest's own join again (its
-     * WELCOME was lost): a JOIN carries no token, so one that merely seems
-     * to come from the guest must not rename it. */
-    else if (np->peer.present && (!from_guest || np->peer.nonce != m->key)) reply.reason = LAN_DENY_FULL;
-    else if (strcmp(np->password, m->password) != 0) reply.reason = LAN_DENY_PASSWORD;
-    else {
-      if (!np->peer.present) {
-        np->peer.present = 1;
-        np->peer.addr = *from;
-        np->peer.nonce = m->key;
-        snprintf(np->peer.name, sizeof np->peer.name, "%s", m->name[0] ? m->name : "Player");
-        heard(&np->peer, m);
-      }
-      reply.type = LAN_MSG_WELCOME;
-      reply.token = np->token;
-      reply.slot = 1;
-      reply.ready = np->self_ready;
-      memcpy(reply.name, np->name, sizeof reply.name);
+/* A JOIN: seats nobody, but a good one is welcomed and waits, pending, for
+ * its SEAT. */
+static void host_join(LanNetplay* np, const LanMsg* m, const LanAddr* from) {
+  const long now = lan_os_now_ms();
+  LanPending* p = &np->pending;
+  /* The same join again (its WELCOME was lost): the password was checked. */
+  const int again = p->active && same_addr(from, &p->addr) && p->nonce == m->key;
+  LanMsg reply;
+  memset(&reply, 0, sizeof reply);
+  reply.key = m->key;
+  reply.type = LAN_MSG_DENY;
+  if (np->match_ready || np->starting) reply.reason = LAN_DENY_STARTED;
+  else if (np->peer.present) reply.reason = LAN_DENY_FULL;
+  else if (!again && lan_guard_wait(&np->guard, from->ip, now) > 0) reply.reason = LAN_DENY_WAIT;
+  else if (!again && !same_password(np->password, m->password)) {
+    lan_guard_wrong(&np->guard, from->ip, now);
+    reply.reason = LAN_DENY_PASSWORD;
+  } else {
+    if (!again) {
+      const uint64_t challenge = random_key();
+      if (!challenge) return; /* no answer; the joiner asks again */
+      lan_guard_right(&np->guard, from->ip);
+      memset(p, 0, sizeof *p);
+      p->active = 1;
+      p->addr = *from;
+      p->nonce = m->key;
+      p->challenge = challenge;
+      p->since_ms = now;
+      snprintf(p->name, sizeof p->name, "%s", m->name[0] ? m->name : "Player");
     }
-    if (reply.type == LAN_MSG_WELCOME || np->deny_budget-- > 0) send_msg(np, from, &reply);
+    reply.type = LAN_MSG_WELCOME;
+    reply.token = np->token;
+    reply.challenge = p->challenge;
+    reply.slot = 1;
+    reply.ready = np->self_ready;
+    memcpy(reply.name, np->name, sizeof reply.name);
+  }
+  if (reply.type == LAN_MSG_WELCOME || np->deny_budget-- > 0) send_msg(np, from, &reply);
+}
+
+/* The pending joiner proved it receives at its address: it takes the seat. */
+static void host_seat(LanNetplay* np, const LanMsg* m) {
+  LanPending* p = &np->pending;
+  drop_peer(np);
+  np->peer.present = 1;
+  np->peer.addr = p->addr;
+  np->peer.nonce = p->nonce;
+  np->peer.ping_ms = -1;
+  memcpy(np->peer.name, p->name, sizeof np->peer.name);
+  heard(&np->peer, m);
+  memset(p, 0, sizeof *p);
+  char where[32];
+  lan_os_format_addr(&np->peer.addr, where, sizeof where);
+  fprintf(stderr, "lan netplay: seated %s\n", where);
+  send_ping(np);
+}
+
+static void host_handle(LanNetplay* np, const LanMsg* m, const LanAddr* from) {
+  if (m->type == LAN_MSG_JOIN) {
+    host_join(np, m, from);
     return;
   }
-  if (!from_guest || m->key != np->token) {
+  const int from_guest = np->peer.present && same_addr(from, &np->peer.addr);
+  if (m->key != np->token) {
+    np->refused++;
+    return;
+  }
+  if (m->type == LAN_MSG_SEAT && !np->peer.present && np->pending.active && same_addr(from, &np->pending.addr) &&
+      m->challenge == np->pending.challenge) {
+    host_seat(np, m);
+    return;
+  }
+  if (!from_guest) {
     np->refused++;
     return;
   }
   switch (m->type) {
+    case LAN_MSG_SEAT: /* again, the host's first ping was lost */
     case LAN_MSG_PING:
     case LAN_MSG_PONG: keep_alive(np, m); break;
-    case LAN_MSG_BYE: drop_peer(np); break; /* the guest left on purpose */
+    case LAN_MSG_ACCEPT:
+      if (!np->starting || m->session != np->session) {
+        np->refused++;
+        break;
+      }
+      np->peer.last_heard_ms = lan_os_now_ms();
+      np->starting = 0;
+      np->match_peer = np->peer.addr;
+      np->match_ready = 1;
+      break;
+    case LAN_MSG_BYE: /* the guest left on purpose */
+      drop_peer(np);
+      if (np->starting) {
+        np->starting = 0;
+        set_error(np, "peer_disconnected");
+      }
+      break;
     default: np->refused++; break;
   }
 }
 
+/* The host's first word to its seated guest. */
+static void guest_seated(LanNetplay* np) {
+  np->state = LAN_JOINED;
+  fprintf(stderr, "lan netplay: joined %s\n", np->host_text);
+}
+
 static void guest_handle(LanNetplay* np, const LanMsg* m) {
-  if (np->state == LAN_JOINING) {
+  if (np->state == LAN_JOINING || (np->state == LAN_SEATING && m->type == LAN_MSG_WELCOME)) {
     if (m->key != np->nonce) {
       np->refused++;
       return;
     }
     if (m->type == LAN_MSG_WELCOME) {
-      np->token = m->token;
-      np->state = LAN_JOINED;
-      drop_peer(np);
-      np->peer.present = 1;
-      np->peer.addr = np->host;
-      snprintf(np->peer.name, sizeof np->peer.name, "%s", m->name[0] ? m->name : "Host");
-      heard(&np->peer, m);
-      fprintf(stderr, "lan netplay: joined %s\n", np->host_text);
-      send_ping(np);
+      if (np->state == LAN_JOINING) {
+        np->token = m->token;
+        np->challenge = m->challenge;
+        np->state = LAN_SEATING;
+        drop_peer(np);
+        np->peer.present = 1;
+        np->peer.addr = np->host;
+        np->peer.ping_ms = -1;
+        snprintf(np->peer.name, sizeof np->peer.name, "%s", m->name[0] ? m->name : "Host");
+        heard(&np->peer, m);
+      }
+      send_seat(np);
     } else if (m->type == LAN_MSG_DENY) {
       guest_alone(np, m->reason == LAN_DENY_PASSWORD ? "wrong_password"
                       : m->reason == LAN_DENY_FULL   ? "lobby_full"
+                      : m->reason == LAN_DENY_WAIT   ? "cooldown"
                                                      : "lobby_started");
     } else {
       np->refused++;
     }
     return;
   }
-  if (np->state != LAN_JOINED || m->key != np->token) {
+  if ((np->state != LAN_SEATING && np->state != LAN_JOINED) || m->key != np->token) {
     np->refused++;
     return;
   }
+  if (np->state == LAN_SEATING && m->type != LAN_MSG_BYE) guest_seated(np);
   switch (m->type) {
     case LAN_MSG_PING:
     case LAN_MSG_PONG: keep_alive(np, m); break;
     case LAN_MSG_START:
-      heard(&np->peer, m);
+      np->peer.last_heard_ms = lan_os_now_ms();
       if (!np->match_ready && m->players == LAN_MAX_PLAYERS) {
         np->session = m->session;
         np->delay = m->delay;
         np->rollback = m->rollback;
+        np->match_peer = np->host;
         np->match_ready = 1;
       }
+      /* Every copy of this match's START is answered: an ACCEPT may be lost. */
+      if (np->match_ready && m->session == np->session) send_session(np, LAN_MSG_ACCEPT);
       break;
-    case LAN_MSG_BYE: guest_alone(np, "peer_disconnected"); break;
+    case LAN_MSG_BYE:
+      /* After START the host leaves its lobby for the match; that match stands. */
+      if (!np->match_ready) guest_alone(np, "peer_disconnected");
+      break;
     default: np->refused++; break;
   }
 }
@@ -301,20 +450,46 @@ static void handle_batch(LanNetplay* np, const LanBatch* b) {
   }
 }
 
+/* The host's start that the guest did not take in time: the guest is
+ * dropped and the host stays in its lobby. */
+static void start_failed(LanNetplay* np) {
+  fprintf(stderr, "lan netplay: the guest did not accept the start\n");
+  np->starting = 0;
+  drop_peer(np);
+  set_error(np, "peer_disconnected");
+}
+
 /* One turn of the socket thread, under the lock. */
 static void pump(LanNetplay* np, const LanBatch* b) {
   handle_batch(np, b);
   const long now = lan_os_now_ms();
-  if (np->state == LAN_JOINING) {
+  if (np->state == LAN_JOINING || np->state == LAN_SEATING) {
     if (now - np->join_started_ms > LAN_JOIN_TIMEOUT_MS) guest_alone(np, "connect_timeout_lan");
-    else if (now - np->last_join_sent_ms >= LAN_PING_INTERVAL_MS) send_join(np);
+    else if (now - np->last_join_sent_ms >= LAN_PING_INTERVAL_MS) {
+      if (np->state == LAN_JOINING) send_join(np);
+      else send_seat(np);
+    }
     return;
   }
-  if (!np->peer.present) return;
+  if (np->pending.active && now - np->pending.since_ms > LAN_JOIN_TIMEOUT_MS)
+    memset(&np->pending, 0, sizeof np->pending);
+  /* Once the match is agreed the peer may go quiet: it is off to play. */
+  if (!np->peer.present || np->match_ready) return;
+  if (np->starting) {
+    if (now > np->start_deadline_ms) {
+      start_failed(np);
+      return;
+    }
+    if (now - np->start_sent_ms >= LAN_START_RESEND_MS) {
+      send_session(np, LAN_MSG_START);
+      np->start_sent_ms = now;
+    }
+  }
   if (now - np->peer.last_heard_ms > np->peer_timeout_ms) {
     fprintf(stderr, "lan netplay: %s stopped responding\n", np->state == LAN_HOSTING ? "the guest" : "the host");
     if (np->state == LAN_HOSTING) {
       drop_peer(np);
+      np->starting = 0;
       set_error(np, "peer_disconnected");
     } else {
       guest_alone(np, "peer_disconnected");
@@ -472,6 +647,11 @@ static void cb_clear(void* u) {
   pthread_mutex_unlock(&np->lock);
 }
 
+static const char* cb_cooldown(void* u) {
+  (void)u;
+  return "Too many wrong passwords for this lobby. Wait a little, then join again.";
+}
+
 static int cb_room(void* u, int lan_only, int configured) {
   (void)u;
   (void)lan_only;
@@ -491,6 +671,7 @@ static int member_count(const LanNetplay* np) {
   switch (np->state) {
     case LAN_HOSTING: return 1 + np->peer.present;
     case LAN_JOINING: return 2; /* the host is listed as joining */
+    case LAN_SEATING:
     case LAN_JOINED: return 2;
     case LAN_ALONE: return 1;
     default: return 0;
@@ -524,6 +705,7 @@ static int cb_member(void* u, int index, RecompLauncherCNetplayMember* out) {
     out->ready = np->self_ready;
   } else if (np->state == LAN_JOINING) {
     snprintf(out->name, sizeof out->name, "Joining %s\xe2\x80\xa6", np->host_text);
+    out->ping_ms = -1;
     lan_os_format_addr(&np->host, out->endpoint, sizeof out->endpoint);
   } else {
     snprintf(out->name, sizeof out->name, "%s", np->peer.name);
@@ -540,7 +722,7 @@ static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; 
 static void cb_set_rollback(void* u, int on) {
   LanNetplay* np = (LanNetplay*)u;
   pthread_mutex_lock(&np->lock);
-  np->rollback = on ? 1 : 0;
+  np->rollback_on = on ? 1 : 0;
   pthread_mutex_unlock(&np->lock);
 }
 
@@ -554,7 +736,7 @@ static void cb_set_delay(void* u, int frames) {
 static void cb_set_window(void* u, int frames) {
   LanNetplay* np = (LanNetplay*)u;
   pthread_mutex_lock(&np->lock);
-  np->window = clamp(frames, 0, 16);
+  np->window = clamp(frames, 0, LAN_MAX_ROLLBACK);
   pthread_mutex_unlock(&np->lock);
 }
 
@@ -575,6 +757,7 @@ static int start_locked(LanNetplay* np) {
     set_error(np, "peer_not_ready");
     return -1;
   }
+  if (np->starting || np->match_ready) return 0; /* under way */
   uint32_t session = 0;
   while (session == 0) {
     if (!lan_os_random(&session, sizeof session)) {
@@ -584,17 +767,13 @@ static int start_locked(LanNetplay* np) {
     session &= LAN_MAX_SESSION;
   }
   np->session = session;
-  LanMsg m;
-  memset(&m, 0, sizeof m);
-  m.type = LAN_MSG_START;
-  m.key = np->token;
-  m.session = session;
-  m.delay = np->delay;
-  m.rollback = np->rollback;
-  m.players = LAN_MAX_PLAYERS;
-  /* The host hands over to the game at once; a few copies cover a loss. */
-  for (int i = 0; i < 3; ++i) send_msg(np, &np->peer.addr, &m);
-  np->match_ready = 1;
+  np->rollback = !np->rollback_on ? 0 : np->window > 0 ? np->window : LAN_DEFAULT_ROLLBACK_WINDOW;
+  /* The match is the host's only once the guest has accepted it; until then
+   * START goes out again every turn or so. */
+  np->starting = 1;
+  np->start_sent_ms = lan_os_now_ms();
+  np->start_deadline_ms = np->start_sent_ms + LAN_START_TIMEOUT_MS;
+  send_session(np, LAN_MSG_START);
   return 0;
 }
 
@@ -630,7 +809,7 @@ static int cb_query(void* u, RecompLauncherCNetplayMatch* out) {
     out->rollback = np->rollback;
     out->player_count = LAN_MAX_PLAYERS;
     out->session = np->session;
-    lan_os_format_addr(&np->peer.addr, out->peer, sizeof out->peer);
+    lan_os_format_addr(&np->match_peer, out->peer, sizeof out->peer);
   }
   pthread_mutex_unlock(&np->lock);
   return ready;
@@ -704,6 +883,7 @@ void lan_netplay_callbacks(LanNetplay* np, RecompLauncherCNetplayCallbacks* t) {
   t->leave_lobby = cb_leave;
   t->frame = cb_frame;
   t->last_error_code = cb_error;
+  t->cooldown_text = cb_cooldown;
   t->clear_error = cb_clear;
   t->member_count = cb_member_count;
   t->member = cb_member;

@@ -3,12 +3,16 @@
  * agree on a match. Not a game transport.
  *
  * What it holds to: only the lobby's own peers change its state (the host's
- * address and port for a guest, the joined guest for the host), each message
- * after the join carries the lobby's random token, and every value is
- * range-checked (lan_protocol.h). A peer silent for the peer timeout is
+ * address and port for a guest, the seated guest for the host); a joiner is
+ * seated only once it has echoed the WELCOME's challenge from the address
+ * it joined from; each message after the join carries the lobby's random
+ * token, and every value is range-checked (lan_protocol.h). Wrong passwords
+ * cost a growing wait (lan_guard.h). A peer silent for the peer timeout is
  * dropped and reported as "peer_disconnected". Each side reports its own
- * readiness; the host starts only when both are ready. Nothing here blocks:
- * a join is answered during later frames. */
+ * readiness; the host starts only when both are ready, and its match is
+ * ready only once the guest has accepted the START (a guest that does not
+ * within the start timeout is dropped the same way). Nothing here blocks: a
+ * join is answered during later frames. */
 #ifndef LAUNCHER_HOST_LAN_NETPLAY_H
 #define LAUNCHER_HOST_LAN_NETPLAY_H
 
@@ -26,7 +30,8 @@ typedef int (*LanReadyFn)(void* user_data);
 
 enum {
   LAN_PEER_TIMEOUT_MS = 5000, /* silence after which a peer counts as gone */
-  LAN_JOIN_TIMEOUT_MS = 5000, /* a join without an answer gives up */
+  LAN_JOIN_TIMEOUT_MS = 5000, /* a join without an answer gives up; so does a pending joiner */
+  LAN_START_TIMEOUT_MS = 2000, /* the host's START unaccepted for this long fails */
   LAN_PING_INTERVAL_MS = 500
 };
 

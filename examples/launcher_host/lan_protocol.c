@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-static const char kMagic[] = "TVLAN1 ";
+static const char kMagic[] = "TVLAN2 ";
 
 typedef struct Cursor {
   const char* p;
@@ -110,12 +110,14 @@ int lan_msg_parse(const char* data, size_t len, LanMsg* out) {
   int ok = 0;
   if (field_is(f, n, "JOIN")) {
     m.type = LAN_MSG_JOIN;
-    ok = read_key(&c, &m.key) && read_int(&c, 0, 1, &m.ready) && read_password(&c, m.password) &&
-         read_name(&c, m.name);
+    ok = read_key(&c, &m.key) && read_password(&c, m.password) && read_name(&c, m.name);
   } else if (field_is(f, n, "WELCOME")) {
     m.type = LAN_MSG_WELCOME;
-    ok = read_key(&c, &m.key) && read_key(&c, &m.token) && read_int(&c, 1, LAN_MAX_PLAYERS - 1, &m.slot) &&
-         read_int(&c, 0, 1, &m.ready) && read_name(&c, m.name);
+    ok = read_key(&c, &m.key) && read_key(&c, &m.token) && read_key(&c, &m.challenge) &&
+         read_int(&c, 1, LAN_MAX_PLAYERS - 1, &m.slot) && read_int(&c, 0, 1, &m.ready) && read_name(&c, m.name);
+  } else if (field_is(f, n, "SEAT")) {
+    m.type = LAN_MSG_SEAT;
+    ok = read_key(&c, &m.key) && read_key(&c, &m.challenge) && read_int(&c, 0, 1, &m.ready);
   } else if (field_is(f, n, "DENY")) {
     m.type = LAN_MSG_DENY;
     ok = read_key(&c, &m.key) && next_field(&c, &f, &n);
@@ -123,6 +125,7 @@ int lan_msg_parse(const char* data, size_t len, LanMsg* out) {
       if (field_is(f, n, "password")) m.reason = LAN_DENY_PASSWORD;
       else if (field_is(f, n, "full")) m.reason = LAN_DENY_FULL;
       else if (field_is(f, n, "started")) m.reason = LAN_DENY_STARTED;
+      else if (field_is(f, n, "wait")) m.reason = LAN_DENY_WAIT;
       else ok = 0;
     }
   } else if (field_is(f, n, "PING") || field_is(f, n, "PONG")) {
@@ -131,8 +134,11 @@ int lan_msg_parse(const char* data, size_t len, LanMsg* out) {
   } else if (field_is(f, n, "START")) {
     m.type = LAN_MSG_START;
     ok = read_key(&c, &m.key) && read_u32(&c, 1, LAN_MAX_SESSION, &m.session) &&
-         read_int(&c, 0, LAN_MAX_DELAY, &m.delay) && read_int(&c, 0, 1, &m.rollback) &&
+         read_int(&c, 0, LAN_MAX_DELAY, &m.delay) && read_int(&c, 0, LAN_MAX_ROLLBACK, &m.rollback) &&
          read_int(&c, 2, LAN_MAX_PLAYERS, &m.players);
+  } else if (field_is(f, n, "ACCEPT")) {
+    m.type = LAN_MSG_ACCEPT;
+    ok = read_key(&c, &m.key) && read_u32(&c, 1, LAN_MAX_SESSION, &m.session);
   } else if (field_is(f, n, "BYE")) {
     m.type = LAN_MSG_BYE;
     ok = read_key(&c, &m.key);
@@ -151,24 +157,30 @@ size_t lan_msg_format(const LanMsg* m, char* buf, size_t size) {
   char name[LAN_NAME_BYTES];
   char pass[2 * LAN_PASSWORD_BYTES + 1] = "-";
   lan_utf8_clean(m->name, strnlen(m->name, sizeof m->name), name, sizeof name);
-  const unsigned long long key = m->key, token = m->token;
+  const unsigned long long key = m->key, token = m->token, challenge = m->challenge;
   int n = -1;
   switch (m->type) {
     case LAN_MSG_JOIN: {
       const size_t plen = strnlen(m->password, sizeof m->password);
-      if (plen == sizeof m->password || !in_range(m->ready, 0, 1)) return 0;
+      if (plen == sizeof m->password) return 0;
       for (size_t i = 0; i < plen; ++i) snprintf(pass + 2 * i, 3, "%02x", (unsigned)(unsigned char)m->password[i]);
-      n = snprintf(buf, size, "%sJOIN %016llx %d %s %s", kMagic, key, m->ready, pass, name);
+      n = snprintf(buf, size, "%sJOIN %016llx %s %s", kMagic, key, pass, name);
       break;
     }
     case LAN_MSG_WELCOME:
       if (!in_range(m->slot, 1, LAN_MAX_PLAYERS - 1) || !in_range(m->ready, 0, 1)) return 0;
-      n = snprintf(buf, size, "%sWELCOME %016llx %016llx %d %d %s", kMagic, key, token, m->slot, m->ready, name);
+      n = snprintf(buf, size, "%sWELCOME %016llx %016llx %016llx %d %d %s", kMagic, key, token, challenge, m->slot,
+                   m->ready, name);
+      break;
+    case LAN_MSG_SEAT:
+      if (!in_range(m->ready, 0, 1)) return 0;
+      n = snprintf(buf, size, "%sSEAT %016llx %016llx %d", kMagic, key, challenge, m->ready);
       break;
     case LAN_MSG_DENY: {
       const char* why = m->reason == LAN_DENY_PASSWORD ? "password"
                         : m->reason == LAN_DENY_FULL   ? "full"
                         : m->reason == LAN_DENY_STARTED ? "started"
+                        : m->reason == LAN_DENY_WAIT    ? "wait"
                                                         : NULL;
       if (!why) return 0;
       n = snprintf(buf, size, "%sDENY %016llx %s", kMagic, key, why);
@@ -182,10 +194,14 @@ size_t lan_msg_format(const LanMsg* m, char* buf, size_t size) {
       break;
     case LAN_MSG_START:
       if (m->session < 1 || m->session > LAN_MAX_SESSION || !in_range(m->delay, 0, LAN_MAX_DELAY) ||
-          !in_range(m->rollback, 0, 1) || !in_range(m->players, 2, LAN_MAX_PLAYERS))
+          !in_range(m->rollback, 0, LAN_MAX_ROLLBACK) || !in_range(m->players, 2, LAN_MAX_PLAYERS))
         return 0;
       n = snprintf(buf, size, "%sSTART %016llx %lu %d %d %d", kMagic, key, (unsigned long)m->session, m->delay,
                    m->rollback, m->players);
+      break;
+    case LAN_MSG_ACCEPT:
+      if (m->session < 1 || m->session > LAN_MAX_SESSION) return 0;
+      n = snprintf(buf, size, "%sACCEPT %016llx %lu", kMagic, key, (unsigned long)m->session);
       break;
     case LAN_MSG_BYE: n = snprintf(buf, size, "%sBYE %016llx", kMagic, key); break;
     default: return 0;

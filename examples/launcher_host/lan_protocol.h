@@ -2,18 +2,24 @@
  * fields separated by single spaces, parsed strictly and range-checked here
  * so that the lobby code only ever sees sane values. No OS calls.
  *
- *   TVLAN1 JOIN    nonce ready password-hex|- name...
- *   TVLAN1 WELCOME nonce token slot ready name...
- *   TVLAN1 DENY    nonce password|full|started
- *   TVLAN1 PING    token seq ready
- *   TVLAN1 PONG    token seq ready
- *   TVLAN1 START   token session delay rollback players
- *   TVLAN1 BYE     token
+ *   TVLAN2 JOIN    nonce password-hex|- name...
+ *   TVLAN2 WELCOME nonce token challenge slot ready name...
+ *   TVLAN2 SEAT    token challenge ready
+ *   TVLAN2 DENY    nonce password|full|started|wait
+ *   TVLAN2 PING    token seq ready
+ *   TVLAN2 PONG    token seq ready
+ *   TVLAN2 START   token session delay rollback players
+ *   TVLAN2 ACCEPT  token session
+ *   TVLAN2 BYE     token
  *
- * nonce and token are 16 lowercase hex digits: a guest's JOIN carries its own
- * random nonce, the host's answer echoes it and hands over the lobby's random
- * token, and every later message carries that token. A name is the rest of
- * the datagram (it may hold spaces) and comes out as clean UTF-8. */
+ * nonce, token and challenge are 16 lowercase hex digits: a guest's JOIN
+ * carries its own random nonce, the host's WELCOME echoes it and hands over
+ * the lobby's random token and a random challenge, and the guest is seated
+ * only once its SEAT has echoed that challenge (it proves it receives at the
+ * address it joined from). Every message after the join carries the token.
+ * START's rollback is a window in frames (0: none); the host hands the match
+ * over only once the guest's ACCEPT has named the session. A name is the
+ * rest of the datagram (it may hold spaces) and comes out as clean UTF-8. */
 #ifndef LAUNCHER_HOST_LAN_PROTOCOL_H
 #define LAUNCHER_HOST_LAN_PROTOCOL_H
 
@@ -30,6 +36,7 @@ enum {
   LAN_PASSWORD_BYTES = 64,   /* the launcher's password field, terminator included */
   LAN_MAX_PLAYERS = 2,       /* one host, one guest */
   LAN_MAX_DELAY = 20,        /* the launcher's largest automatic input delay */
+  LAN_MAX_ROLLBACK = 16,     /* the launcher's largest rollback window, frames */
   LAN_MAX_SESSION = 0x7fffffff
 };
 
@@ -37,25 +44,30 @@ typedef enum LanMsgType {
   LAN_MSG_NONE = 0,
   LAN_MSG_JOIN,
   LAN_MSG_WELCOME,
+  LAN_MSG_SEAT,
   LAN_MSG_DENY,
   LAN_MSG_PING,
   LAN_MSG_PONG,
   LAN_MSG_START,
+  LAN_MSG_ACCEPT,
   LAN_MSG_BYE
 } LanMsgType;
 
-typedef enum LanDenyReason { LAN_DENY_PASSWORD = 1, LAN_DENY_FULL, LAN_DENY_STARTED } LanDenyReason;
+/* wait: too many wrong passwords lately; the host does not look at this
+ * one until the wait is over. */
+typedef enum LanDenyReason { LAN_DENY_PASSWORD = 1, LAN_DENY_FULL, LAN_DENY_STARTED, LAN_DENY_WAIT } LanDenyReason;
 
 typedef struct LanMsg {
   LanMsgType type;
   uint64_t key;       /* the join nonce (JOIN, WELCOME, DENY) or the lobby token */
   uint64_t token;     /* WELCOME: the lobby token handed to the guest */
+  uint64_t challenge; /* WELCOME, SEAT */
   uint32_t seq;       /* PING, PONG */
-  uint32_t session;   /* START: 1..LAN_MAX_SESSION */
+  uint32_t session;   /* START, ACCEPT: 1..LAN_MAX_SESSION */
   int ready;          /* 0 or 1 */
   int slot;           /* WELCOME: 1..LAN_MAX_PLAYERS-1 */
   int delay;          /* START: 0..LAN_MAX_DELAY frames */
-  int rollback;       /* START: 0 or 1 */
+  int rollback;       /* START: 0..LAN_MAX_ROLLBACK frames */
   int players;        /* START: 2..LAN_MAX_PLAYERS */
   LanDenyReason reason;
   char password[LAN_PASSWORD_BYTES]; /* JOIN: "" when none */

@@ -563,6 +563,23 @@ TEST_F(Lobby, TryLaunch) {
   game_.mods = nullptr;
 }
 
+// The host's lobby: a guest dropped, then another one seated.
+TEST_F(Lobby, TheDisconnectTextGoesOnceTheRoomIsFullAgain) {
+  net_.members = {member(0, true, true)};
+  net_.error = "peer_disconnected";
+  launcher_model_np_frame(m_);
+  EXPECT_STREQ(m_->lobby_message, "The other player stopped responding. Rejoin to retry.");
+  launcher_model_np_frame(m_);
+  EXPECT_STREQ(m_->lobby_message, "The other player stopped responding. Rejoin to retry.") << "still alone";
+  net_.members.push_back(member(-1));
+  launcher_model_np_frame(m_);
+  EXPECT_STREQ(m_->lobby_message, "");
+  // Any other text stays.
+  std::strcpy(m_->lobby_message, "Starting match…");
+  launcher_model_np_frame(m_);
+  EXPECT_STREQ(m_->lobby_message, "Starting match…");
+}
+
 TEST(RelayTexts, ByCodeAndFlag) {
   EXPECT_EQ(launcher_model_relay_error_text("need_players", 0), nullptr);
   EXPECT_EQ(launcher_model_relay_error_text(nullptr, 1), nullptr);

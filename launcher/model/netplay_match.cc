@@ -77,6 +77,12 @@ const CodeText kErrorTexts[] = {
     {"mod_offer_too_large", "Too many mods installed to announce to the lobby. Remove some and try again."},
 };
 
+const char* code_text(const std::string& code) {
+  for (const CodeText& e : kErrorTexts)
+    if (code == e.code) return e.text;
+  return nullptr;
+}
+
 }  // namespace
 }  // namespace tesselui
 
@@ -231,9 +237,7 @@ void np_ingest_last_error(LauncherModel* m) {
     const char* t = cb->cooldown_text ? cb->cooldown_text(cb->user_data) : nullptr;
     std::snprintf(line, size, "Matchmaking: %s", t && *t ? t : "Cooldown For Declining");
   } else {
-    const char* text = nullptr;
-    for (const CodeText& e : kErrorTexts)
-      if (c == e.code) text = e.text;
+    const char* text = code_text(c);
     if (!text) {
       const bool relay = launcher_model_relay_error_text(c.c_str(), 0) != nullptr;
       const int flag = relay && cb->relay_query ? cb->relay_query(cb->user_data, 0) != 0 : 0;
@@ -250,6 +254,9 @@ void launcher_model_np_frame(LauncherModel* m) {
   if (!cb) return;
   if (cb->frame) cb->frame(cb->user_data);
   np_ingest_last_error(m);
+  // A player who stopped responding is old news once the room is full again.
+  if (std::strcmp(m->lobby_message, code_text("peer_disconnected")) == 0 && snapshot(m).players >= 2)
+    m->lobby_message[0] = '\0';
   if (cb->match_ready && cb->match_ready(cb->user_data)) np_try_launch(m);
 }
 

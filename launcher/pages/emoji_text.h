@@ -8,6 +8,8 @@ namespace tesselui {
 // Draws text (null is nothing) as one line of items, like
 // ImGui::TextUnformatted; an emoji no backend can draw stays text.
 void emoji_text(const char* text);
+// The width emoji_text gives text on the current line.
+float emoji_text_width(const char* text);
 // Frees the pictures made so far (the window closes).
 void emoji_textures_free();
 

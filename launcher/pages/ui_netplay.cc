@@ -286,6 +286,18 @@ void netplay_home(LauncherModel* m, const LauncherTheme& theme) {
   red_line(theme, m->lobby_message);
 }
 
+// name + suffix, the name cut on a character boundary (with "…") to fit
+// width: a long name must not run into the next column.
+std::string fit_name(const char* name, const char* suffix, float width) {
+  std::string s = std::string(name) + suffix;
+  for (size_t end = std::strlen(name); end > 0 && emoji_text_width(s.c_str()) > width;) {
+    do --end;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xc0) == 0x80);
+    s = std::string(name, end) + "\xe2\x80\xa6" + suffix;
+  }
+  return s;
+}
+
 void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
   const RecompLauncherCNetplayCallbacks* cb = np(m);
   section_title(theme, m->lobby_host ? "YOUR LOBBY" : "LOBBY");
@@ -309,11 +321,15 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
       std::memset(&mem, 0, sizeof mem);
       if (!cb->member(cb->user_data, i, &mem)) continue;
       ImGui::TableNextColumn();
-      emoji_text((std::string(mem.name) + (mem.is_self ? " (you)" : "")).c_str());
+      const float column_end = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+      const std::string shown = fit_name(mem.name, mem.is_self ? " (you)" : "", ImGui::GetContentRegionAvail().x);
+      emoji_text(shown.c_str());
+      note_label(shown.c_str(), column_end);
       ImGui::TableNextColumn();
       ImGui::TextUnformatted(mem.spectator ? "spectator" : mem.ready ? "ready" : "not ready");
       ImGui::TableNextColumn();
       if (mem.is_self) ImGui::TextUnformatted("");
+      else if (mem.ping_ms < 0) ImGui::TextUnformatted("\xe2\x80\x93");  // not measured yet
       else ImGui::Text("%d ms", mem.ping_ms);
     }
     ImGui::EndTable();
@@ -340,12 +356,12 @@ void waiting_room(LauncherModel* m, const LauncherTheme& theme) {
       if (ImGui::Button(launcher_model_np_guest_label(m))) launcher_model_set_view(m, LAUNCHER_VIEW_HOME);
       note_button(launcher_model_np_guest_label(m));
       hover_text("The match cannot start until you select your copy of the game.");
-    } else {
+    } else if (count >= 2) {  // alone, nobody is going to start
       ImGui::AlignTextToFramePadding();
       dim(theme, launcher_model_np_guest_label(m));
     }
   }
-  ImGui::SameLine();
+  if (m->lobby_host || !launcher_model_np_rom_ready(m) || count >= 2) ImGui::SameLine();
   if (ImGui::Button("Leave Lobby")) launcher_model_np_leave_lobby(m);
   note_button("Leave Lobby");
   red_line(theme, m->lobby_message);
