@@ -6,40 +6,30 @@
 #include <cstring>
 
 #include "common/text_copy.h"
-#include "runtime_ui/theme_family.h"
 #include "runtime_ui/blend.h"
 #include "runtime_ui/runtime_ui_internal.h"
+#include "tesselui/launcher_theme.h"
 
 namespace tesselui::runtime_ui {
 namespace {
 
+// The overlay's six colours, taken from the launcher theme of the same name
+// so that one table holds every variant's colours.
 struct Palette {
   uint32_t line, highlight, accent, panel, dim, text;
 };
 
-constexpr Palette kDefault{0x2B3550, 0x242F46, 0x9A5CFF, 0x131A28, 0x8690A8, 0xEBEDF6};
-constexpr Palette kPs{0x283147, 0x202C45, 0x2D7CFF, 0x121725, 0x7D89A2, 0xE8EBF5};
-constexpr Palette kGba{0x342F52, 0x292545, 0x766CF0, 0x17152A, 0x8582A4, 0xEBEAF4};
-constexpr Palette kGbc{0x3B2943, 0x2D1F34, 0x9A5CFF, 0x1A121D, 0x97899E, 0xEEEAF0};
-constexpr Palette kGb{0x2D381F, 0x232C18, 0x9A5CFF, 0x141A0F, 0x8A9279, 0xE9ECDF};
-constexpr Palette kGe{0x25344B, 0x1F2C43, 0x16A1E6, 0x111725, 0x7E8AA3, 0xE9ECF5};
-constexpr Palette kNds{0x343B44, 0x212A30, 0x5392EC, 0x13151A, 0x8E97A2, 0xEBEFF4};
-constexpr Palette kN64{0x34363B, 0x2C2E34, 0x3473DF, 0x181A1D, 0x898E97, 0xECEDF0};
-constexpr Palette kNes{0x33373C, 0x2C2F36, 0xE43127, 0x181B1E, 0x898E95, 0xEBEBED};
+// 0xRRGGBB from a theme colour. Channels are truncated, not rounded: the
+// software overlay has always drawn the truncated values.
+uint32_t rgb8(const LauncherThemeColor& c) {
+  auto channel = [](float v) { return static_cast<uint32_t>(v * 255.0f); };
+  return channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
 
-const Palette& palette_for(const char* theme) {
-  using tesselui::ThemeFamily;
-  switch (tesselui::theme_family(theme)) {
-    case ThemeFamily::kPs: return kPs;
-    case ThemeFamily::kGba: return kGba;
-    case ThemeFamily::kGbc: return kGbc;
-    case ThemeFamily::kGb: return kGb;
-    case ThemeFamily::kGe: return kGe;
-    case ThemeFamily::kNds: return kNds;
-    case ThemeFamily::kN64: return kN64;
-    case ThemeFamily::kNes: return kNes;
-    default: return kDefault;
-  }
+Palette palette_for(const char* theme_name) {
+  LauncherTheme t;
+  launcher_theme_by_name(&t, theme_name);
+  return {rgb8(t.border), rgb8(t.control_hover), rgb8(t.accent), rgb8(t.surface), rgb8(t.text_dim), rgb8(t.text)};
 }
 
 // Glyphs from space to underscore. Row r is bits 5r..5r+4, bit 4 leftmost.
@@ -258,7 +248,7 @@ extern "C" void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t*
     if (toast) render_toast_argb(ui, f, s, palette_for(ui->config.theme));
     return;
   }
-  const Palette& pal = palette_for(ui->config.theme);
+  const Palette pal = palette_for(ui->config.theme);
 
   const int pw = 244 * s < width - 12 * s ? 244 * s : width - 12 * s;
   const int px = (width - pw) / 2;
