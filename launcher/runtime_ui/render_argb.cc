@@ -19,8 +19,9 @@ struct Palette {
   uint32_t line, highlight, accent, panel, dim, text;
 };
 
-// 0xRRGGBB from a theme colour. Channels are truncated, not rounded: the
-// software overlay has always drawn the truncated values.
+// 0xRRGGBB from a theme colour. Channels are truncated, not rounded, which
+// keeps the overlay's frames as they were: the NES accent (0.898, 0.196,
+// 0.153) is E43127 here, where ImGui's rounding draws E53227.
 uint32_t rgb8(const LauncherThemeColor& c) {
   auto channel = [](float v) { return static_cast<uint32_t>(v * 255.0f); };
   return channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
