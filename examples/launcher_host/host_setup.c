@@ -1,5 +1,8 @@
 /* The setup steps' stand-ins: real file checks and a real program written,
  * with waits where a real build would work. */
+/* nanosleep is POSIX; a consumer may build the example as strict C11. */
+#define _POSIX_C_SOURCE 200809L
+
 #include "host_setup.h"
 
 #include <stdint.h>
