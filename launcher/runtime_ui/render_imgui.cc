@@ -197,6 +197,34 @@ float draw_editor(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, const La
   return x;
 }
 
+// The - and + buttons of a range row, right-aligned at value_right; a press
+// selects the row and steps it. Returns their left edge and moves the value
+// left of them, level with their signs.
+float draw_range_buttons(RecompRuntimeUi* ui, size_t i, const Layout& lay, float row_y, float row_h,
+                         float& value_right, float& value_y) {
+  const float o = lay.touch ? std::max(76.0f, 0.9f * lay.row_h) : 38.0f;
+  const float h = lay.touch ? std::max(0.72f * lay.row_h, ImGui::GetFrameHeight()) : ImGui::GetFrameHeight();
+  const float gap = lay.touch ? 12.0f : 6.0f;
+  const float y = row_y + (row_h - h) * 0.5f;
+  const float left = value_right - 2.0f * o - gap;
+  const struct {
+    const char* sign;
+    float x;
+    int delta;
+  } buttons[] = {{"-", left, -1}, {"+", value_right - o, +1}};
+  for (const auto& b : buttons) {
+    ImGui::SetCursorScreenPos(ImVec2(b.x, y));
+    if (ImGui::Button(b.sign, ImVec2(o, h))) {
+      ui->cursor = i;
+      ui->in_section = 1;
+      recomp_runtime_ui_adjust_current(ui, b.delta, 1, 0);
+    }
+  }
+  value_right -= 2.0f * o + gap + lay.s;
+  value_y = y + (h - ImGui::GetTextLineHeight()) * 0.5f;
+  return left;
+}
+
 // One item row; returns after drawing it and leaves the layout cursor below it.
 void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t i, const Layout& lay,
                    const LauncherTheme& t, ListState& state) {
@@ -226,27 +254,8 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
   float value_right = row_min.x + row_w - lay.m;
   float value_y = row_min.y + lay.s;
   float controls_left = value_right;  // left edge of the buttons or the editor
-  if (item->kind == RECOMP_RUNTIME_UI_RANGE && enabled) {
-    const float o = lay.touch ? std::max(76.0f, 0.9f * lay.row_h) : 38.0f;
-    const float h = lay.touch ? std::max(0.72f * lay.row_h, ImGui::GetFrameHeight()) : ImGui::GetFrameHeight();
-    const float gap = lay.touch ? 12.0f : 6.0f;
-    const float y = row_min.y + (row_h - h) * 0.5f;
-    controls_left = value_right - 2.0f * o - gap;
-    ImGui::SetCursorScreenPos(ImVec2(controls_left, y));
-    if (ImGui::Button("-", ImVec2(o, h))) {
-      ui->cursor = i;
-      ui->in_section = 1;
-      recomp_runtime_ui_adjust_current(ui, -1, 1, 0);
-    }
-    ImGui::SetCursorScreenPos(ImVec2(value_right - o, y));
-    if (ImGui::Button("+", ImVec2(o, h))) {
-      ui->cursor = i;
-      ui->in_section = 1;
-      recomp_runtime_ui_adjust_current(ui, +1, 1, 0);
-    }
-    value_right -= 2.0f * o + gap + lay.s;
-    value_y = y + (h - ImGui::GetTextLineHeight()) * 0.5f;  // level with the buttons' signs
-  }
+  if (item->kind == RECOMP_RUNTIME_UI_RANGE && enabled)
+    controls_left = draw_range_buttons(ui, i, lay, row_min.y, row_h, value_right, value_y);
 
   float value_left = value_right;
   if (ui->text_active && selected && item->kind == RECOMP_RUNTIME_UI_TEXT) {
