@@ -23,6 +23,18 @@ bool may_start_element(const uint8_t* s, size_t n, size_t pos);
 // none.
 size_t emoji_element(const uint8_t* s, size_t n, size_t pos);
 
+// How a picture handed to box_scale stores its pixels, four bytes each.
+enum class SourcePixels {
+  kStraightRgba,       // the flag sheet
+  kPremultipliedBgra,  // FreeType's colour glyphs
+};
+
+// Box filter from sw x sh pixels (stride bytes a row) to straight RGBA,
+// dw x dh packed: each output pixel averages the source pixels under it,
+// weighted by how much of each lies under it.
+void box_scale(const uint8_t* src, size_t stride, int sw, int sh, SourcePixels layout, uint8_t* dst, int dw,
+               int dh);
+
 // The system colour emoji backend: 1 and an RGBA image (straight alpha) of
 // the text at about pixel_size pixels, else 0. DirectWrite on Windows,
 // FreeType on Linux; none elsewhere (emoji_system_none.cc).

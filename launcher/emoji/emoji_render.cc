@@ -2,7 +2,6 @@
 // through the system colour emoji backend (system_render).
 #include <stb/stb_image.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,43 +40,6 @@ bool backend_available() {
     recomp_emoji_free(&probe);
   }
   return g_backend == 1;
-}
-
-// Area filter: each output pixel averages the cell pixels under it, weighted
-// by how much of each lies under it. Colours are averaged weighted by alpha
-// so that transparent pixels lend no colour to the edges.
-void area_scale(const uint8_t* src, size_t src_stride, int sw, int sh, uint8_t* dst, int dw, int dh) {
-  const double fx = static_cast<double>(sw) / dw, fy = static_cast<double>(sh) / dh;
-  for (int oy = 0; oy < dh; ++oy) {
-    const double y0 = oy * fy, y1 = (oy + 1) * fy;
-    for (int ox = 0; ox < dw; ++ox) {
-      const double x0 = ox * fx, x1 = (ox + 1) * fx;
-      double acc[4] = {0, 0, 0, 0}, area = 0;
-      for (int sy = static_cast<int>(y0); sy < sh && sy < y1; ++sy) {
-        const double wy = std::fmin(y1, sy + 1.0) - std::fmax(y0, static_cast<double>(sy));
-        if (wy <= 0) continue;
-        for (int sx = static_cast<int>(x0); sx < sw && sx < x1; ++sx) {
-          const double wx = std::fmin(x1, sx + 1.0) - std::fmax(x0, static_cast<double>(sx));
-          if (wx <= 0) continue;
-          const double w = wx * wy;
-          const uint8_t* p = src + src_stride * static_cast<size_t>(sy) + static_cast<size_t>(sx) * 4;
-          const double a = p[3] * w;
-          acc[0] += p[0] * a;
-          acc[1] += p[1] * a;
-          acc[2] += p[2] * a;
-          acc[3] += a;
-          area += w;
-        }
-      }
-      uint8_t* o = dst + (static_cast<size_t>(oy) * dw + ox) * 4;
-      if (acc[3] <= 0 || area <= 0) {
-        o[0] = o[1] = o[2] = o[3] = 0;
-        continue;
-      }
-      for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(std::lround(std::fmin(255.0, acc[k] / acc[3])));
-      o[3] = static_cast<uint8_t>(std::lround(std::fmin(255.0, acc[3] / area)));
-    }
-  }
 }
 
 // The FreeType backend by its own name: present where it is the system
@@ -171,7 +133,7 @@ int recomp_emoji_flags_render(int first_letter, int second_letter, int pixel_siz
   const int r = tesselui::letter_index(first_letter), c = tesselui::letter_index(second_letter);
   const size_t stride = static_cast<size_t>(g_sheet.width) * 4;
   const uint8_t* cell = g_sheet.pixels + stride * static_cast<size_t>(r * ch) + static_cast<size_t>(c * cw) * 4;
-  tesselui::area_scale(cell, stride, cw, ch, px, w, pixel_size);
+  tesselui::box_scale(cell, stride, cw, ch, tesselui::SourcePixels::kStraightRgba, px, w, pixel_size);
   out->width = w;
   out->height = pixel_size;
   out->pixels = px;

@@ -4,7 +4,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -71,42 +70,6 @@ uint32_t base_code_point(const char* text, size_t length) {
   return utf8_decode(reinterpret_cast<const uint8_t*>(text), length, 0, &len);
 }
 
-// Box filter from premultiplied BGRA (sw x sh, stride bytes a row) to
-// straight RGBA (dw x dh): each output pixel averages the source pixels
-// under it, weighted by how much of each lies under it.
-void scale_bgra(const uint8_t* src, int stride, int sw, int sh, uint8_t* dst, int dw, int dh) {
-  const double fx = static_cast<double>(sw) / dw, fy = static_cast<double>(sh) / dh;
-  for (int oy = 0; oy < dh; ++oy) {
-    const double y0 = oy * fy, y1 = (oy + 1) * fy;
-    for (int ox = 0; ox < dw; ++ox) {
-      const double x0 = ox * fx, x1 = (ox + 1) * fx;
-      double acc[4] = {0, 0, 0, 0}, area = 0;
-      for (int sy = static_cast<int>(y0); sy < sh && sy < y1; ++sy) {
-        const double wy = std::fmin(y1, sy + 1.0) - std::fmax(y0, static_cast<double>(sy));
-        if (wy <= 0) continue;
-        for (int sx = static_cast<int>(x0); sx < sw && sx < x1; ++sx) {
-          const double wx = std::fmin(x1, sx + 1.0) - std::fmax(x0, static_cast<double>(sx));
-          if (wx <= 0) continue;
-          const double w = wx * wy;
-          const uint8_t* p = src + static_cast<size_t>(stride) * static_cast<size_t>(sy) + static_cast<size_t>(sx) * 4;
-          for (int k = 0; k < 4; ++k) acc[k] += p[k] * w;
-          area += w;
-        }
-      }
-      uint8_t* o = dst + (static_cast<size_t>(oy) * static_cast<size_t>(dw) + static_cast<size_t>(ox)) * 4;
-      const double a = area > 0 ? acc[3] / area : 0;
-      if (a < 0.5) {
-        o[0] = o[1] = o[2] = o[3] = 0;
-        continue;
-      }
-      // Premultiplied blue, green, red to straight red, green, blue.
-      for (int k = 0; k < 3; ++k)
-        o[k] = static_cast<uint8_t>(std::lround(std::fmin(255.0, acc[2 - k] / area * 255.0 / a)));
-      o[3] = static_cast<uint8_t>(std::lround(std::fmin(255.0, a)));
-    }
-  }
-}
-
 }  // namespace
 
 const char* const kSystemBackendName = "freetype";
@@ -131,7 +94,7 @@ int system_render(const char* text, size_t length, int pixel_size, RecompEmojiIm
   const int dw = static_cast<int>(wide), dh = pixel_size;
   auto* px = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4));
   if (!px) return 0;
-  scale_bgra(bm.buffer, bm.pitch, sw, sh, px, dw, dh);
+  box_scale(bm.buffer, static_cast<size_t>(bm.pitch), sw, sh, SourcePixels::kPremultipliedBgra, px, dw, dh);
   out->width = dw;
   out->height = dh;
   out->pixels = px;

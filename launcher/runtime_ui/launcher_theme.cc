@@ -1,9 +1,27 @@
-// The nine launcher looks. Sizes and four status colours are shared; each
+// The nine launcher looks, the one colour table of the launcher window and
+// both overlay renderers. Sizes and four status colours are shared; each
 // variant has its own thirteen surface, control and text colours.
-#include "runtime_ui/theme_family.h"
 #include "tesselui/launcher_theme.h"
 
 namespace {
+
+enum class Family { kDefault, kPs, kGba, kGbc, kGb, kGe, kNds, kN64, kNes };
+
+// Letters compare without regard to case, digits exactly.
+Family family_of(const char* code) {
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  if (!code) return Family::kDefault;
+  const char a = upper(code[0]);
+  const char b = a ? upper(code[1]) : 0;
+  const char c = b ? upper(code[2]) : 0;
+  if (a == 'P' && b == 'S') return Family::kPs;
+  if (a == 'G' && b == 'B') return c == 'A' ? Family::kGba : c == 'C' ? Family::kGbc : Family::kGb;
+  if (a == 'G' && b == 'E') return Family::kGe;
+  if (a == 'N' && b == 'D' && c == 'S') return Family::kNds;
+  if (a == 'N' && b == '6' && c == '4') return Family::kN64;
+  if (a == 'N' && b == 'E' && c == 'S') return Family::kNes;
+  return Family::kDefault;
+}
 
 struct Rgb {
   float r, g, b;
@@ -63,18 +81,18 @@ constexpr Variant kNes{{0.051f, 0.055f, 0.063f}, {0.086f, 0.094f, 0.106f}, {0.09
                        {0.541f, 0.557f, 0.588f}, 1};
 
 const Variant& variant_for(const char* name) {
-  using tesselui::ThemeFamily;
-  switch (tesselui::theme_family(name)) {
-    case ThemeFamily::kPs: return kPs;
-    case ThemeFamily::kGba: return kGba;
-    case ThemeFamily::kGbc: return kGbc;
-    case ThemeFamily::kGb: return kGb;
-    case ThemeFamily::kGe: return kGe;
-    case ThemeFamily::kNds: return kNds;
-    case ThemeFamily::kN64: return kN64;
-    case ThemeFamily::kNes: return kNes;
-    default: return kDefault;
+  switch (family_of(name)) {
+    case Family::kPs: return kPs;
+    case Family::kGba: return kGba;
+    case Family::kGbc: return kGbc;
+    case Family::kGb: return kGb;
+    case Family::kGe: return kGe;
+    case Family::kNds: return kNds;
+    case Family::kN64: return kN64;
+    case Family::kNes: return kNes;
+    case Family::kDefault: break;
   }
+  return kDefault;
 }
 
 LauncherThemeColor opaque(const Rgb& c) { return {c.r, c.g, c.b, 1.0f}; }

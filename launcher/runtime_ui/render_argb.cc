@@ -6,40 +6,31 @@
 #include <cstring>
 
 #include "common/text_copy.h"
-#include "runtime_ui/theme_family.h"
 #include "runtime_ui/blend.h"
 #include "runtime_ui/runtime_ui_internal.h"
+#include "tesselui/launcher_theme.h"
 
 namespace tesselui::runtime_ui {
 namespace {
 
+// The overlay's six colours, taken from the launcher theme of the same name
+// so that one table holds every variant's colours.
 struct Palette {
   uint32_t line, highlight, accent, panel, dim, text;
 };
 
-constexpr Palette kDefault{0x2B3550, 0x242F46, 0x9A5CFF, 0x131A28, 0x8690A8, 0xEBEDF6};
-constexpr Palette kPs{0x283147, 0x202C45, 0x2D7CFF, 0x121725, 0x7D89A2, 0xE8EBF5};
-constexpr Palette kGba{0x342F52, 0x292545, 0x766CF0, 0x17152A, 0x8582A4, 0xEBEAF4};
-constexpr Palette kGbc{0x3B2943, 0x2D1F34, 0x9A5CFF, 0x1A121D, 0x97899E, 0xEEEAF0};
-constexpr Palette kGb{0x2D381F, 0x232C18, 0x9A5CFF, 0x141A0F, 0x8A9279, 0xE9ECDF};
-constexpr Palette kGe{0x25344B, 0x1F2C43, 0x16A1E6, 0x111725, 0x7E8AA3, 0xE9ECF5};
-constexpr Palette kNds{0x343B44, 0x212A30, 0x5392EC, 0x13151A, 0x8E97A2, 0xEBEFF4};
-constexpr Palette kN64{0x34363B, 0x2C2E34, 0x3473DF, 0x181A1D, 0x898E97, 0xECEDF0};
-constexpr Palette kNes{0x33373C, 0x2C2F36, 0xE43127, 0x181B1E, 0x898E95, 0xEBEBED};
+// 0xRRGGBB from a theme colour. Channels are truncated, not rounded, which
+// keeps the overlay's frames as they were: the NES accent (0.898, 0.196,
+// 0.153) is E43127 here, where ImGui's rounding draws E53227.
+uint32_t rgb8(const LauncherThemeColor& c) {
+  auto channel = [](float v) { return static_cast<uint32_t>(v * 255.0f); };
+  return channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
 
-const Palette& palette_for(const char* theme) {
-  using tesselui::ThemeFamily;
-  switch (tesselui::theme_family(theme)) {
-    case ThemeFamily::kPs: return kPs;
-    case ThemeFamily::kGba: return kGba;
-    case ThemeFamily::kGbc: return kGbc;
-    case ThemeFamily::kGb: return kGb;
-    case ThemeFamily::kGe: return kGe;
-    case ThemeFamily::kNds: return kNds;
-    case ThemeFamily::kN64: return kN64;
-    case ThemeFamily::kNes: return kNes;
-    default: return kDefault;
-  }
+Palette palette_for(const char* theme_name) {
+  LauncherTheme t;
+  launcher_theme_by_name(&t, theme_name);
+  return {rgb8(t.border), rgb8(t.control_hover), rgb8(t.accent), rgb8(t.surface), rgb8(t.text_dim), rgb8(t.text)};
 }
 
 // Glyphs from space to underscore. Row r is bits 5r..5r+4, bit 4 leftmost.
@@ -241,41 +232,37 @@ void value_text(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, char (&out
   std::snprintf(out, sizeof out, "%d", value);
 }
 
-}  // namespace
-}  // namespace tesselui::runtime_ui
+// Where the open menu's panel lies in a frame, and its text column.
+struct MenuLayout {
+  int s;            // scale: whole multiples of the 224-pixel base
+  int px, py, pw, ph;
+  int left, right;  // text column inside the panel
 
-using namespace tesselui::runtime_ui;
-
-extern "C" void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t* pixels, int width, int height,
-                                                  int stride) {
-  // Any stride that holds a row is taken, as the frame filters take it;
-  // rows off a 4-byte boundary are written bytewise.
-  if (!ui || !pixels || width <= 0 || height <= 0 || static_cast<int64_t>(stride) < int64_t{width} * 4) return;
-  const Frame f{pixels, width, height, static_cast<size_t>(stride)};
-  const int s = height / 224 > 0 ? height / 224 : 1;
-  const bool toast = recomp_runtime_ui_toast_visible(ui);
-  if (!ui->open) {
-    if (toast) render_toast_argb(ui, f, s, palette_for(ui->config.theme));
-    return;
+  MenuLayout(const Frame& f, int scale) : s(scale) {
+    pw = 244 * s < f.width - 12 * s ? 244 * s : f.width - 12 * s;
+    px = (f.width - pw) / 2;
+    py = 6 * s;
+    ph = f.height - 12 * s;
+    left = px + 8 * s;
+    right = px + pw - 8 * s;
   }
-  const Palette& pal = palette_for(ui->config.theme);
+};
 
-  const int pw = 244 * s < width - 12 * s ? 244 * s : width - 12 * s;
-  const int px = (width - pw) / 2;
-  const int py = 6 * s;
-  const int ph = height - 12 * s;
-  const int left = px + 8 * s;
-  const int right = px + pw - 8 * s;
-
-  // Backdrop and panel. The alpha is rounded so that the default dim gives
-  // 130 and full dim 221 despite the single-precision quotient.
-  float a = 130.0f * ui->backdrop_dim / 0.5882353f + 0.5f;
+// The backdrop over the game and the outlined panel. The alpha is rounded so
+// that the default dim gives 130 and full dim 221 despite the
+// single-precision quotient.
+void draw_panel(const RecompRuntimeUi* ui, const Frame& f, const MenuLayout& m, const Palette& pal) {
+  const float a = 130.0f * ui->backdrop_dim / 0.5882353f + 0.5f;
   const int backdrop_alpha = a > 255.0f ? 255 : (a > 0.0f ? static_cast<int>(a) : 0);
   const int panel_alpha = static_cast<int>(238.0f * ui->panel_opacity);
-  backdrop_and_panel(f, backdrop_alpha, px, py, pw, ph, pal.panel, panel_alpha);
-  outline(f, px, py, pw, ph, s, pal.accent);
+  backdrop_and_panel(f, backdrop_alpha, m.px, m.py, m.pw, m.ph, pal.panel, panel_alpha);
+  outline(f, m.px, m.py, m.pw, m.ph, m.s, pal.accent);
+}
 
-  // Header: title left, subtitle right; both on one line when they fit.
+// Title left, subtitle (or the folder's page title) right; both on one line
+// when they fit. Returns how far the subtitle dropped to a second line.
+int draw_header(const RecompRuntimeUi* ui, const Frame& f, const MenuLayout& m, const Palette& pal) {
+  const int s = m.s;
   const char* title = ui->config.title ? ui->config.title : "Settings";
   char page_title[256];
   const char* subtitle = ui->config.subtitle ? ui->config.subtitle : "";
@@ -283,21 +270,45 @@ extern "C" void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t*
     recomp_runtime_ui_page_title(ui, page_title, sizeof page_title);
     subtitle = page_title;
   }
-  draw_text(f, left, 14 * s, s, pal.accent, title, right);
+  draw_text(f, m.left, 14 * s, s, pal.accent, title, m.right);
   int drop = 0;
   if (subtitle[0]) {
     const int sw = text_width(subtitle, s);
-    if (text_width(title, s) + sw + 4 * s > pw - 16 * s) drop = 10 * s;
-    int sx = right - sw;
-    if (sx < left) sx = left;
-    draw_text(f, sx, 14 * s + drop, s, pal.dim, subtitle, right);
+    if (text_width(title, s) + sw + 4 * s > m.pw - 16 * s) drop = 10 * s;
+    int sx = m.right - sw;
+    if (sx < m.left) sx = m.left;
+    draw_text(f, sx, 14 * s + drop, s, pal.dim, subtitle, m.right);
   }
-  rect(f, left, 30 * s + drop, pw - 16 * s, s, pal.line, 255);
+  rect(f, m.left, 30 * s + drop, m.pw - 16 * s, s, pal.line, 255);
+  return drop;
+}
 
-  // List: the sections, or the entries of the page that has the focus.
+// One row: a folder (a section or a sub-folder) with its ">", or an item
+// with its value right-aligned.
+void draw_row(RecompRuntimeUi* ui, const Frame& f, const MenuLayout& m, const Palette& pal, int y, bool sel,
+              const char* folder, const RecompRuntimeUiItem* item) {
+  const int s = m.s;
+  if (sel) rect(f, m.px + 4 * s, y - 3 * s, m.pw - 8 * s, 15 * s, pal.highlight, 255);
+  if (folder) {
+    draw_text(f, m.left, y, s, sel ? pal.text : pal.dim, folder, m.px + m.pw - 20 * s);
+    draw_text(f, m.px + m.pw - 13 * s, y, s, sel ? pal.accent : pal.dim, ">", m.right);
+    return;
+  }
+  char value[96];
+  value_text(ui, item, value);
+  const int vx = m.right - text_width(value, s);
+  const bool lit = sel && recomp_runtime_ui_item_enabled(ui, item);
+  draw_text(f, m.left, y, s, lit ? pal.text : pal.dim, item->label ? item->label : "", vx - 8 * s);
+  draw_text(f, vx, y, s, lit ? pal.accent : pal.dim, value, m.right);
+}
+
+// The sections, or the entries of the page that has the focus, scrolled so
+// that the selected one is on screen.
+void draw_list(RecompRuntimeUi* ui, const Frame& f, const MenuLayout& m, const Palette& pal, int drop) {
+  const int s = m.s;
   const int t0 = 38 * s + drop;
   const int row_h = 15 * s;
-  int rows = (height - 34 * s - t0) / row_h;
+  int rows = (f.height - 34 * s - t0) / row_h;
   if (rows < 1) rows = 1;
   const bool page = ui->in_section != 0;
   size_t count = 0, selected = 0;
@@ -312,9 +323,6 @@ extern "C" void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t*
   char name[96];
   for (int k = 0; k < rows && first + k < count; ++k) {
     const size_t index = first + k;
-    const int y = t0 + row_h * k;
-    const bool sel = index == selected;
-    if (sel) rect(f, px + 4 * s, y - 3 * s, pw - 8 * s, row_h, pal.highlight, 255);
     const char* folder = nullptr;
     const RecompRuntimeUiItem* item = nullptr;
     if (!page) {
@@ -328,34 +336,50 @@ extern "C" void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t*
         folder = name;
       }
     }
-    if (folder) {
-      draw_text(f, left, y, s, sel ? pal.text : pal.dim, folder, px + pw - 20 * s);
-      draw_text(f, px + pw - 13 * s, y, s, sel ? pal.accent : pal.dim, ">", right);
-      continue;
-    }
-    char value[96];
-    value_text(ui, item, value);
-    const int vx = right - text_width(value, s);
-    const bool lit = sel && recomp_runtime_ui_item_enabled(ui, item);
-    draw_text(f, left, y, s, lit ? pal.text : pal.dim, item->label ? item->label : "", vx - 8 * s);
-    draw_text(f, vx, y, s, lit ? pal.accent : pal.dim, value, right);
+    draw_row(ui, f, m, pal, t0 + row_h * k, index == selected, folder, item);
   }
+}
 
-  // Footer: separator, then the help of the selected entry or the key hints.
-  rect(f, left, height - 38 * s, pw - 16 * s, s, pal.line, 255);
+// Separator, the help of the selected entry or the key hints, and the status
+// line while its frames last.
+void draw_footer(RecompRuntimeUi* ui, const Frame& f, const MenuLayout& m, const Palette& pal) {
+  const int s = m.s;
+  rect(f, m.left, f.height - 38 * s, m.pw - 16 * s, s, pal.line, 255);
   const char* help = "UP/DOWN SELECT  LEFT/RIGHT CHANGE  ENTER ACCEPT";
   PageEntry current;
-  if (page && page_lookup(ui, ui->cursor, &current)) {
+  if (ui->in_section && page_lookup(ui, ui->cursor, &current)) {
     if (current.folder)
       help = "ENTER OPEN  ESC BACK";
     else if (current.item->help && current.item->help[0])
       help = current.item->help;
   }
-  draw_text(f, left, height - 31 * s, s, pal.dim, help, right);
+  draw_text(f, m.left, f.height - 31 * s, s, pal.dim, help, m.right);
 
   if (ui->status_frames != 0) {
-    draw_text(f, right - text_width(ui->status, s), height - 18 * s, s, pal.accent, ui->status, right);
+    draw_text(f, m.right - text_width(ui->status, s), f.height - 18 * s, s, pal.accent, ui->status, m.right);
     --ui->status_frames;
   }
-  if (toast) render_toast_argb(ui, f, s, pal);
+}
+
+}  // namespace
+}  // namespace tesselui::runtime_ui
+
+using namespace tesselui::runtime_ui;
+
+extern "C" void recomp_runtime_ui_render_argb8888(RecompRuntimeUi* ui, uint32_t* pixels, int width, int height,
+                                                  int stride) {
+  // Any stride that holds a row is taken, as the frame filters take it;
+  // rows off a 4-byte boundary are written bytewise.
+  if (!ui || !pixels || width <= 0 || height <= 0 || static_cast<int64_t>(stride) < int64_t{width} * 4) return;
+  const Frame f{pixels, width, height, static_cast<size_t>(stride)};
+  const int s = height / 224 > 0 ? height / 224 : 1;
+  const Palette pal = palette_for(ui->config.theme);
+  if (ui->open) {
+    const MenuLayout m(f, s);
+    draw_panel(ui, f, m, pal);
+    const int drop = draw_header(ui, f, m, pal);
+    draw_list(ui, f, m, pal, drop);
+    draw_footer(ui, f, m, pal);
+  }
+  if (recomp_runtime_ui_toast_visible(ui)) render_toast_argb(ui, f, s, pal);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -121,71 +122,77 @@ class RenderFixture : public ::testing::Test {
 };
 
 TEST_F(RenderFixture, ReferenceFrames) {
-  {
-    // The standard menu's section list.
-    RecompRuntimeUiStandardConfig sc{};
-    sc.base = host_.config(nullptr, 0);
-    sc.base.title = "Thornvale";
-    sc.base.subtitle = "Game Boy Advance";
-    sc.standard_items = ~uint64_t{0};
-    UiPtr ui(recomp_runtime_ui_create_standard(&sc));
-    recomp_runtime_ui_open(ui.get());
-    recomp_runtime_ui_handle_input(ui.get(), RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
-    Picture pic(256, 224);
+  // One frame per case: prepare makes the menu and brings it to the state
+  // the picture shows.
+  struct Case {
+    const char* file;
+    int width, height;
+    std::function<void(UiPtr&)> prepare;
+  };
+  const std::vector<Case> cases = {
+      {"section_list.png", 256, 224,
+       [&](UiPtr& ui) {
+         // The standard menu's section list.
+         RecompRuntimeUiStandardConfig sc{};
+         sc.base = host_.config(nullptr, 0);
+         sc.base.title = "Thornvale";
+         sc.base.subtitle = "Game Boy Advance";
+         sc.standard_items = ~uint64_t{0};
+         ui.reset(recomp_runtime_ui_create_standard(&sc));
+         recomp_runtime_ui_open(ui.get());
+         recomp_runtime_ui_handle_input(ui.get(), RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
+       }},
+      {"page_folder.png", 256, 224,
+       [&](UiPtr& ui) {
+         // A page with every kind of row, the folder selected.
+         ui = make("GBA");
+         recomp_runtime_ui_open(ui.get());
+         recomp_runtime_ui_enter_section(ui.get(), 0);
+         ui->cursor = 3;
+       }},
+      {"folder_two_line_header.png", 256, 224,
+       [&](UiPtr& ui) {
+         // Inside the folder the subtitle is the page title, on a second line.
+         ui = make("NDS", "Thornvale Settings");
+         recomp_runtime_ui_open(ui.get());
+         recomp_runtime_ui_enter_section(ui.get(), 0);
+         ASSERT_EQ(recomp_runtime_ui_enter_folder(ui.get(), 3), 1);
+       }},
+      {"status.png", 256, 224,
+       [&](UiPtr& ui) {
+         // A change shows "Saved" in the status line.
+         ui = make("PS");
+         recomp_runtime_ui_open(ui.get());
+         recomp_runtime_ui_enter_section(ui.get(), 0);
+         recomp_runtime_ui_handle_input(ui.get(), RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
+         recomp_runtime_ui_handle_input(ui.get(), RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
+         recomp_runtime_ui_handle_input(ui.get(), RECOMP_RUNTIME_UI_INPUT_LEFT, 1, 0);
+         ASSERT_STREQ(ui->status, "Saved");
+       }},
+      {"toast.png", 256, 224,
+       [&](UiPtr& ui) {
+         // A toast over the game while the menu is closed.
+         ui = make("N64");
+         recomp_runtime_ui_set_toast(ui.get(), "Achievement", "First steps\n\nYou opened the menu.\n");
+       }},
+      {"scale2_toast_over_menu.png", 512, 448,
+       [&](UiPtr& ui) {
+         // A toast over the open menu, lighter backdrop and panels, at scale 2.
+         ui = make("NES");
+         recomp_runtime_ui_open(ui.get());
+         recomp_runtime_ui_enter_section(ui.get(), 0);
+         recomp_runtime_ui_set_backdrop(ui.get(), 0.3f, 0.6f);
+         recomp_runtime_ui_set_toast(ui.get(), "", "Controller 2 connected");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    UiPtr ui;
+    c.prepare(ui);
+    ASSERT_FALSE(HasFatalFailure());
+    Picture pic(c.width, c.height);
     pic.render(ui.get());
-    expect_golden(pic, "section_list.png");
-  }
-  {
-    // A page with every kind of row, the folder selected.
-    UiPtr ui = make("GBA");
-    recomp_runtime_ui_open(ui.get());
-    recomp_runtime_ui_enter_section(ui.get(), 0);
-    ui->cursor = 3;
-    Picture pic(256, 224);
-    pic.render(ui.get());
-    expect_golden(pic, "page_folder.png");
-  }
-  {
-    // Inside the folder the subtitle is the page title, on a second line.
-    UiPtr ui = make("NDS", "Thornvale Settings");
-    recomp_runtime_ui_open(ui.get());
-    recomp_runtime_ui_enter_section(ui.get(), 0);
-    ASSERT_EQ(recomp_runtime_ui_enter_folder(ui.get(), 3), 1);
-    Picture pic(256, 224);
-    pic.render(ui.get());
-    expect_golden(pic, "folder_two_line_header.png");
-  }
-  {
-    // A change shows "Saved" in the status line.
-    UiPtr ui = make("PS");
-    recomp_runtime_ui_open(ui.get());
-    recomp_runtime_ui_enter_section(ui.get(), 0);
-    recomp_runtime_ui_handle_input(ui.get(), RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
-    recomp_runtime_ui_handle_input(ui.get(), RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
-    recomp_runtime_ui_handle_input(ui.get(), RECOMP_RUNTIME_UI_INPUT_LEFT, 1, 0);
-    ASSERT_STREQ(ui->status, "Saved");
-    Picture pic(256, 224);
-    pic.render(ui.get());
-    expect_golden(pic, "status.png");
-  }
-  {
-    // A toast over the game while the menu is closed.
-    UiPtr ui = make("N64");
-    recomp_runtime_ui_set_toast(ui.get(), "Achievement", "First steps\n\nYou opened the menu.\n");
-    Picture pic(256, 224);
-    pic.render(ui.get());
-    expect_golden(pic, "toast.png");
-  }
-  {
-    // A toast over the open menu, lighter backdrop and panels, at scale 2.
-    UiPtr ui = make("NES");
-    recomp_runtime_ui_open(ui.get());
-    recomp_runtime_ui_enter_section(ui.get(), 0);
-    recomp_runtime_ui_set_backdrop(ui.get(), 0.3f, 0.6f);
-    recomp_runtime_ui_set_toast(ui.get(), "", "Controller 2 connected");
-    Picture pic(512, 448);
-    pic.render(ui.get());
-    expect_golden(pic, "scale2_toast_over_menu.png");
+    expect_golden(pic, c.file);
   }
   // One page per palette family.
   const std::pair<const char*, const char*> palettes[] = {
@@ -312,6 +319,17 @@ TEST(RenderArgb, TwentyEntriesShowTheLastTenRows) {
   EXPECT_NE(rgb(black[(y9 - 4) * 256 + 12]), 0x242F46u);
 }
 
+// A menu of one action, the smallest one that opens.
+UiPtr one_action_menu(const char* theme = nullptr, const char* title = nullptr) {
+  static const RecompRuntimeUiItem item = make_item("x", "S", RECOMP_RUNTIME_UI_ACTION);
+  RecompRuntimeUiConfig config{};
+  config.items = &item;
+  config.item_count = 1;
+  config.theme = theme;
+  config.title = title;
+  return UiPtr(recomp_runtime_ui_create(&config));
+}
+
 // Per channel (alpha * colour + (255 - alpha) * old) / 255, truncated.
 uint32_t blend(uint32_t old, uint32_t colour, int alpha) {
   uint32_t out = 0xFF000000u;
@@ -323,11 +341,7 @@ uint32_t blend(uint32_t old, uint32_t colour, int alpha) {
 }
 
 TEST(RenderArgb, BackdropAndPanelBlendExactly) {
-  RecompRuntimeUiItem item = make_item("x", "S", RECOMP_RUNTIME_UI_ACTION);
-  RecompRuntimeUiConfig config{};
-  config.items = &item;
-  config.item_count = 1;
-  UiPtr ui(recomp_runtime_ui_create(&config));
+  UiPtr ui = one_action_menu();
   recomp_runtime_ui_open(ui.get());
   struct Case {
     float dim, opacity;
@@ -364,11 +378,7 @@ TEST(RenderArgb, BackdropAndPanelBlendExactly) {
 }
 
 TEST(RenderArgb, StatusShowsForExactlyItsFrames) {
-  RecompRuntimeUiItem item = make_item("x", "S", RECOMP_RUNTIME_UI_ACTION);
-  RecompRuntimeUiConfig config{};
-  config.items = &item;
-  config.item_count = 1;
-  UiPtr ui(recomp_runtime_ui_create(&config));
+  UiPtr ui = one_action_menu();
   recomp_runtime_ui_set_status(ui.get(), "HELLO");
   ui->status_frames = 3;
   Picture closed(256, 224);
@@ -403,14 +413,9 @@ TEST(RenderArgb, ThemeNamesChooseThePalette) {
       {"NDX", 0x2B3550},   {"n64", 0x34363B}, {"N6", 0x2B3550},    {"N65", 0x2B3550},  {"nes", 0x33373C},
       {"NE", 0x2B3550},    {"N", 0x2B3550},
   };
-  RecompRuntimeUiItem item = make_item("x", "S", RECOMP_RUNTIME_UI_ACTION);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.theme ? c.theme : "(null)");
-    RecompRuntimeUiConfig config{};
-    config.items = &item;
-    config.item_count = 1;
-    config.theme = c.theme;
-    UiPtr ui(recomp_runtime_ui_create(&config));
+    UiPtr ui = one_action_menu(c.theme);
     recomp_runtime_ui_open(ui.get());
     Picture pic(256, 224);
     pic.render(ui.get());
@@ -420,13 +425,8 @@ TEST(RenderArgb, ThemeNamesChooseThePalette) {
 }
 
 TEST(RenderArgb, TextIsUpperCaseAndSkipsNonAsciiBytes) {
-  RecompRuntimeUiItem item = make_item("x", "S", RECOMP_RUNTIME_UI_ACTION);
   auto frame = [&](const char* title) {
-    RecompRuntimeUiConfig config{};
-    config.items = &item;
-    config.item_count = 1;
-    config.title = title;
-    UiPtr ui(recomp_runtime_ui_create(&config));
+    UiPtr ui = one_action_menu(nullptr, title);
     recomp_runtime_ui_open(ui.get());
     Picture pic(256, 224);
     pic.render(ui.get());
@@ -443,11 +443,7 @@ TEST(RenderArgb, TextIsUpperCaseAndSkipsNonAsciiBytes) {
 }
 
 TEST(RenderArgb, ClosedMenuTouchesOnlyTheToast) {
-  RecompRuntimeUiItem item = make_item("x", "S", RECOMP_RUNTIME_UI_ACTION);
-  RecompRuntimeUiConfig config{};
-  config.items = &item;
-  config.item_count = 1;
-  UiPtr ui(recomp_runtime_ui_create(&config));
+  UiPtr ui = one_action_menu();
   Picture pic(256, 224);
   const std::vector<uint32_t> before = pic.px;
   pic.render(ui.get());
@@ -484,11 +480,7 @@ TEST(RenderArgb, ClosedMenuTouchesOnlyTheToast) {
 }
 
 TEST(RenderArgb, BadFramesAreLeftAloneAndAnyStrideWorks) {
-  RecompRuntimeUiItem item = make_item("x", "S", RECOMP_RUNTIME_UI_ACTION);
-  RecompRuntimeUiConfig config{};
-  config.items = &item;
-  config.item_count = 1;
-  UiPtr ui(recomp_runtime_ui_create(&config));
+  UiPtr ui = one_action_menu();
   recomp_runtime_ui_open(ui.get());
   Picture pic(64, 64);
   const std::vector<uint32_t> before = pic.px;

@@ -197,6 +197,34 @@ float draw_editor(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, const La
   return x;
 }
 
+// The - and + buttons of a range row, right-aligned at value_right; a press
+// selects the row and steps it. Returns their left edge and moves the value
+// left of them, level with their signs.
+float draw_range_buttons(RecompRuntimeUi* ui, size_t i, const Layout& lay, float row_y, float row_h,
+                         float& value_right, float& value_y) {
+  const float o = lay.touch ? std::max(76.0f, 0.9f * lay.row_h) : 38.0f;
+  const float h = lay.touch ? std::max(0.72f * lay.row_h, ImGui::GetFrameHeight()) : ImGui::GetFrameHeight();
+  const float gap = lay.touch ? 12.0f : 6.0f;
+  const float y = row_y + (row_h - h) * 0.5f;
+  const float left = value_right - 2.0f * o - gap;
+  const struct {
+    const char* sign;
+    float x;
+    int delta;
+  } buttons[] = {{"-", left, -1}, {"+", value_right - o, +1}};
+  for (const auto& b : buttons) {
+    ImGui::SetCursorScreenPos(ImVec2(b.x, y));
+    if (ImGui::Button(b.sign, ImVec2(o, h))) {
+      ui->cursor = i;
+      ui->in_section = 1;
+      recomp_runtime_ui_adjust_current(ui, b.delta, 1, 0);
+    }
+  }
+  value_right -= 2.0f * o + gap + lay.s;
+  value_y = y + (h - ImGui::GetTextLineHeight()) * 0.5f;
+  return left;
+}
+
 // One item row; returns after drawing it and leaves the layout cursor below it.
 void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t i, const Layout& lay,
                    const LauncherTheme& t, ListState& state) {
@@ -226,27 +254,8 @@ void draw_item_row(RecompRuntimeUi* ui, const RecompRuntimeUiItem* item, size_t 
   float value_right = row_min.x + row_w - lay.m;
   float value_y = row_min.y + lay.s;
   float controls_left = value_right;  // left edge of the buttons or the editor
-  if (item->kind == RECOMP_RUNTIME_UI_RANGE && enabled) {
-    const float o = lay.touch ? std::max(76.0f, 0.9f * lay.row_h) : 38.0f;
-    const float h = lay.touch ? std::max(0.72f * lay.row_h, ImGui::GetFrameHeight()) : ImGui::GetFrameHeight();
-    const float gap = lay.touch ? 12.0f : 6.0f;
-    const float y = row_min.y + (row_h - h) * 0.5f;
-    controls_left = value_right - 2.0f * o - gap;
-    ImGui::SetCursorScreenPos(ImVec2(controls_left, y));
-    if (ImGui::Button("-", ImVec2(o, h))) {
-      ui->cursor = i;
-      ui->in_section = 1;
-      recomp_runtime_ui_adjust_current(ui, -1, 1, 0);
-    }
-    ImGui::SetCursorScreenPos(ImVec2(value_right - o, y));
-    if (ImGui::Button("+", ImVec2(o, h))) {
-      ui->cursor = i;
-      ui->in_section = 1;
-      recomp_runtime_ui_adjust_current(ui, +1, 1, 0);
-    }
-    value_right -= 2.0f * o + gap + lay.s;
-    value_y = y + (h - ImGui::GetTextLineHeight()) * 0.5f;  // level with the buttons' signs
-  }
+  if (item->kind == RECOMP_RUNTIME_UI_RANGE && enabled)
+    controls_left = draw_range_buttons(ui, i, lay, row_min.y, row_h, value_right, value_y);
 
   float value_left = value_right;
   if (ui->text_active && selected && item->kind == RECOMP_RUNTIME_UI_TEXT) {
@@ -372,18 +381,13 @@ void draw_footer(RecompRuntimeUi* ui, const Layout& lay, const LauncherTheme& t)
   if (ImGui::Button(resume, ImVec2(w, lay.touch ? lay.touch_row_h : 0.0f))) recomp_runtime_ui_close(ui);
 }
 
-void draw_menu(RecompRuntimeUi* ui, const LauncherTheme& t) {
-  const ImGuiIO& io = ImGui::GetIO();
-  const ImVec2 display = io.DisplaySize;
-  if (display.x <= 0.0f || display.y <= 0.0f) return;
+// How many style variables and colours push_menu_style pushes.
+constexpr int kMenuStyleVars = 7;
+constexpr int kMenuStyleColours = 11;
 
-  const int dim = static_cast<int>(255.0f * ui->backdrop_dim + 0.5f);
-  ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), display, IM_COL32(0, 0, 0, dim));
-
-  Layout lay = layout_for(ui, t, display);
-  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(lay.window, ImGuiCond_Always);
-
+// The menu window's sizes scaled with its layout, and its colours with the
+// host's panel opacity; pop_menu_style takes them back.
+void push_menu_style(const RecompRuntimeUi* ui, const Layout& lay, const LauncherTheme& t) {
   const ImGuiStyle& style = ImGui::GetStyle();
   const float touch_grab = std::max(30.0f, 1.5f * lay.l);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, lay.scaled(t.window_rounding));
@@ -406,26 +410,30 @@ void draw_menu(RecompRuntimeUi* ui, const LauncherTheme& t) {
   ImGui::PushStyleColor(ImGuiCol_HeaderActive, to_imvec4(t.primary_dim));
   ImGui::PushStyleColor(ImGuiCol_ButtonActive, to_imvec4(t.primary_dim));
   ImGui::PushStyleColor(ImGuiCol_Button, to_imvec4(t.control));
+}
 
-  // Without a text edit only the host's input codes move the selection.
-  const ImGuiWindowFlags nav = ui->text_active ? 0 : ImGuiWindowFlags_NoNav;
-  ImGui::Begin("##recomp-runtime-ui", nullptr,
-               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-                   nav);
-  // The scale stays with the ImGui window: a menu without touch sets it back,
-  // or it would inherit the big text of a touch menu drawn before it.
+void pop_menu_style() {
+  ImGui::PopStyleColor(kMenuStyleColours);
+  ImGui::PopStyleVar(kMenuStyleVars);
+}
+
+// Touch text grows with the screen. The scale stays with the ImGui window: a
+// menu without touch sets it back, or it would inherit the big text of a
+// touch menu drawn before it. The touch row height follows the text.
+void apply_font_scale(Layout& lay) {
   float font_scale = 1.0f;
   if (lay.touch) {
     const float target = std::clamp(0.036f * lay.shorter_side, 34.0f, 48.0f);
     const ImFont* font = ImGui::GetFont();
-    const float base = font->FontSize * font->Scale * io.FontGlobalScale;
+    const float base = font->FontSize * font->Scale * ImGui::GetIO().FontGlobalScale;
     font_scale = base > 0.0f ? std::clamp(target / base, 1.0f, 4.0f) : 1.0f;
   }
   ImGui::SetWindowFontScale(font_scale);
   lay.touch_row_h = std::max(0.82f * lay.row_h, ImGui::GetFrameHeight());
+}
 
-  // Header.
+// Title in accent on the left, subtitle on the right of the same line.
+void draw_header(const RecompRuntimeUi* ui, const LauncherTheme& t) {
   ImGui::PushStyleColor(ImGuiCol_Text, to_imvec4(t.accent));
   ImGui::TextUnformatted(ui->config.title ? ui->config.title : "Settings");
   ImGui::PopStyleColor();
@@ -437,7 +445,11 @@ void draw_menu(RecompRuntimeUi* ui, const LauncherTheme& t) {
     ImGui::TextDisabled("%s", subtitle);
   }
   ImGui::Separator();
+}
 
+// Between header and footer: sections and page side by side on a wide
+// window, else the sections or the focused page with a way back.
+void draw_body(RecompRuntimeUi* ui, const Layout& lay, const LauncherTheme& t, ImGuiWindowFlags nav) {
   const float footer = lay.touch ? 2.0f * lay.s + lay.touch_row_h
                                  : ImGui::GetTextLineHeightWithSpacing() + lay.l + 2.0f;
   const float body_h = std::max(1.0f, ImGui::GetContentRegionAvail().y - footer);
@@ -469,11 +481,31 @@ void draw_menu(RecompRuntimeUi* ui, const LauncherTheme& t) {
   // The edited row went out of view (another page, another row): the edit
   // is abandoned, as when another widget takes the keyboard.
   if (ui->text_active && !state.editor_drawn) ui->text_active = 0;
+}
 
+void draw_menu(RecompRuntimeUi* ui, const LauncherTheme& t) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  if (display.x <= 0.0f || display.y <= 0.0f) return;
+
+  const int dim = static_cast<int>(255.0f * ui->backdrop_dim + 0.5f);
+  ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), display, IM_COL32(0, 0, 0, dim));
+
+  Layout lay = layout_for(ui, t, display);
+  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(lay.window, ImGuiCond_Always);
+  push_menu_style(ui, lay, t);
+  // Without a text edit only the host's input codes move the selection.
+  const ImGuiWindowFlags nav = ui->text_active ? 0 : ImGuiWindowFlags_NoNav;
+  ImGui::Begin("##recomp-runtime-ui", nullptr,
+               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                   nav);
+  apply_font_scale(lay);
+  draw_header(ui, t);
+  draw_body(ui, lay, t, nav);
   draw_footer(ui, lay, t);
   ImGui::End();
-  ImGui::PopStyleColor(11);
-  ImGui::PopStyleVar(7);
+  pop_menu_style();
 }
 
 void draw_toast(const RecompRuntimeUi* ui, const LauncherTheme& t) {

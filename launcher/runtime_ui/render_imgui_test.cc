@@ -47,6 +47,27 @@ std::string shots_dir() {
   return THV_IMGUI_SHOTS;
 }
 
+// A captured picture read back as RGB bytes.
+class Shot {
+ public:
+  explicit Shot(const std::string& path) : px_(stbi_load(path.c_str(), &w_, &h_, &comp_, 3), stbi_image_free) {}
+  bool ok() const { return px_ != nullptr; }
+  int height() const { return h_; }
+  std::vector<int> at(int x, int y) const {
+    const unsigned char* p = px_.get() + (static_cast<size_t>(y) * w_ + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  // The pixel at (x, y) is rgb (0 to 1) within the rounding of two blends.
+  void expect_near(int x, int y, const float (&rgb)[3]) const {
+    const std::vector<int> p = at(x, y);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], rgb[i] * 255, 2.5) << i;
+  }
+
+ private:
+  int w_ = 0, h_ = 0, comp_ = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> px_;
+};
+
 // One X server for the whole program: input and read-back need a screen no
 // other test's windows cover.
 thv::testing::XServer* g_server = nullptr;
@@ -252,6 +273,13 @@ class RenderImgui : public ::testing::Test {
     return 0;
   }
 
+  // Moves the selection down to the page's text row with the host's keys.
+  static void select_text_row(RecompRuntimeUi* u) {
+    while (recomp_runtime_ui_page_entry(u, u->cursor, nullptr, 0) == nullptr ||
+           recomp_runtime_ui_page_entry(u, u->cursor, nullptr, 0)->kind != RECOMP_RUNTIME_UI_TEXT)
+      recomp_runtime_ui_handle_input(u, RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
+  }
+
   // Centre of list row `row` (rows all `row_h` tall) in a child window.
   static ImVec2 row_centre(const ImGuiWindow* child, int row, float row_h) {
     const float spacing = 8.0f;
@@ -438,10 +466,7 @@ TEST_F(RenderImgui, EnterCommitsTheTextAndEscapeKeepsTheOldOne) {
   RecompRuntimeUi* u = ui.get();
   recomp_runtime_ui_open(u);
   recomp_runtime_ui_enter_section(u, section_index(u, "System"));
-  // Move to the text row with the host's keys.
-  while (recomp_runtime_ui_page_entry(u, u->cursor, nullptr, 0) == nullptr ||
-         recomp_runtime_ui_page_entry(u, u->cursor, nullptr, 0)->kind != RECOMP_RUNTIME_UI_TEXT)
-    recomp_runtime_ui_handle_input(u, RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
+  select_text_row(u);
 
   struct Step {
     SDL_Scancode end_key;
@@ -526,9 +551,7 @@ TEST_F(RenderImgui, LeavingTheEditedRowEndsTheEdit) {
   RecompRuntimeUi* u = ui.get();
   recomp_runtime_ui_open(u);
   recomp_runtime_ui_enter_section(u, section_index(u, "System"));
-  while (recomp_runtime_ui_page_entry(u, u->cursor, nullptr, 0) == nullptr ||
-         recomp_runtime_ui_page_entry(u, u->cursor, nullptr, 0)->kind != RECOMP_RUNTIME_UI_TEXT)
-    recomp_runtime_ui_handle_input(u, RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
+  select_text_row(u);
   recomp_runtime_ui_handle_input(u, RECOMP_RUNTIME_UI_INPUT_ACCEPT, 1, 0);
   win.frame(u);
   win.frame(u);
@@ -591,22 +614,15 @@ TEST_F(RenderImgui, ToastShowsWhileTheMenuIsClosed) {
 
   // Nothing dims the game behind a toast alone: the corner keeps the clear
   // colour; the toast's middle is the theme's surface colour.
-  int w = 0, h = 0, comp = 0;
-  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &comp, 3);
-  ASSERT_NE(px, nullptr);
-  auto at = [&](int x, int y) {
-    const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
-    return std::vector<int>{p[0], p[1], p[2]};
-  };
-  EXPECT_EQ(at(5, h - 5), (std::vector<int>{51, 128, 128}));
+  const Shot pic(shot);
+  ASSERT_TRUE(pic.ok());
+  EXPECT_EQ(pic.at(5, pic.height() - 5), (std::vector<int>{51, 128, 128}));
   LauncherTheme t;
   launcher_theme_by_name(&t, "GBC");
-  const std::vector<int> edge = at(static_cast<int>(toast->Pos.x + 6), static_cast<int>(toast->Pos.y + toast->Size.y / 2));
   const float a = 0.92f;
   const float want[] = {t.surface.r * a + 0.2f * (1 - a), t.surface.g * a + 0.5f * (1 - a),
                         t.surface.b * a + 0.5f * (1 - a)};
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(edge[i], want[i] * 255, 2.5) << i;
-  stbi_image_free(px);
+  pic.expect_near(static_cast<int>(toast->Pos.x + 6), static_cast<int>(toast->Pos.y + toast->Size.y / 2), want);
 
   recomp_runtime_ui_set_toast(u, nullptr, nullptr);
   win.frame(u);
@@ -653,19 +669,15 @@ TEST_F(RenderImgui, EveryThemeFamilyDrawsItsColours) {
 
     const ImGuiWindow* menu = ImguiWindow::drawn("##recomp-runtime-ui");
     ASSERT_NE(menu, nullptr);
-    int w = 0, h = 0, comp = 0;
-    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &comp, 3);
-    ASSERT_NE(px, nullptr);
-    const int x = static_cast<int>(menu->Pos.x + 10), y = static_cast<int>(menu->Pos.y + menu->Size.y / 2);
-    const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
+    const Shot pic(shot);
+    ASSERT_TRUE(pic.ok());
     LauncherTheme t;
     launcher_theme_by_name(&t, name);
     // Game (0.2, 0.5, 0.5) dimmed by 150/255, then the panel at 0.98.
     const float dim = 1.0f - 150.0f / 255.0f;
-    const float game[] = {0.2f * dim, 0.5f * dim, 0.5f * dim};
-    const float bg[] = {t.bg.r, t.bg.g, t.bg.b};
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], (bg[i] * 0.98f + game[i] * 0.02f) * 255, 2.5) << i;
-    stbi_image_free(px);
+    const float want[] = {t.bg.r * 0.98f + 0.2f * dim * 0.02f, t.bg.g * 0.98f + 0.5f * dim * 0.02f,
+                          t.bg.b * 0.98f + 0.5f * dim * 0.02f};
+    pic.expect_near(static_cast<int>(menu->Pos.x + 10), static_cast<int>(menu->Pos.y + menu->Size.y / 2), want);
   }
 }
 

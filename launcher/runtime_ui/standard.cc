@@ -90,6 +90,116 @@ constexpr uint64_t bit(int b) { return uint64_t{1} << b; }
 
 int32_t or_default(int32_t v, int32_t fallback) { return v > 0 ? v : fallback; }
 
+// The host's items and the rows its bits choose; the backdrop bit gives two.
+size_t item_count(const RecompRuntimeUiStandardConfig& config) {
+  const uint64_t bits = config.standard_items;
+  const size_t extra = config.extra_items ? config.extra_item_count : 0;
+  return static_cast<size_t>(std::popcount(bits)) + ((bits & bit(RECOMP_RUNTIME_UI_STD_MENU_BACKDROP)) ? 1 : 0) +
+         extra;
+}
+
+// The arrays the menu object comes to own; all null until allocated.
+struct Owned {
+  RecompRuntimeUiItem* items = nullptr;
+  const char** prompts = nullptr;  // per item, for the two-press ones
+  const char** labels = nullptr;   // the view mode's choices
+  int32_t* values = nullptr;
+
+  void free_all() {
+    std::free(items);
+    std::free(prompts);
+    std::free(labels);
+    std::free(values);
+    *this = Owned{};
+  }
+};
+
+// The view mode offers native plus each mode the host's bits add.
+size_t view_mode_count(const RecompRuntimeUiStandardConfig& config) {
+  if (!(config.standard_items & bit(RECOMP_RUNTIME_UI_STD_VIEW_MODE))) return 1;
+  return 1 + ((config.view_modes & RECOMP_RUNTIME_UI_VIEW_WIDESCREEN) ? 1 : 0) +
+         ((config.view_modes & RECOMP_RUNTIME_UI_VIEW_ADAPTIVE) ? 1 : 0);
+}
+
+// Prompts only when a two-press row is chosen, labels and values only for a
+// view mode row. False, with nothing held, when memory runs out.
+bool allocate(const RecompRuntimeUiStandardConfig& config, size_t n, Owned& out) {
+  const uint64_t bits = config.standard_items;
+  out.items = static_cast<RecompRuntimeUiItem*>(std::calloc(n, sizeof(RecompRuntimeUiItem)));
+  bool ok = out.items != nullptr;
+  if (ok && (bits & (bit(RECOMP_RUNTIME_UI_STD_RETURN_TO_LAUNCHER) | bit(RECOMP_RUNTIME_UI_STD_QUIT)))) {
+    out.prompts = static_cast<const char**>(std::calloc(n, sizeof(const char*)));
+    ok = out.prompts != nullptr;
+  }
+  if (ok && (bits & bit(RECOMP_RUNTIME_UI_STD_VIEW_MODE))) {
+    const size_t view_count = view_mode_count(config);
+    out.labels = static_cast<const char**>(std::calloc(view_count, sizeof(const char*)));
+    out.values = static_cast<int32_t*>(std::calloc(view_count, sizeof(int32_t)));
+    ok = out.labels && out.values;
+  }
+  if (!ok) out.free_all();
+  return ok;
+}
+
+// The view mode's choices, in mode order, with the host's labels where given.
+void fill_view_modes(const RecompRuntimeUiStandardConfig& config, const Owned& owned, RecompRuntimeUiItem& item) {
+  size_t k = 0;
+  for (int32_t mode = 0; mode < 3; ++mode) {
+    if (mode > 0 && !(config.view_modes & kViewModeBits[mode])) continue;
+    owned.labels[k] = config.view_mode_labels[mode] ? config.view_mode_labels[mode] : kDefaultViewModeLabels[mode];
+    owned.values[k] = mode;
+    ++k;
+  }
+  item.choices = owned.labels;
+  item.choice_count = k;
+  item.choice_values = owned.values;
+}
+
+// One row of the table as a menu item, with the host's upper bounds.
+RecompRuntimeUiItem standard_item(const Standard& s, const RecompRuntimeUiStandardConfig& config,
+                                  const Owned& owned) {
+  RecompRuntimeUiItem item{};
+  item.key = s.key;
+  item.path = s.path;
+  item.label = s.label;
+  item.help = s.help;
+  item.min = s.min;
+  item.max = s.max;
+  item.step = s.step;
+  switch (s.shape) {
+    case kToggle: item.kind = RECOMP_RUNTIME_UI_TOGGLE; break;
+    case kRange: item.kind = RECOMP_RUNTIME_UI_RANGE; break;
+    case kAction: item.kind = RECOMP_RUNTIME_UI_ACTION; break;
+    case kChoice:
+      item.kind = RECOMP_RUNTIME_UI_CHOICE;
+      item.choices = s.choices;
+      item.choice_count = s.choice_count;
+      break;
+    case kViewMode:
+      item.kind = RECOMP_RUNTIME_UI_CHOICE;
+      fill_view_modes(config, owned, item);
+      break;
+  }
+  if (s.max == kWindowScaleMax) item.max = or_default(config.max_window_scale, 8);
+  if (s.max == kResolutionScaleMax) item.max = or_default(config.max_resolution_scale, 8);
+  if (s.max == kStateSlotsMax) item.max = or_default(config.state_slots, 10);
+  return item;
+}
+
+// The chosen rows in table order, then the host's own items; the count.
+size_t fill_items(const RecompRuntimeUiStandardConfig& config, const Owned& owned) {
+  size_t count = 0;
+  for (const Standard& s : kStandard) {
+    if (!(config.standard_items & bit(s.bit))) continue;
+    owned.items[count] = standard_item(s, config, owned);
+    if (s.prompt) owned.prompts[count] = s.prompt;
+    ++count;
+  }
+  const size_t extra = config.extra_items ? config.extra_item_count : 0;
+  for (size_t i = 0; i < extra; ++i) owned.items[count++] = config.extra_items[i];
+  return count;
+}
+
 }  // namespace
 }  // namespace tesselui::runtime_ui
 
@@ -97,96 +207,21 @@ using namespace tesselui::runtime_ui;
 
 extern "C" RecompRuntimeUi* recomp_runtime_ui_create_standard(const RecompRuntimeUiStandardConfig* config) {
   if (!config) return nullptr;
-  const uint64_t bits = config->standard_items;
-  const size_t extra = config->extra_items ? config->extra_item_count : 0;
-  const size_t n =
-      static_cast<size_t>(std::popcount(bits)) + ((bits & bit(RECOMP_RUNTIME_UI_STD_MENU_BACKDROP)) ? 1 : 0) + extra;
-  if (n == 0) return nullptr;
-
-  auto* items = static_cast<RecompRuntimeUiItem*>(std::calloc(n, sizeof(RecompRuntimeUiItem)));
-  const char** prompts = nullptr;
-  const char** labels = nullptr;
-  int32_t* values = nullptr;
-  bool ok = items != nullptr;
-  if (ok && (bits & (bit(RECOMP_RUNTIME_UI_STD_RETURN_TO_LAUNCHER) | bit(RECOMP_RUNTIME_UI_STD_QUIT)))) {
-    prompts = static_cast<const char**>(std::calloc(n, sizeof(const char*)));
-    ok = prompts != nullptr;
-  }
-  size_t view_count = 1;
-  if (bits & bit(RECOMP_RUNTIME_UI_STD_VIEW_MODE)) {
-    view_count += ((config->view_modes & RECOMP_RUNTIME_UI_VIEW_WIDESCREEN) ? 1 : 0) +
-                  ((config->view_modes & RECOMP_RUNTIME_UI_VIEW_ADAPTIVE) ? 1 : 0);
-    if (ok) {
-      labels = static_cast<const char**>(std::calloc(view_count, sizeof(const char*)));
-      values = static_cast<int32_t*>(std::calloc(view_count, sizeof(int32_t)));
-      ok = labels && values;
-    }
-  }
-  if (!ok) {
-    std::free(items);
-    std::free(prompts);
-    std::free(labels);
-    std::free(values);
-    return nullptr;
-  }
-
-  size_t count = 0;
-  for (const Standard& s : kStandard) {
-    if (!(bits & bit(s.bit))) continue;
-    RecompRuntimeUiItem& item = items[count];
-    item.key = s.key;
-    item.path = s.path;
-    item.label = s.label;
-    item.help = s.help;
-    item.min = s.min;
-    item.max = s.max;
-    item.step = s.step;
-    switch (s.shape) {
-      case kToggle: item.kind = RECOMP_RUNTIME_UI_TOGGLE; break;
-      case kRange: item.kind = RECOMP_RUNTIME_UI_RANGE; break;
-      case kAction: item.kind = RECOMP_RUNTIME_UI_ACTION; break;
-      case kChoice:
-        item.kind = RECOMP_RUNTIME_UI_CHOICE;
-        item.choices = s.choices;
-        item.choice_count = s.choice_count;
-        break;
-      case kViewMode: {
-        item.kind = RECOMP_RUNTIME_UI_CHOICE;
-        size_t k = 0;
-        for (int32_t mode = 0; mode < 3; ++mode) {
-          if (mode > 0 && !(config->view_modes & kViewModeBits[mode])) continue;
-          labels[k] = config->view_mode_labels[mode] ? config->view_mode_labels[mode] : kDefaultViewModeLabels[mode];
-          values[k] = mode;
-          ++k;
-        }
-        item.choices = labels;
-        item.choice_count = k;
-        item.choice_values = values;
-        break;
-      }
-    }
-    if (s.max == kWindowScaleMax) item.max = or_default(config->max_window_scale, 8);
-    if (s.max == kResolutionScaleMax) item.max = or_default(config->max_resolution_scale, 8);
-    if (s.max == kStateSlotsMax) item.max = or_default(config->state_slots, 10);
-    if (s.prompt) prompts[count] = s.prompt;
-    ++count;
-  }
-  for (size_t i = 0; i < extra; ++i) items[count++] = config->extra_items[i];
+  const size_t n = item_count(*config);
+  Owned owned;
+  if (n == 0 || !allocate(*config, n, owned)) return nullptr;
 
   RecompRuntimeUiConfig base = config->base;
-  base.items = items;
-  base.item_count = count;
+  base.items = owned.items;
+  base.item_count = fill_items(*config, owned);
   RecompRuntimeUi* ui = recomp_runtime_ui_create(&base);
   if (!ui) {
-    std::free(items);
-    std::free(prompts);
-    std::free(labels);
-    std::free(values);
+    owned.free_all();
     return nullptr;
   }
-  ui->owned_items = items;
-  ui->owned_choice_labels = labels;
-  ui->owned_choice_values = values;
-  ui->confirm_prompts = prompts;
+  ui->owned_items = owned.items;
+  ui->owned_choice_labels = owned.labels;
+  ui->owned_choice_values = owned.values;
+  ui->confirm_prompts = owned.prompts;
   return ui;
 }
