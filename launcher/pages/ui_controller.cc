@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "input/hotkeys.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/page_layout.h"
@@ -16,11 +17,6 @@
 
 namespace tesselui {
 namespace {
-
-const char* const kHotkeyNames[LAUNCHER_HOTKEY_COUNT] = {
-    "Fullscreen",        "Reset",          "Pause",           "Pause (dimmed)",  "Turbo (hold)",   "Window bigger",
-    "Window smaller",    "Volume up",      "Volume down",     "Performance",     "Toggle renderer", "Solar brighter",
-    "Solar dimmer",      "Solar live",     "Rewind",          "Save states",     "Open launcher",  "Turbo (toggle)"};
 
 void capture_dialog(LauncherModel* m, const LauncherTheme& theme) {
   const int kind = launcher_model_capture_kind(m);
@@ -36,7 +32,7 @@ void capture_dialog(LauncherModel* m, const LauncherTheme& theme) {
   const int index = launcher_model_capture_index(m);
   if (kind == LAUNCHER_CAPTURE_HOTKEY)
     ImGui::TextWrapped("Press the new shortcut for %s (hold Ctrl, Alt or Shift with it). Backspace clears it.",
-                       kHotkeyNames[index]);
+                       kHotkeys[index].label);
   else if (kind == LAUNCHER_CAPTURE_PAD)
     ImGui::TextWrapped("Press the pad button for %s of player %d.", launcher_model_input_name(m, index), launcher_model_player(m) + 1);
   else
@@ -109,7 +105,7 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui
     pad_w = std::max(pad_w, ImGui::CalcTextSize(launcher_pad_binding_text(m, player, i)).x);
   }
   for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
-    hk_name_w = std::max(hk_name_w, ImGui::CalcTextSize(kHotkeyNames[i]).x);
+    hk_name_w = std::max(hk_name_w, ImGui::CalcTextSize(kHotkeys[i].label).x);
     hk_w = std::max(hk_w, ImGui::CalcTextSize(m->binds.hotkey_text[i][0] ? m->binds.hotkey_text[i] : "(unbound)").x);
   }
   const float frame = 2 * st.FramePadding.x, inner = 2 * st.WindowPadding.x + st.ScrollbarSize;
@@ -173,16 +169,16 @@ void draw_controller(LauncherModel* m, const LauncherTheme& theme, UiContext& ui
   for (int i = 0; hotkeys_open && i < LAUNCHER_HOTKEY_COUNT; ++i) {
     ImGui::PushID(100 + i);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(kHotkeyNames[i]);
+    ImGui::TextUnformatted(kHotkeys[i].label);
     if (hk.stacked) {
-      note_text(kHotkeyNames[i]);
+      note_text(kHotkeys[i].label);
     } else {
       ImGui::SameLine(hk.label_width);
-      note_label(kHotkeyNames[i], ImGui::GetCursorScreenPos().x);
+      note_label(kHotkeys[i].label, ImGui::GetCursorScreenPos().x);
     }
     const char* text = m->binds.hotkey_text[i][0] ? m->binds.hotkey_text[i] : "(unbound)";
     if (ImGui::Button(text, ImVec2(-FLT_MIN, 0))) launcher_model_begin_hk_capture(m, i);
-    note_button(text, kHotkeyNames[i]);
+    note_button(text, kHotkeys[i].label);
     ImGui::PopID();
   }
   ImGui::EndChild();
