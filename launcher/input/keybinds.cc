@@ -75,6 +75,9 @@ void load_text(std::string_view content) {
 }
 
 }  // namespace
+
+std::string_view keybinds_header() { return {kHeader, sizeof kHeader - 1}; }
+
 }  // namespace tesselui
 
 using namespace tesselui;
