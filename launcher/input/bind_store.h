@@ -28,6 +28,7 @@ struct BindTable {
         for (int i = 0; i < Inputs; ++i) now[s][p][i] = defaults[s][p][i] = default_of(s, p, i);
   }
 
+  T& at(int player, int input, int slot = 0) { return now[slot][player][input]; }
   static constexpr bool has(int player, int input, int slot = 0) {
     return player >= 0 && player < Players && input >= 0 && input < Inputs && slot >= 0 && slot < Slots;
   }

@@ -69,9 +69,9 @@ void gen_load_ini(const char* path) {
     const std::string_view key = e.key, value = e.value;
     for (int b = 0; b < kGenButtons; ++b) {
       if (key == std::string("key.") + kGenKeyName[b]) {
-        s_key.now[0][player][b] = to_int(ini::parse_long_lenient(value));
+        s_key.at(player, b) = to_int(ini::parse_long_lenient(value));
       } else if (key == std::string("pad.") + kGenKeyName[b]) {
-        PadSource& src = s_pad.now[0][player][b];
+        PadSource& src = s_pad.at(player, b);
         src = {0, 0, 0};
         if (value.substr(0, 7) == "button:") {
           src = {1, to_int(ini::parse_long_lenient(value.substr(7))), 0};
@@ -107,11 +107,11 @@ void gen_write_player(const char* path, int player) {
   std::vector<std::pair<std::string, std::string>> binds;  // key, full line
   for (int b = 0; b < kGenButtons; ++b) {
     std::string k = std::string("key.") + kGenKeyName[b];
-    binds.emplace_back(k, k + " = " + std::to_string(s_key.now[0][player][b]));
+    binds.emplace_back(k, k + " = " + std::to_string(s_key.at(player, b)));
   }
   for (int b = 0; b < kGenButtons; ++b) {
     std::string k = std::string("pad.") + kGenKeyName[b];
-    binds.emplace_back(k, k + " = " + pad_text(s_pad.now[0][player][b]));
+    binds.emplace_back(k, k + " = " + pad_text(s_pad.at(player, b)));
   }
   size_t start = lines.size();
   for (size_t i = 0; i < lines.size(); ++i)
@@ -159,7 +159,7 @@ constexpr int kGbDefaults[kGbButtons][kGbSlots] = {
 // One player; slot s of button b is now[s][0][b].
 constinit BindTable<int, 1, kGbButtons, kGbSlots> s_gb([](int s, int, int b) { return kGbDefaults[b][s]; });
 
-int& gb_bind(int b, int s) { return s_gb.now[s][0][b]; }
+int& gb_bind(int b, int s) { return s_gb.at(0, b, s); }
 
 std::string gb_key(int b, int s) { return std::string("keyboard.") + kGbActionName[b] + "." + std::to_string(s); }
 
@@ -268,14 +268,14 @@ int tui_genesis_binds_get_pad(const char* path, int player, int button, int* kin
 void tui_genesis_binds_set_key(const char* path, int player, int button, int scancode) {
   s_key.ensure(path, tui_genesis_binds_init);
   if (!s_key.has(player, button)) return;
-  s_key.now[0][player][button] = scancode;
+  s_key.at(player, button) = scancode;
   gen_write_player(gen_path(path), player);
 }
 
 void tui_genesis_binds_set_pad(const char* path, int player, int button, int kind, int index, int direction) {
   s_key.ensure(path, tui_genesis_binds_init);
   if (!s_pad.has(player, button)) return;
-  s_pad.now[0][player][button] = {kind, index, kind == 2 ? (direction < 0 ? -1 : 1) : 0};
+  s_pad.at(player, button) = {kind, index, kind == 2 ? (direction < 0 ? -1 : 1) : 0};
   gen_write_player(gen_path(path), player);
 }
 

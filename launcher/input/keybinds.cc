@@ -70,7 +70,7 @@ void load_text(std::string_view content) {
                        [](int player, std::string_view, std::string_view key, std::string_view value) {
                          const int i = name_index(s_buttons, kButtons, key);
                          if (player >= 0 && i >= 0)
-                           s_table.now[0][player][i] = key_code_from_name(value, KeyAliases::kShared);
+                           s_table.at(player, i) = key_code_from_name(value, KeyAliases::kShared);
                        });
 }
 
@@ -125,7 +125,7 @@ int tesselui_keybinds_get_button(int player, int index) {
 }
 
 void tesselui_keybinds_set_button(int player, int index, int scancode) {
-  if (s_table.has(slot(player), index)) s_table.now[0][slot(player)][index] = scancode;
+  if (s_table.has(slot(player), index)) s_table.at(slot(player), index) = scancode;
 }
 
 void tesselui_keybinds_reset_player(int player) {
@@ -136,7 +136,7 @@ int tesselui_keybinds_read_player(const uint8_t* state, int player) {
   if (!state) return 0;
   int mask = 0;
   for (int i = 0; i < 12; ++i) {
-    const int32_t sc = s_table.now[0][slot(player)][i];
+    const int32_t sc = s_table.at(slot(player), i);
     // The state array holds SDL_NUM_SCANCODES entries; a code set by the
     // host outside that range must not read past it.
     if (sc > 0 && sc < SDL_NUM_SCANCODES && state[sc]) mask |= kMaskBit[i];

@@ -93,8 +93,8 @@ void parse_line(std::string_view key, std::string_view value) {
   int slot = slot_text[0] - '0';
   Source src;
   if (!parse_field(value, &src)) return;
-  s_table.now[slot][dev][input] = src;
-  if (slot == 0) s_table.now[1][dev][input] = kNone;
+  s_table.at(dev, input, slot) = src;
+  if (slot == 0) s_table.at(dev, input, 1) = kNone;
 }
 
 // Results as a close result gives them: 0 for success, -1 for a failure.
@@ -128,7 +128,7 @@ int save_file(const char* path) {
   for (int d = 0; d < kDevices; ++d)
     for (int i = 0; i < kInputs; ++i)
       for (int s = 0; s < kSlots; ++s) {
-        const Source& src = s_table.now[s][d][i];
+        const Source& src = s_table.at(d, i, s);
         // An unbound first slot is written "none": without a line it would
         // read back as its default. A second slot needs no line, since the
         // first slot's line clears it.
@@ -172,7 +172,7 @@ void tui_n64_binds_get(const char* path, int device, int input, int slot, int* t
 int tui_n64_binds_set(const char* path, int device, int input, int slot, int type, int value) {
   s_table.ensure(path, tui_n64_binds_init);
   if (!s_table.has(device, input, slot)) return kFailed;
-  s_table.now[slot][device][input] = {type, value};
+  s_table.at(device, input, slot) = {type, value};
   return save_file(path_or_default(path));
 }
 

@@ -93,7 +93,7 @@ void parse(std::string_view content) {
                        [](int player, std::string_view section, std::string_view key, std::string_view value) {
                          if (player >= 0) {
                            const int i = name_index(kNesKbKeyName, kInputs, key);
-                           if (i >= 0) s_players.now[0][player][i] = lookup(value);
+                           if (i >= 0) s_players.at(player, i) = lookup(value);
                          } else if (section == "zapper") {
                            std::string v = ini::to_lower(ini::cut(value, 15));
                            int on = (v == "true" || v == "1" || v == "yes") ? 1 : 0;
@@ -102,7 +102,7 @@ void parse(std::string_view content) {
                          } else if (section == "camera") {
                            const int i = name_index(kNesCameraKeyName, kCamera, key);
                            if (i >= 0) {
-                             s_camera.now[0][0][i] = lookup(value);
+                             s_camera.at(0, i) = lookup(value);
                              s_nes_camera_seen[i] = 1;
                            }
                          }
@@ -141,7 +141,7 @@ void tui_nes_binds_init(const char* path) {
       parse(content);
       // An older file gains the camera keys it lacks.
       for (int i = 0; i < kCamera; ++i)
-        if (!s_nes_camera_seen[i]) write_key(path, "camera", kNesCameraKeyName[i], name_of(s_camera.now[0][0][i]));
+        if (!s_nes_camera_seen[i]) write_key(path, "camera", kNesCameraKeyName[i], name_of(s_camera.at(0, i)));
       break;
     case ReadStatus::kMissing: write_file_atomic(path, template_text()); break;
     case ReadStatus::kUnreadable: break;  // keep a file we could not read
@@ -157,7 +157,7 @@ int tui_nes_binds_get(const char* path, int player, int input) {
 void tui_nes_binds_set(const char* path, int player, int input, int code) {
   s_players.ensure(path, tui_nes_binds_init);
   if (!s_players.has(player, input)) return;
-  s_players.now[0][player][input] = code;
+  s_players.at(player, input) = code;
   write_key(path, "player" + std::to_string(player + 1), kNesKbKeyName[input], name_of(code));
 }
 
@@ -166,7 +166,7 @@ void tui_nes_binds_reset(const char* path, int player) {
   if (player < 0 || player >= kPlayers) return;
   s_players.reset_player(player);
   for (int i = 0; i < kInputs; ++i)
-    write_key(path, "player" + std::to_string(player + 1), kNesKbKeyName[i], name_of(s_players.now[0][player][i]));
+    write_key(path, "player" + std::to_string(player + 1), kNesKbKeyName[i], name_of(s_players.at(player, i)));
 }
 
 void tui_nes_zapper_get(const char* path, int* mouse, int* crosshair) {
@@ -190,14 +190,14 @@ int tui_nes_camera_bind_get(const char* path, int index) {
 void tui_nes_camera_bind_set(const char* path, int index, int code) {
   s_players.ensure(path, tui_nes_binds_init);
   if (!s_camera.has(0, index)) return;
-  s_camera.now[0][0][index] = code;
+  s_camera.at(0, index) = code;
   write_key(path, "camera", kNesCameraKeyName[index], name_of(code));
 }
 
 void tui_nes_camera_bind_reset(const char* path) {
   s_players.ensure(path, tui_nes_binds_init);
   s_camera.reset();
-  for (int i = 0; i < kCamera; ++i) write_key(path, "camera", kNesCameraKeyName[i], name_of(s_camera.now[0][0][i]));
+  for (int i = 0; i < kCamera; ++i) write_key(path, "camera", kNesCameraKeyName[i], name_of(s_camera.at(0, i)));
 }
 
 }  // extern "C"

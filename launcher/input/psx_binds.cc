@@ -94,8 +94,8 @@ int parse(std::string_view content) {
                          if (player < 0 || i < 0) return;
                          std::string_view primary, second;
                          const bool pair = split_pair(value, primary, second);
-                         s_table.now[0][player][i] = lookup(primary);
-                         s_table.now[1][player][i] = pair ? lookup(second) : 0;
+                         s_table.at(player, i) = lookup(primary);
+                         s_table.at(player, i, 1) = pair ? lookup(second) : 0;
                          if (counted_input(i)) ++counted;
                        });
   return counted;
@@ -123,7 +123,7 @@ int tui_psx_binds_init(const char* path) {
   if (rs == ReadStatus::kOk && parse(content) > 0) {
     for (int p = 0; p < kPlayers; ++p) {
       bool all_zero = true;
-      for (int i = 0; i < kInputs; ++i) all_zero &= s_table.now[0][p][i] == 0;
+      for (int i = 0; i < kInputs; ++i) all_zero &= s_table.at(p, i) == 0;
       // An all-unbound player gets the default keys; its second keys stay.
       if (all_zero) std::memcpy(s_table.now[0][p], kPsxDefaults, sizeof kPsxDefaults);
     }
@@ -155,8 +155,8 @@ int tui_psx_binds_get_slot(const char* path, int player, int input, int slot) {
 void tui_psx_binds_set_slot(const char* path, int player, int input, int slot, int code) {
   s_table.ensure(path, tui_psx_binds_init);
   if (!s_table.has(player, input)) return;
-  int& primary = s_table.now[0][player][input];
-  int& second = s_table.now[1][player][input];
+  int& primary = s_table.at(player, input);
+  int& second = s_table.at(player, input, 1);
   if (slot == 1) {
     if (code != 0 && code == primary) primary = 0;
     second = code;
