@@ -1,13 +1,13 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/file_io.h"
 #include "common/ini_scan.h"
 #include "common/ini_text.h"
+#include "input/bind_store.h"
 #include "input/console_binds_internal.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/genesis_binds.h"
@@ -36,20 +36,17 @@ constexpr int kGenDefaultKeyP2[kGenButtons] = {
     SDL_SCANCODE_COMMA, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_U, SDL_SCANCODE_O, SDL_SCANCODE_P, SDL_SCANCODE_SLASH};
 constexpr int kGenDefaultPad[kGenButtons] = {11, 12, 13, 14, 1, 0, 2, 6, 3, 9, 10, 4};
 
-int s_key[kGenPlayers][kGenButtons];
-PadSource s_pad[kGenPlayers][kGenButtons];
-bool s_gen_initialised = false;
+// Keys: players 1 and 2 have their own, the others start unbound. Pads:
+// every player starts on the same buttons. The key table's flag says
+// whether the file has been read.
+constinit BindTable<int, kGenPlayers, kGenButtons> s_key([](int, int p, int b) {
+  return p == 0 ? kGenDefaultKeyP1[b] : p == 1 ? kGenDefaultKeyP2[b] : 0;
+});
+constinit BindTable<PadSource, kGenPlayers, kGenButtons> s_pad([](int, int, int b) {
+  return PadSource{1, kGenDefaultPad[b], 0};
+});
 
-const char* gen_path(const char* path) { return (path && *path) ? path : "settings.ini"; }
-
-void gen_key_defaults(int p) {
-  if (p == 0) std::memcpy(s_key[p], kGenDefaultKeyP1, sizeof kGenDefaultKeyP1);
-  else if (p == 1) std::memcpy(s_key[p], kGenDefaultKeyP2, sizeof kGenDefaultKeyP2);
-  else std::memset(s_key[p], 0, sizeof s_key[p]);
-}
-void gen_pad_defaults(int p) {
-  for (int b = 0; b < kGenButtons; ++b) s_pad[p][b] = {1, kGenDefaultPad[b], 0};
-}
+const char* gen_path(const char* path) { return path_or(path, "settings.ini"); }
 
 int to_int(long v) { return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
 
@@ -72,9 +69,9 @@ void gen_load_ini(const char* path) {
     const std::string_view key = e.key, value = e.value;
     for (int b = 0; b < kGenButtons; ++b) {
       if (key == std::string("key.") + kGenKeyName[b]) {
-        s_key[player][b] = to_int(ini::parse_long_lenient(value));
+        s_key.at(player, b) = to_int(ini::parse_long_lenient(value));
       } else if (key == std::string("pad.") + kGenKeyName[b]) {
-        PadSource& src = s_pad[player][b];
+        PadSource& src = s_pad.at(player, b);
         src = {0, 0, 0};
         if (value.substr(0, 7) == "button:") {
           src = {1, to_int(ini::parse_long_lenient(value.substr(7))), 0};
@@ -96,14 +93,6 @@ std::string pad_text(const PadSource& s) {
   return buf;
 }
 
-// key, then optional blanks and "=", at the start of line after blanks.
-bool line_has_key(std::string_view line, std::string_view key) {
-  line = ini::skip_blanks(line);
-  if (line.substr(0, key.size()) != key) return false;
-  line = ini::skip_blanks(line.substr(key.size()));
-  return !line.empty() && line[0] == '=';
-}
-
 void gen_write_player(const char* path, int player) {
   std::string content;
   // A file we could not read is never replaced: the game's settings live there.
@@ -118,11 +107,11 @@ void gen_write_player(const char* path, int player) {
   std::vector<std::pair<std::string, std::string>> binds;  // key, full line
   for (int b = 0; b < kGenButtons; ++b) {
     std::string k = std::string("key.") + kGenKeyName[b];
-    binds.emplace_back(k, k + " = " + std::to_string(s_key[player][b]));
+    binds.emplace_back(k, k + " = " + std::to_string(s_key.at(player, b)));
   }
   for (int b = 0; b < kGenButtons; ++b) {
     std::string k = std::string("pad.") + kGenKeyName[b];
-    binds.emplace_back(k, k + " = " + pad_text(s_pad[player][b]));
+    binds.emplace_back(k, k + " = " + pad_text(s_pad.at(player, b)));
   }
   size_t start = lines.size();
   for (size_t i = 0; i < lines.size(); ++i)
@@ -154,14 +143,6 @@ void gen_write_player(const char* path, int player) {
   write_file_atomic(path, ini::join_lines(lines));
 }
 
-void gen_ensure(const char* path) {
-  if (!s_gen_initialised) tui_genesis_binds_init(path);
-}
-
-bool gen_in_range(int player, int button) {
-  return player >= 0 && player < kGenPlayers && button >= 0 && button < kGenButtons;
-}
-
 // ---- Game Boy ----
 
 constexpr int kGbButtons = TUI_GB_BUTTONS;
@@ -175,8 +156,10 @@ constexpr int kGbDefaults[kGbButtons][kGbSlots] = {
     {SDL_SCANCODE_Z, SDL_SCANCODE_J},       {SDL_SCANCODE_X, SDL_SCANCODE_K},
     {SDL_SCANCODE_RETURN, 0},               {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_RSHIFT}};
 
-int s_gb_binds[kGbButtons][kGbSlots];
-bool s_gb_initialised = false;
+// One player; slot s of button b is now[s][0][b].
+constinit BindTable<int, 1, kGbButtons, kGbSlots> s_gb([](int s, int, int b) { return kGbDefaults[b][s]; });
+
+int& gb_bind(int b, int s) { return s_gb.at(0, b, s); }
 
 std::string gb_key(int b, int s) { return std::string("keyboard.") + kGbActionName[b] + "." + std::to_string(s); }
 
@@ -196,11 +179,11 @@ void gb_load_prefs(const char* path) {
         if (key != gb_key(b, s)) continue;
         long n = 0;
         if (value == "none") {
-          s_gb_binds[b][s] = 0;
+          gb_bind(b, s) = 0;
         } else if (value.substr(0, 4) == "key:" && value.size() > 4 && value[4] >= '0' && value[4] <= '9' &&
                    ini::parse_long_strict(value.substr(4), &n) && n < kGbMaxScancode) {
           // Codes the game indexes its keyboard state with stay within it.
-          s_gb_binds[b][s] = static_cast<int>(n);
+          gb_bind(b, s) = static_cast<int>(n);
         }
       }
   }
@@ -214,7 +197,7 @@ void gb_write_prefs(const char* path) {
   for (int b = 0; b < kGbButtons; ++b)
     for (int s = 0; s < kGbSlots; ++s) {
       std::string key = gb_key(b, s);
-      std::string line = key + (s_gb_binds[b][s] ? "=key:" + std::to_string(s_gb_binds[b][s]) : "=none");
+      std::string line = key + (gb_bind(b, s) ? "=key:" + std::to_string(gb_bind(b, s)) : "=none");
       bool done = false;
       for (std::string& l : lines)
         if (line_has_key(l, key)) {
@@ -232,24 +215,20 @@ void gb_write_prefs(const char* path) {
 void gb_make_unique() {
   for (int b = 0; b < kGbButtons; ++b)
     for (int s = 0; s < kGbSlots; ++s) {
-      const int sc = s_gb_binds[b][s];
+      const int sc = gb_bind(b, s);
       if (sc == 0) continue;
       int keep_b = -1, keep_s = -1;
       for (int pass = 0; pass < 2 && keep_b < 0; ++pass)
         for (int b2 = 0; b2 < kGbButtons && keep_b < 0; ++b2)
           for (int s2 = 0; s2 < kGbSlots && keep_b < 0; ++s2) {
-            if (s_gb_binds[b2][s2] != sc) continue;
+            if (gb_bind(b2, s2) != sc) continue;
             bool is_default = kGbDefaults[b2][s2] == sc;
             if ((pass == 0) != is_default) keep_b = b2, keep_s = s2;
           }
       for (int b2 = 0; b2 < kGbButtons; ++b2)
         for (int s2 = 0; s2 < kGbSlots; ++s2)
-          if (s_gb_binds[b2][s2] == sc && (b2 != keep_b || s2 != keep_s)) s_gb_binds[b2][s2] = 0;
+          if (gb_bind(b2, s2) == sc && (b2 != keep_b || s2 != keep_s)) gb_bind(b2, s2) = 0;
     }
-}
-
-void gb_ensure(const char* path) {
-  if (!s_gb_initialised) tui_gb_binds_init(path);
 }
 
 }  // namespace
@@ -260,28 +239,26 @@ using namespace tesselui;
 extern "C" {
 
 void tui_genesis_binds_reset_for_testing(void) {
-  std::memset(s_key, 0, sizeof s_key);
-  std::memset(s_pad, 0, sizeof s_pad);
-  s_gen_initialised = false;
+  s_key.clear();
+  s_pad.clear();
+  s_key.loaded = false;
 }
 
 void tui_genesis_binds_init(const char* path) {
-  for (int p = 0; p < kGenPlayers; ++p) {
-    gen_key_defaults(p);
-    gen_pad_defaults(p);
-  }
+  s_key.reset();
+  s_pad.reset();
   gen_load_ini(gen_path(path));
-  s_gen_initialised = true;
+  s_key.loaded = true;
 }
 
 int tui_genesis_binds_get_key(const char* path, int player, int button) {
-  gen_ensure(path);
-  return gen_in_range(player, button) ? s_key[player][button] : 0;
+  s_key.ensure(path, tui_genesis_binds_init);
+  return s_key.get(player, button);
 }
 
 int tui_genesis_binds_get_pad(const char* path, int player, int button, int* kind, int* index, int* direction) {
-  gen_ensure(path);
-  PadSource src = gen_in_range(player, button) ? s_pad[player][button] : PadSource{0, 0, 0};
+  s_key.ensure(path, tui_genesis_binds_init);
+  const PadSource src = s_pad.get(player, button);
   if (kind) *kind = src.kind;
   if (index) *index = src.index;
   if (direction) *direction = src.direction;
@@ -289,63 +266,63 @@ int tui_genesis_binds_get_pad(const char* path, int player, int button, int* kin
 }
 
 void tui_genesis_binds_set_key(const char* path, int player, int button, int scancode) {
-  gen_ensure(path);
-  if (!gen_in_range(player, button)) return;
-  s_key[player][button] = scancode;
+  s_key.ensure(path, tui_genesis_binds_init);
+  if (!s_key.has(player, button)) return;
+  s_key.at(player, button) = scancode;
   gen_write_player(gen_path(path), player);
 }
 
 void tui_genesis_binds_set_pad(const char* path, int player, int button, int kind, int index, int direction) {
-  gen_ensure(path);
-  if (!gen_in_range(player, button)) return;
-  s_pad[player][button] = {kind, index, kind == 2 ? (direction < 0 ? -1 : 1) : 0};
+  s_key.ensure(path, tui_genesis_binds_init);
+  if (!s_pad.has(player, button)) return;
+  s_pad.at(player, button) = {kind, index, kind == 2 ? (direction < 0 ? -1 : 1) : 0};
   gen_write_player(gen_path(path), player);
 }
 
 void tui_genesis_binds_reset(const char* path, int player) {
-  gen_ensure(path);
+  s_key.ensure(path, tui_genesis_binds_init);
   if (player < 0 || player >= kGenPlayers) return;
-  gen_key_defaults(player);
-  gen_pad_defaults(player);
+  s_key.reset_player(player);
+  s_pad.reset_player(player);
   gen_write_player(gen_path(path), player);
 }
 
 void tui_gb_binds_reset_for_testing(void) {
-  std::memset(s_gb_binds, 0, sizeof s_gb_binds);
-  s_gb_initialised = false;
+  s_gb.clear();
+  s_gb.loaded = false;
 }
 
 void tui_gb_binds_init(const char* path) {
-  std::memcpy(s_gb_binds, kGbDefaults, sizeof s_gb_binds);
+  s_gb.reset();
   if (path && *path) gb_load_prefs(path);
   gb_make_unique();
-  s_gb_initialised = true;
+  s_gb.loaded = true;
 }
 
 int tui_gb_binds_get(const char* path, int button) { return tui_gb_binds_get_slot(path, button, 0); }
 
 int tui_gb_binds_get_slot(const char* path, int button, int slot) {
-  gb_ensure(path);
-  return (button >= 0 && button < kGbButtons && slot >= 0 && slot < kGbSlots) ? s_gb_binds[button][slot] : 0;
+  s_gb.ensure(path, tui_gb_binds_init);
+  return s_gb.get(0, button, slot);
 }
 
 void tui_gb_binds_set_slot(const char* path, int button, int slot, int scancode) {
-  gb_ensure(path);
-  if (button < 0 || button >= kGbButtons || slot < 0 || slot >= kGbSlots) return;
+  s_gb.ensure(path, tui_gb_binds_init);
+  if (!s_gb.has(0, button, slot)) return;
   if (scancode < 0 || scancode >= kGbMaxScancode) return;
   if (scancode != 0)
-    for (auto& row : s_gb_binds)
-      for (int& v : row)
+    for (auto& slot_table : s_gb.now)
+      for (int& v : slot_table[0])
         if (v == scancode) v = 0;
-  s_gb_binds[button][slot] = scancode;
+  gb_bind(button, slot) = scancode;
   gb_write_prefs(path);
 }
 
 void tui_gb_binds_set(const char* path, int button, int scancode) { tui_gb_binds_set_slot(path, button, 0, scancode); }
 
 void tui_gb_binds_reset(const char* path) {
-  gb_ensure(path);
-  std::memcpy(s_gb_binds, kGbDefaults, sizeof s_gb_binds);
+  s_gb.ensure(path, tui_gb_binds_init);
+  s_gb.reset();
   gb_write_prefs(path);
 }
 

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "common/ini_scan.h"
-#include "common/ini_text.h"
 #include "common/text_copy.h"
+#include "input/bind_store.h"
 #include "input/key_names.h"
 #include "input/keybinds_internal.h"
 
@@ -20,15 +19,13 @@ const char* const s_buttons[kButtons + 1] = {"a",    "b",    "x",    "y",     "l
                                              "up",   "down", "left", "right", "l2", "r2", "l3",    "r3",
                                              nullptr};
 
-#define TUI_KEYBINDS_DEFAULTS                                                                           \
-  {SDL_SCANCODE_X,     SDL_SCANCODE_Z,  SDL_SCANCODE_S,    SDL_SCANCODE_A,    SDL_SCANCODE_C,                  \
-   SDL_SCANCODE_V,     SDL_SCANCODE_RETURN, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,           \
-   SDL_SCANCODE_LEFT,  SDL_SCANCODE_RIGHT,  SDL_SCANCODE_Q,      SDL_SCANCODE_E,  0, 0}
+constexpr int32_t kDefaults[kButtons] = {
+    SDL_SCANCODE_X,    SDL_SCANCODE_Z,     SDL_SCANCODE_S,      SDL_SCANCODE_A,      SDL_SCANCODE_C,  SDL_SCANCODE_V,
+    SDL_SCANCODE_RETURN, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN,   SDL_SCANCODE_LEFT,
+    SDL_SCANCODE_RIGHT, SDL_SCANCODE_Q,    SDL_SCANCODE_E,      0,                   0};
 
-constexpr int32_t s_default_binds[kButtons] = TUI_KEYBINDS_DEFAULTS;
-// Constant-initialised, so the host may read them before any call.
-int32_t s_binds[2][kButtons] = {TUI_KEYBINDS_DEFAULTS, TUI_KEYBINDS_DEFAULTS};
-#undef TUI_KEYBINDS_DEFAULTS
+// Both players start on the same keys.
+constinit BindTable<int32_t, 2, kButtons> s_table([](int, int, int i) { return kDefaults[i]; });
 char s_ini_path[512];
 
 const char kHeader[] =
@@ -51,48 +48,36 @@ constexpr int kMaskBit[12] = {0x008, 0x800, 0x004, 0x400, 0x002, 0x001, 0x100, 0
 
 int slot(int player) { return player == 2 ? 1 : 0; }
 
-const char* path_or_default() { return s_ini_path[0] ? s_ini_path : "keybinds.ini"; }
+const char* ini_path() { return path_or(s_ini_path, "keybinds.ini"); }
 
 std::string file_text() {
   std::string out = kHeader;
-  for (int p = 0; p < 2; ++p) {
-    out += p == 0 ? "[player1]\n" : "[player2]\n";
-    for (int i = 0; i < kButtons; ++i) {
-      char line[128];
-      std::snprintf(line, sizeof line, "%-7s = %s\n", s_buttons[i], key_name_of(s_binds[p][i], false).c_str());
-      out += line;
-    }
-    out += "\n";
-  }
+  for (int p = 0; p < 2; ++p)
+    out += "[player" + std::to_string(p + 1) + "]\n" +
+           bind_lines(s_buttons, nullptr, kButtons, 7, s_table.now[0][p], nullptr, false) + "\n";
   return out;
 }
 
 bool write_file() {
-  // Bindings of a file we could not read are defaults, not the user's own:
-  // never replace that file with them.
-  std::string old;
-  if (read_whole_file(path_or_default(), &old) == ReadStatus::kUnreadable) return false;
-  if (!write_file_atomic(path_or_default(), file_text())) return false;
-  std::printf("[Keybinds] Wrote %s\n", path_or_default());
+  if (!file_replaceable(ini_path()) || !write_file_atomic(ini_path(), file_text())) return false;
+  std::printf("[Keybinds] Wrote %s\n", ini_path());
   std::fflush(stdout);
   return true;
 }
 
 void load_text(std::string_view content) {
-  int player = -1;
-  ini::Scanner scan(content, {.piece_size = 256, .fold_key_case = true});
-  for (ini::Entry e; scan.next(&e);) {
-    if (e.header) {
-      player = e.section == "player1" ? 0 : e.section == "player2" ? 1 : -1;
-      continue;
-    }
-    if (player < 0) continue;
-    for (int i = 0; i < kButtons; ++i)
-      if (e.key == s_buttons[i]) s_binds[player][i] = key_code_from_name(e.value, KeyAliases::kShared);
-  }
+  for_each_player_line(content, 2, PlayerNumbers::kExact,
+                       [](int player, std::string_view, std::string_view key, std::string_view value) {
+                         const int i = name_index(s_buttons, kButtons, key);
+                         if (player >= 0 && i >= 0)
+                           s_table.at(player, i) = key_code_from_name(value, KeyAliases::kShared);
+                       });
 }
 
 }  // namespace
+
+std::string_view keybinds_header() { return {kHeader, sizeof kHeader - 1}; }
+
 }  // namespace tesselui
 
 using namespace tesselui;
@@ -100,7 +85,7 @@ using namespace tesselui;
 extern "C" {
 
 void tesselui_keybinds_reset_for_testing(void) {
-  for (auto& p : s_binds) std::memcpy(p, s_default_binds, sizeof p);
+  s_table.reset();
   s_ini_path[0] = '\0';
 }
 
@@ -127,7 +112,7 @@ void tesselui_keybinds_init(const char* path) {
 
 void tesselui_keybinds_save(void) { write_file(); }
 
-int32_t (*tesselui_keybinds_get(void))[TESSELUI_KEYBINDS_BUTTONS] { return s_binds; }
+int32_t (*tesselui_keybinds_get(void))[TESSELUI_KEYBINDS_BUTTONS] { return s_table.now[0]; }
 
 int tesselui_keybinds_button_count(void) { return kButtons; }
 
@@ -136,22 +121,22 @@ const char* tesselui_keybinds_button_name(int index) {
 }
 
 int tesselui_keybinds_get_button(int player, int index) {
-  return (index >= 0 && index < kButtons) ? s_binds[slot(player)][index] : 0;
+  return s_table.get(slot(player), index);
 }
 
 void tesselui_keybinds_set_button(int player, int index, int scancode) {
-  if (index >= 0 && index < kButtons) s_binds[slot(player)][index] = scancode;
+  if (s_table.has(slot(player), index)) s_table.at(slot(player), index) = scancode;
 }
 
 void tesselui_keybinds_reset_player(int player) {
-  std::memcpy(s_binds[slot(player)], s_default_binds, sizeof s_default_binds);
+  s_table.reset_player(slot(player));
 }
 
 int tesselui_keybinds_read_player(const uint8_t* state, int player) {
   if (!state) return 0;
   int mask = 0;
   for (int i = 0; i < 12; ++i) {
-    const int32_t sc = s_binds[slot(player)][i];
+    const int32_t sc = s_table.at(slot(player), i);
     // The state array holds SDL_NUM_SCANCODES entries; a code set by the
     // host outside that range must not read past it.
     if (sc > 0 && sc < SDL_NUM_SCANCODES && state[sc]) mask |= kMaskBit[i];

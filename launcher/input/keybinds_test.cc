@@ -18,20 +18,6 @@ using thv::testing::read_file;
 using thv::testing::TempDir;
 using thv::testing::write_file;
 
-const char kHeader[] =
-    "# Controller Keybinds\n"
-    "# Edit values to customize. Restart the game to apply.\n"
-    "# Use SDL key names. Common: A B C ... Z, 0-9, F1-F12, Up Down Left Right,\n"
-    "# Return, Tab, Space, Left Shift, Right Shift, Left Ctrl, Right Ctrl,\n"
-    "# Backspace, Escape, Backslash. Use \"None\" to leave a button unbound.\n"
-    "#\n"
-    "# l2/r2/l3/r3 are only used by systems with a deeper button set than\n"
-    "# SNES (e.g. PSX L2/R2 shoulders, L3/R3 stick clicks); harmless if unused.\n"
-    "#\n"
-    "# Both players default to the same keys. Only a player whose Input\n"
-    "# source is Keyboard reads them, so this is not a conflict unless you\n"
-    "# put BOTH players on the keyboard -- rebind one if you do.\n\n";
-
 const char kDefaultSection[] =
     "a       = X\nb       = Z\nx       = S\ny       = A\nl       = C\nr       = V\nstart   = Return\n"
     "select  = Right Shift\nup      = Up\ndown    = Down\nleft    = Left\nright   = Right\nl2      = Q\n"
@@ -60,14 +46,19 @@ class Keybinds : public ::testing::Test {
 };
 
 TEST_F(Keybinds, FirstStartWritesDefaults) {
-  ASSERT_EQ(sizeof kHeader - 1, 638u);
+  // The header is comments alone, closed by a blank line.
+  const std::string header(tesselui::keybinds_header());
+  ASSERT_EQ(header.size(), 638u);
+  ASSERT_EQ(header.substr(header.size() - 2), "\n\n");
+  for (size_t at = 0; at < header.size() - 1; at = header.find('\n', at) + 1)
+    EXPECT_EQ(header[at], '#') << header.substr(at, header.find('\n', at) - at);
   testing::internal::CaptureStdout();
   tesselui_keybinds_init(exe().c_str());
   std::string out = testing::internal::GetCapturedStdout();
   const std::string path = dir_ / "keybinds.ini";
   EXPECT_EQ(out, "[Keybinds] Wrote " + path + "\n");
   EXPECT_EQ(read_file(path),
-            std::string(kHeader) + "[player1]\n" + kDefaultSection + "[player2]\n" + kDefaultSection);
+            header + "[player1]\n" + kDefaultSection + "[player2]\n" + kDefaultSection);
 }
 
 TEST_F(Keybinds, LoadsNamesAliasesAndIgnoresWrongSections) {

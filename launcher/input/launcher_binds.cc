@@ -8,6 +8,7 @@
 #include "common/ini_scan.h"
 #include "common/ini_text.h"
 #include "common/text_copy.h"
+#include "input/hotkeys.h"
 #include "input/key_names.h"
 #include "input/launcher_binds_internal.h"
 #include "tesselui/gb_binds.h"
@@ -24,14 +25,6 @@ char g_launcher_keybinds_path[1024];
 
 namespace tesselui {
 namespace {
-
-const char* const kHotkeyKey[LAUNCHER_HOTKEY_COUNT] = {
-    "Fullscreen",   "Reset",       "Pause",        "PauseDimmed",    "Turbo",      "WindowBigger",
-    "WindowSmaller", "VolumeUp",   "VolumeDown",   "DisplayPerf",    "ToggleRenderer", "SolarBrighter",
-    "SolarDimmer",  "SolarLive",   "Rewind",       "SaveStateMenu",  "OpenLauncher", "TurboToggle"};
-const char* const kHotkeyDef[LAUNCHER_HOTKEY_COUNT] = {
-    "Alt+Return", "Ctrl+R", "Shift+P", "P",  "Tab", "",   "",   "Keypad +", "Keypad -",
-    "F",          "R",      "",        "",   "",    "F8", "F7", "Ctrl+L",   "F9"};
 
 const char* config_path() { return g_launcher_config_path[0] ? g_launcher_config_path : "config.ini"; }
 
@@ -151,7 +144,7 @@ void keymap_apply(char (*texts)[LAUNCHER_HOTKEY_TEXT], std::string_view content)
     if (!in_keymap) continue;
     const std::string_view value = strip_comment(e.value);
     for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) {
-      if (!ini::iequals(e.key, kHotkeyKey[i])) continue;
+      if (!ini::iequals(e.key, kHotkeys[i].key)) continue;
       bool unbound = value.empty() || ini::iequals(value, "None") || ini::iequals(value, "(unbound)");
       copy_cut(texts[i], LAUNCHER_HOTKEY_TEXT, unbound ? std::string_view("(unbound)") : value);
     }
@@ -205,7 +198,8 @@ void bindings_load(LauncherBindings* b, const char* console_code, const ZapperIn
   if (!b) return;
 
   refresh_texts(b, code);
-  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i) copy_cut(b->hotkey_text[i], LAUNCHER_HOTKEY_TEXT, kHotkeyDef[i]);
+  for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i)
+    copy_cut(b->hotkey_text[i], LAUNCHER_HOTKEY_TEXT, kHotkeys[i].fallback);
   std::string content;
   if (read_whole_file(g_launcher_config_path, &content) != ReadStatus::kOk) return;
   keymap_apply(b->hotkey_text, content);
@@ -248,7 +242,7 @@ void bindings_set_hotkey(LauncherBindings* b, int index, int key, int modifiers)
       if (text.size() > 63) text.resize(63);
     }
   }
-  launcher_ini_kv_write(config_path(), "KeyMap", kHotkeyKey[index], text.c_str());
+  launcher_ini_kv_write(config_path(), "KeyMap", kHotkeys[index].key, text.c_str());
   copy_cut(b->hotkey_text[index], LAUNCHER_HOTKEY_TEXT, text == "None" ? std::string("(unbound)") : text);
 }
 

@@ -1,12 +1,12 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "common/file_io.h"
 #include "common/ini_scan.h"
 #include "common/ini_text.h"
+#include "input/bind_store.h"
 #include "input/console_binds_internal.h"
 #include "tesselui/n64_binds.h"
 
@@ -36,7 +36,7 @@ constexpr Source btn(int b) { return {2, b}; }
 constexpr Source axp(int a) { return {3, a}; }
 constexpr Source axn(int a) { return {4, a}; }
 
-const Source kN64DefaultsKb[kInputs][kSlots] = {
+constexpr Source kN64DefaultsKb[kInputs][kSlots] = {
     {key(SDL_SCANCODE_X), kNone},      {key(SDL_SCANCODE_Z), kNone},
     {key(SDL_SCANCODE_LSHIFT), key(SDL_SCANCODE_SPACE)}, {key(SDL_SCANCODE_RETURN), key(SDL_SCANCODE_KP_ENTER)},
     {key(SDL_SCANCODE_UP), kNone},     {key(SDL_SCANCODE_DOWN), kNone},
@@ -47,14 +47,16 @@ const Source kN64DefaultsKb[kInputs][kSlots] = {
     {key(SDL_SCANCODE_W), kNone},      {key(SDL_SCANCODE_S), kNone},
     {key(SDL_SCANCODE_A), kNone},      {key(SDL_SCANCODE_D), kNone},
 };
-const Source kN64DefaultsPad[kInputs][kSlots] = {
+constexpr Source kN64DefaultsPad[kInputs][kSlots] = {
     {btn(0), kNone},  {btn(1), kNone},  {axp(4), axp(5)}, {btn(6), kNone},  {btn(11), kNone}, {btn(12), kNone},
     {btn(13), kNone}, {btn(14), kNone}, {btn(9), kNone},  {btn(10), kNone}, {axn(3), kNone},  {axp(3), kNone},
     {axn(2), kNone},  {axp(2), kNone},  {axn(1), kNone},  {axp(1), kNone},  {axn(0), kNone},  {axp(0), kNone},
 };
 
-Source s_binds[kDevices][kInputs][kSlots];
-bool s_loaded = false;
+// The devices stand as the table's players.
+constinit BindTable<Source, kDevices, kInputs, kSlots> s_table([](int s, int d, int i) {
+  return d == 0 ? kN64DefaultsKb[i][s] : kN64DefaultsPad[i][s];
+});
 
 const char kHeader[] =
     "# ArenaPort input bindings - managed by the launcher's\n"
@@ -62,17 +64,7 @@ const char kHeader[] =
     "#   dev:   kb (keyboard) | pad (controller, shared by all gamepads)\n"
     "#   field: key:<scancode> | button:<n> | axis+:<n> | axis-:<n> | none\n";
 
-const char* path_or_default(const char* path) { return (path && *path) ? path : "input.cfg"; }
-
-void set_device_defaults(int d) {
-  std::memcpy(s_binds[d], d == 0 ? kN64DefaultsKb : kN64DefaultsPad, sizeof s_binds[d]);
-}
-
-int index_of(const char* const* names, int count, std::string_view s) {
-  for (int i = 0; i < count; ++i)
-    if (s == names[i]) return i;
-  return -1;
-}
+const char* path_or_default(const char* path) { return path_or(path, "input.cfg"); }
 
 bool parse_field(std::string_view field, Source* out) {
   if (field == "none") {
@@ -81,7 +73,7 @@ bool parse_field(std::string_view field, Source* out) {
   }
   size_t colon = field.find(':');
   if (colon == std::string_view::npos) return false;
-  int type = index_of(kTypeName, 8, field.substr(0, colon));
+  int type = name_index(kTypeName, 8, field.substr(0, colon));
   long n = 0;
   if (type < 1 || !ini::parse_long_strict(field.substr(colon + 1), &n) || n < INT32_MIN || n > INT32_MAX) return false;
   // strtol accepts leading blanks; the format does not.
@@ -94,15 +86,15 @@ void parse_line(std::string_view key, std::string_view value) {
   size_t first = key.find('.');
   size_t last = key.rfind('.');
   if (first == std::string_view::npos || first == last) return;
-  int dev = index_of(kDeviceName, kDevices, key.substr(0, first));
-  int input = index_of(kN64InputKey, kInputs, key.substr(first + 1, last - first - 1));
+  int dev = name_index(kDeviceName, kDevices, key.substr(0, first));
+  int input = name_index(kN64InputKey, kInputs, key.substr(first + 1, last - first - 1));
   std::string_view slot_text = key.substr(last + 1);
   if (dev < 0 || input < 0 || (slot_text != "0" && slot_text != "1")) return;
   int slot = slot_text[0] - '0';
   Source src;
   if (!parse_field(value, &src)) return;
-  s_binds[dev][input][slot] = src;
-  if (slot == 0) s_binds[dev][input][1] = kNone;
+  s_table.at(dev, input, slot) = src;
+  if (slot == 0) s_table.at(dev, input, 1) = kNone;
 }
 
 // Results as a close result gives them: 0 for success, -1 for a failure.
@@ -112,7 +104,7 @@ constexpr int kFailed = -1;
 // 0 when the file was read or does not exist (the defaults stand); -1 when
 // it exists but cannot be read.
 int load_file(const char* path) {
-  for (int d = 0; d < kDevices; ++d) set_device_defaults(d);
+  s_table.reset();
   std::string content;
   switch (read_whole_file(path, &content)) {
     case ReadStatus::kMissing: return kOk;
@@ -131,15 +123,12 @@ int load_file(const char* path) {
 }
 
 int save_file(const char* path) {
-  // The tables of a file we could not read hold defaults, not the user's
-  // bindings; replacing that file would lose them.
-  std::string old;
-  if (read_whole_file(path, &old) == ReadStatus::kUnreadable) return kFailed;
+  if (!file_replaceable(path)) return kFailed;
   std::string out = kHeader;
   for (int d = 0; d < kDevices; ++d)
     for (int i = 0; i < kInputs; ++i)
       for (int s = 0; s < kSlots; ++s) {
-        const Source& src = s_binds[d][i][s];
+        const Source& src = s_table.at(d, i, s);
         // An unbound first slot is written "none": without a line it would
         // read back as its default. A second slot needs no line, since the
         // first slot's line clears it.
@@ -155,10 +144,6 @@ int save_file(const char* path) {
   return write_file_atomic(path, out) ? kOk : kFailed;
 }
 
-void ensure(const char* path) {
-  if (!s_loaded) tui_n64_binds_init(path);
-}
-
 }  // namespace
 }  // namespace tesselui
 
@@ -167,37 +152,34 @@ using namespace tesselui;
 extern "C" {
 
 void tui_n64_binds_reset_for_testing(void) {
-  for (int d = 0; d < kDevices; ++d) set_device_defaults(d);
-  s_loaded = false;
+  s_table.reset();
+  s_table.loaded = false;
 }
 
 int tui_n64_binds_init(const char* path) {
   int r = load_file(path_or_default(path));
-  s_loaded = true;
+  s_table.loaded = true;
   return r;
 }
 
 void tui_n64_binds_get(const char* path, int device, int input, int slot, int* type, int* value) {
-  ensure(path);
-  if (type) *type = 0;
-  if (value) *value = -1;
-  if (device < 0 || device >= kDevices || input < 0 || input >= kInputs || slot < 0 || slot >= kSlots) return;
-  if (type) *type = s_binds[device][input][slot].type;
-  if (value) *value = s_binds[device][input][slot].value;
+  s_table.ensure(path, tui_n64_binds_init);
+  const Source src = s_table.get(device, input, slot, kNone);
+  if (type) *type = src.type;
+  if (value) *value = src.value;
 }
 
 int tui_n64_binds_set(const char* path, int device, int input, int slot, int type, int value) {
-  ensure(path);
-  if (device < 0 || device >= kDevices || input < 0 || input >= kInputs || slot < 0 || slot >= kSlots)
-    return kFailed;
-  s_binds[device][input][slot] = {type, value};
+  s_table.ensure(path, tui_n64_binds_init);
+  if (!s_table.has(device, input, slot)) return kFailed;
+  s_table.at(device, input, slot) = {type, value};
   return save_file(path_or_default(path));
 }
 
 void tui_n64_binds_reset_device(const char* path, int device) {
-  ensure(path);
+  s_table.ensure(path, tui_n64_binds_init);
   if (device < 0 || device >= kDevices) return;
-  set_device_defaults(device);
+  s_table.reset_player(device);
   save_file(path_or_default(path));
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "common/ini_scan.h"
 #include "common/ini_text.h"
+#include "input/bind_store.h"
 #include "input/console_binds_internal.h"
 #include "input/key_names.h"
 #include "tesselui/launcher_settings.h"
@@ -34,27 +34,23 @@ constexpr int kNesCameraDefaults[kCamera] = {SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_
 // Order of a player section in a new file.
 constexpr int kRunnerOrder[kInputs] = {4, 5, 7, 6, 0, 1, 2, 3};
 
-int s_nes_binds[kPlayers][kInputs];
-int s_nes_camera_binds[kCamera];
+// Players 1 and 2 have keys of their own; the others start unbound.
+constinit BindTable<int, kPlayers, kInputs> s_players([](int, int p, int i) {
+  return p == 0 ? kNesDefaultsP1[i] : p == 1 ? kNesDefaultsP2[i] : 0;
+});
+constinit BindTable<int, 1, kCamera> s_camera([](int, int, int i) { return kNesCameraDefaults[i]; });
 int s_nes_camera_seen[kCamera];
 int s_nes_zapper_mouse = 1;
 int s_nes_zapper_crosshair = 1;
-bool s_initialised = false;
 
-const char* path_or_default(const char* path) { return (path && *path) ? path : "keybinds.ini"; }
+const char* path_or_default(const char* path) { return path_or(path, "keybinds.ini"); }
 
 int lookup(std::string_view text) { return key_code_from_name(text, KeyAliases::kShared); }
 std::string name_of(int code) { return key_name_of(code, false); }
 
-void set_player_defaults(int p) {
-  if (p == 0) std::memcpy(s_nes_binds[p], kNesDefaultsP1, sizeof kNesDefaultsP1);
-  else if (p == 1) std::memcpy(s_nes_binds[p], kNesDefaultsP2, sizeof kNesDefaultsP2);
-  else std::memset(s_nes_binds[p], 0, sizeof s_nes_binds[p]);
-}
-
 void set_defaults() {
-  for (int p = 0; p < kPlayers; ++p) set_player_defaults(p);
-  std::memcpy(s_nes_camera_binds, kNesCameraDefaults, sizeof kNesCameraDefaults);
+  s_players.reset();
+  s_camera.reset();
   std::memset(s_nes_camera_seen, 0, sizeof s_nes_camera_seen);
   s_nes_zapper_mouse = 1;
   s_nes_zapper_crosshair = 1;
@@ -66,11 +62,9 @@ std::string template_text() {
       "# Edit key names to customize. Use SDL key names.\n"
       "# Common keys: Z, X, Tab, Return, Up, Down, Left, Right\n"
       "# A, B, C, ..., W, S, D, K, L, Space, Left Shift, Right Shift\n\n";
-  for (int p = 0; p < 2; ++p) {
-    out += "[player" + std::to_string(p + 1) + "]\n";
-    for (int i : kRunnerOrder) out += std::string(kNesKbKeyName[i]) + " = " + name_of(s_nes_binds[p][i]) + "\n";
-    out += "\n";
-  }
+  for (int p = 0; p < 2; ++p)
+    out += "[player" + std::to_string(p + 1) + "]\n" +
+           bind_lines(kNesKbKeyName, kRunnerOrder, kInputs, 0, s_players.now[0][p], nullptr, false) + "\n";
   out += "[zapper]\n"
          "# Mouse as the Zapper light gun (default on for Zapper games):\n"
          "# left click = trigger, mouse position = aim.  Set false to disable.\n";
@@ -78,7 +72,7 @@ std::string template_text() {
   out += "# Show a crosshair at the aim point (and hide the OS cursor).\n";
   out += std::string("crosshair = ") + (s_nes_zapper_crosshair ? "true" : "false") + "\n\n";
   out += "[camera]\n# Optional Voxel/3D camera keys. Gamepad look defaults to the right stick.\n";
-  for (int i = 0; i < kCamera; ++i) out += std::string(kNesCameraKeyName[i]) + " = " + name_of(s_nes_camera_binds[i]) + "\n";
+  out += bind_lines(kNesCameraKeyName, nullptr, kCamera, 0, s_camera.now[0][0], nullptr, false);
   out += "\n";
   out += "# Gamepad bindings (SDL game-controller button names).\n"
          "# Values may list multiple buttons separated by commas, e.g. \"a, b\".\n"
@@ -95,40 +89,24 @@ std::string template_text() {
 }
 
 void parse(std::string_view content) {
-  enum { kNone = -1, kZapper = 10, kCameraSec = 11 };
-  int sec = kNone;
-  ini::Scanner scan(content, {.piece_size = 256, .fold_key_case = true});
-  for (ini::Entry e; scan.next(&e);) {
-    if (e.header) {
-      sec = kNone;
-      for (int p = 0; p < kPlayers; ++p)
-        if (e.section == "player" + std::to_string(p + 1)) sec = p;
-      if (e.section == "zapper") sec = kZapper;
-      if (e.section == "camera") sec = kCameraSec;
-      continue;
-    }
-    if (sec == kNone) continue;
-    const std::string_view key = e.key, value = e.value;
-    if (sec >= 0 && sec < kPlayers) {
-      for (int i = 0; i < kInputs; ++i)
-        if (key == kNesKbKeyName[i]) s_nes_binds[sec][i] = lookup(value);
-    } else if (sec == kZapper) {
-      std::string v = ini::to_lower(ini::cut(value, 15));
-      int on = (v == "true" || v == "1" || v == "yes") ? 1 : 0;
-      if (key == "mouse") s_nes_zapper_mouse = on;
-      if (key == "crosshair") s_nes_zapper_crosshair = on;
-    } else if (sec == kCameraSec) {
-      for (int i = 0; i < kCamera; ++i)
-        if (key == kNesCameraKeyName[i]) {
-          s_nes_camera_binds[i] = lookup(value);
-          s_nes_camera_seen[i] = 1;
-        }
-    }
-  }
-}
-
-void ensure(const char* path) {
-  if (!s_initialised) tui_nes_binds_init(path);
+  for_each_player_line(content, kPlayers, PlayerNumbers::kExact,
+                       [](int player, std::string_view section, std::string_view key, std::string_view value) {
+                         if (player >= 0) {
+                           const int i = name_index(kNesKbKeyName, kInputs, key);
+                           if (i >= 0) s_players.at(player, i) = lookup(value);
+                         } else if (section == "zapper") {
+                           std::string v = ini::to_lower(ini::cut(value, 15));
+                           int on = (v == "true" || v == "1" || v == "yes") ? 1 : 0;
+                           if (key == "mouse") s_nes_zapper_mouse = on;
+                           if (key == "crosshair") s_nes_zapper_crosshair = on;
+                         } else if (section == "camera") {
+                           const int i = name_index(kNesCameraKeyName, kCamera, key);
+                           if (i >= 0) {
+                             s_camera.at(0, i) = lookup(value);
+                             s_nes_camera_seen[i] = 1;
+                           }
+                         }
+                       });
 }
 
 void write_key(const char* path, const std::string& section, const char* key, const std::string& value) {
@@ -144,7 +122,7 @@ extern "C" {
 
 void tui_nes_binds_reset_for_testing(void) {
   set_defaults();
-  s_initialised = false;
+  s_players.loaded = false;
 }
 
 int nes_kb_name_to_scancode(const char* name) { return name ? lookup(name) : 0; }
@@ -163,36 +141,36 @@ void tui_nes_binds_init(const char* path) {
       parse(content);
       // An older file gains the camera keys it lacks.
       for (int i = 0; i < kCamera; ++i)
-        if (!s_nes_camera_seen[i]) write_key(path, "camera", kNesCameraKeyName[i], name_of(s_nes_camera_binds[i]));
+        if (!s_nes_camera_seen[i]) write_key(path, "camera", kNesCameraKeyName[i], name_of(s_camera.at(0, i)));
       break;
     case ReadStatus::kMissing: write_file_atomic(path, template_text()); break;
     case ReadStatus::kUnreadable: break;  // keep a file we could not read
   }
-  s_initialised = true;
+  s_players.loaded = true;
 }
 
 int tui_nes_binds_get(const char* path, int player, int input) {
-  ensure(path);
-  return (player >= 0 && player < kPlayers && input >= 0 && input < kInputs) ? s_nes_binds[player][input] : 0;
+  s_players.ensure(path, tui_nes_binds_init);
+  return s_players.get(player, input);
 }
 
 void tui_nes_binds_set(const char* path, int player, int input, int code) {
-  ensure(path);
-  if (player < 0 || player >= kPlayers || input < 0 || input >= kInputs) return;
-  s_nes_binds[player][input] = code;
+  s_players.ensure(path, tui_nes_binds_init);
+  if (!s_players.has(player, input)) return;
+  s_players.at(player, input) = code;
   write_key(path, "player" + std::to_string(player + 1), kNesKbKeyName[input], name_of(code));
 }
 
 void tui_nes_binds_reset(const char* path, int player) {
-  ensure(path);
+  s_players.ensure(path, tui_nes_binds_init);
   if (player < 0 || player >= kPlayers) return;
-  set_player_defaults(player);
+  s_players.reset_player(player);
   for (int i = 0; i < kInputs; ++i)
-    write_key(path, "player" + std::to_string(player + 1), kNesKbKeyName[i], name_of(s_nes_binds[player][i]));
+    write_key(path, "player" + std::to_string(player + 1), kNesKbKeyName[i], name_of(s_players.at(player, i)));
 }
 
 void tui_nes_zapper_get(const char* path, int* mouse, int* crosshair) {
-  ensure(path);
+  s_players.ensure(path, tui_nes_binds_init);
   if (mouse) *mouse = s_nes_zapper_mouse;
   if (crosshair) *crosshair = s_nes_zapper_crosshair;
 }
@@ -205,23 +183,21 @@ void tui_nes_zapper_set(const char* path, int mouse, int crosshair) {
 }
 
 int tui_nes_camera_bind_get(const char* path, int index) {
-  ensure(path);
-  return (index >= 0 && index < kCamera) ? s_nes_camera_binds[index] : 0;
+  s_players.ensure(path, tui_nes_binds_init);
+  return s_camera.get(0, index);
 }
 
 void tui_nes_camera_bind_set(const char* path, int index, int code) {
-  ensure(path);
-  if (index < 0 || index >= kCamera) return;
-  s_nes_camera_binds[index] = code;
+  s_players.ensure(path, tui_nes_binds_init);
+  if (!s_camera.has(0, index)) return;
+  s_camera.at(0, index) = code;
   write_key(path, "camera", kNesCameraKeyName[index], name_of(code));
 }
 
 void tui_nes_camera_bind_reset(const char* path) {
-  ensure(path);
-  for (int i = 0; i < kCamera; ++i) {
-    s_nes_camera_binds[i] = kNesCameraDefaults[i];
-    write_key(path, "camera", kNesCameraKeyName[i], name_of(s_nes_camera_binds[i]));
-  }
+  s_players.ensure(path, tui_nes_binds_init);
+  s_camera.reset();
+  for (int i = 0; i < kCamera; ++i) write_key(path, "camera", kNesCameraKeyName[i], name_of(s_camera.at(0, i)));
 }
 
 }  // extern "C"

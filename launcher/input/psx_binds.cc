@@ -1,12 +1,11 @@
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "common/file_io.h"
-#include "common/ini_scan.h"
 #include "common/ini_text.h"
+#include "input/bind_store.h"
 #include "input/console_binds_internal.h"
 #include "input/key_names.h"
 #include "tesselui/psx_binds.h"
@@ -22,20 +21,16 @@ const char* const kPsxKbKeyName[kInputs] = {"up",    "down",    "left",    "righ
                                             "l3",    "r3",      "start",   "select",   "ls_up",    "ls_down",
                                             "ls_left", "ls_right", "rs_up", "rs_down", "rs_left", "rs_right"};
 
-#define TUI_PSX_DEFAULTS                                                                                   \
-  {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_A,              \
-   SDL_SCANCODE_S,  SDL_SCANCODE_X,    SDL_SCANCODE_Z,    SDL_SCANCODE_Q,     SDL_SCANCODE_E,              \
-   SDL_SCANCODE_W,  SDL_SCANCODE_R,    SDL_SCANCODE_T,    SDL_SCANCODE_Y,     SDL_SCANCODE_RETURN,         \
-   SDL_SCANCODE_RSHIFT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, 0, 0, 0, 0}
+constexpr int kPsxDefaults[kInputs] = {
+    SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,   SDL_SCANCODE_RIGHT,  SDL_SCANCODE_A,  SDL_SCANCODE_S,
+    SDL_SCANCODE_X,  SDL_SCANCODE_Z,    SDL_SCANCODE_Q,      SDL_SCANCODE_E,      SDL_SCANCODE_W,  SDL_SCANCODE_R,
+    SDL_SCANCODE_T,  SDL_SCANCODE_Y,    SDL_SCANCODE_RETURN, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
+    SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, 0, 0, 0, 0};
 
-constexpr int kPsxDefaults[kInputs] = TUI_PSX_DEFAULTS;
-// Constant-initialised with the defaults, so a write before the first load
-// never produces an all-unbound file.
-int s_psx_binds[kPlayers][kInputs] = {TUI_PSX_DEFAULTS, TUI_PSX_DEFAULTS, TUI_PSX_DEFAULTS, TUI_PSX_DEFAULTS,
-                                      TUI_PSX_DEFAULTS};
-#undef TUI_PSX_DEFAULTS
-int s_psx_binds_alt[kPlayers][kInputs];
-bool s_initialised = false;
+// Slot 0 holds each input's key, slot 1 its second key (none by default).
+// Built with the defaults, so a write before the first load never produces
+// an all-unbound file.
+constinit BindTable<int, kPlayers, kInputs, 2> s_table([](int s, int, int i) { return s == 0 ? kPsxDefaults[i] : 0; });
 
 const char kHeader[] =
     "# DiscPort Keyboard Keybinds (keyboard -> DualShock).\n"
@@ -44,14 +39,7 @@ const char kHeader[] =
     "# restart, or rebind live in the launcher's Controls page.\n"
     "# Use SDL key names, or \"None\" to leave an input unbound.\n\n";
 
-const char* path_or_default(const char* path) { return (path && *path) ? path : "keybinds.ini"; }
-
-void set_defaults() {
-  for (int p = 0; p < kPlayers; ++p) {
-    std::memcpy(s_psx_binds[p], kPsxDefaults, sizeof kPsxDefaults);
-    std::memset(s_psx_binds_alt[p], 0, sizeof s_psx_binds_alt[p]);
-  }
-}
+const char* path_or_default(const char* path) { return path_or(path, "keybinds.ini"); }
 
 bool counted_input(int i) {
   // triangle, circle, cross, square, l1, r1 and the eight stick inputs only
@@ -61,19 +49,9 @@ bool counted_input(int i) {
 
 std::string file_text() {
   std::string out = kHeader;
-  for (int p = 0; p < kPlayers; ++p) {
-    out += "[player" + std::to_string(p + 1) + "]\n";
-    for (int i = 0; i < kInputs; ++i) {
-      char line[160];
-      if (s_psx_binds_alt[p][i] == 0)
-        std::snprintf(line, sizeof line, "%-9s = %s\n", kPsxKbKeyName[i], key_name_of(s_psx_binds[p][i], true).c_str());
-      else
-        std::snprintf(line, sizeof line, "%-9s = %s, %s\n", kPsxKbKeyName[i],
-                      key_name_of(s_psx_binds[p][i], true).c_str(), key_name_of(s_psx_binds_alt[p][i], true).c_str());
-      out += line;
-    }
-    out += "\n";
-  }
+  for (int p = 0; p < kPlayers; ++p)
+    out += "[player" + std::to_string(p + 1) + "]\n" +
+           bind_lines(kPsxKbKeyName, nullptr, kInputs, 9, s_table.now[0][p], s_table.now[1][p], true) + "\n";
   return out;
 }
 
@@ -109,39 +87,19 @@ bool split_pair(std::string_view value, std::string_view& primary, std::string_v
 // Reads the file's player sections; returns how many lines bound one of the
 // inputs of the current layout.
 int parse(std::string_view content) {
-  int player = -1;
   int counted = 0;
-  ini::Scanner scan(content, {.piece_size = 256, .fold_key_case = true});
-  for (ini::Entry e; scan.next(&e);) {
-    if (e.header) {
-      const std::string_view name = e.section;
-      player = -1;
-      if (name.size() > 6 && name.substr(0, 6) == "player" &&
-          name.substr(6).find_first_not_of("0123456789") == std::string_view::npos) {
-        long n = 0;
-        if (ini::parse_long_strict(name.substr(6), &n) && n >= 1 && n <= kPlayers) player = static_cast<int>(n - 1);
-      }
-      continue;
-    }
-    if (player < 0) continue;
-    for (int i = 0; i < kInputs; ++i) {
-      if (e.key != kPsxKbKeyName[i]) continue;
-      std::string_view primary, second;
-      const bool pair = split_pair(e.value, primary, second);
-      s_psx_binds[player][i] = lookup(primary);
-      s_psx_binds_alt[player][i] = pair ? lookup(second) : 0;
-      if (counted_input(i)) ++counted;
-      break;
-    }
-  }
+  for_each_player_line(content, kPlayers, PlayerNumbers::kLeadingZeros,
+                       [&counted](int player, std::string_view, std::string_view key, std::string_view value) {
+                         const int i = name_index(kPsxKbKeyName, kInputs, key);
+                         if (player < 0 || i < 0) return;
+                         std::string_view primary, second;
+                         const bool pair = split_pair(value, primary, second);
+                         s_table.at(player, i) = lookup(primary);
+                         s_table.at(player, i, 1) = pair ? lookup(second) : 0;
+                         if (counted_input(i)) ++counted;
+                       });
   return counted;
 }
-
-void ensure(const char* path) {
-  if (!s_initialised) tui_psx_binds_init(path);
-}
-
-bool in_range(int player, int input) { return player >= 0 && player < kPlayers && input >= 0 && input < kInputs; }
 
 }  // namespace
 }  // namespace tesselui
@@ -151,37 +109,38 @@ using namespace tesselui;
 extern "C" {
 
 void tui_psx_binds_reset_for_testing(void) {
-  set_defaults();
-  s_initialised = false;
+  s_table.reset();
+  s_table.loaded = false;
 }
 
 int psx_kb_name_to_scancode(const char* name) { return name ? lookup(name) : 0; }
 
 int tui_psx_binds_init(const char* path) {
   path = path_or_default(path);
-  set_defaults();
+  s_table.reset();
   std::string content;
   ReadStatus rs = read_whole_file(path, &content);
   if (rs == ReadStatus::kOk && parse(content) > 0) {
     for (int p = 0; p < kPlayers; ++p) {
       bool all_zero = true;
-      for (int i = 0; i < kInputs; ++i) all_zero &= s_psx_binds[p][i] == 0;
-      if (all_zero) std::memcpy(s_psx_binds[p], kPsxDefaults, sizeof kPsxDefaults);
+      for (int i = 0; i < kInputs; ++i) all_zero &= s_table.at(p, i) == 0;
+      // An all-unbound player gets the default keys; its second keys stay.
+      if (all_zero) std::memcpy(s_table.now[0][p], kPsxDefaults, sizeof kPsxDefaults);
     }
-    s_initialised = true;
+    s_table.loaded = true;
     return 1;
   }
-  set_defaults();
+  s_table.reset();
   // An older layout is regenerated; a file that exists but cannot be read
   // is kept as it is.
   if (rs != ReadStatus::kUnreadable) psx_kb_write_ini(path);
-  s_initialised = true;
+  s_table.loaded = true;
   return 0;
 }
 
 int tui_psx_binds_get(const char* path, int player, int input) {
-  ensure(path);
-  return in_range(player, input) ? s_psx_binds[player][input] : 0;
+  s_table.ensure(path, tui_psx_binds_init);
+  return s_table.get(player, input);
 }
 
 void tui_psx_binds_set(const char* path, int player, int input, int code) {
@@ -189,16 +148,15 @@ void tui_psx_binds_set(const char* path, int player, int input, int code) {
 }
 
 int tui_psx_binds_get_slot(const char* path, int player, int input, int slot) {
-  ensure(path);
-  if (!in_range(player, input)) return 0;
-  return slot == 1 ? s_psx_binds_alt[player][input] : s_psx_binds[player][input];
+  s_table.ensure(path, tui_psx_binds_init);
+  return s_table.get(player, input, slot == 1 ? 1 : 0);
 }
 
 void tui_psx_binds_set_slot(const char* path, int player, int input, int slot, int code) {
-  ensure(path);
-  if (!in_range(player, input)) return;
-  int& primary = s_psx_binds[player][input];
-  int& second = s_psx_binds_alt[player][input];
+  s_table.ensure(path, tui_psx_binds_init);
+  if (!s_table.has(player, input)) return;
+  int& primary = s_table.at(player, input);
+  int& second = s_table.at(player, input, 1);
   if (slot == 1) {
     if (code != 0 && code == primary) primary = 0;
     second = code;
@@ -210,24 +168,20 @@ void tui_psx_binds_set_slot(const char* path, int player, int input, int slot, i
 }
 
 void tui_psx_binds_save(const char* path) {
-  ensure(path);
+  s_table.ensure(path, tui_psx_binds_init);
   psx_kb_write_ini(path_or_default(path));
 }
 
 void tui_psx_binds_reset(const char* path, int player) {
-  ensure(path);
+  s_table.ensure(path, tui_psx_binds_init);
   if (player < 0 || player >= kPlayers) return;
-  std::memcpy(s_psx_binds[player], kPsxDefaults, sizeof kPsxDefaults);
-  std::memset(s_psx_binds_alt[player], 0, sizeof s_psx_binds_alt[player]);
+  s_table.reset_player(player);
   psx_kb_write_ini(path_or_default(path));
 }
 
 int psx_kb_write_ini(const char* path) {
   path = path_or_default(path);
-  // The tables of a file we could not read hold defaults, not the user's
-  // bindings; replacing that file would lose them.
-  std::string old;
-  if (read_whole_file(path, &old) == ReadStatus::kUnreadable) return -1;
+  if (!file_replaceable(path)) return -1;
   // 0 for success, as the close result of the write is.
   return write_file_atomic(path, file_text()) ? 0 : -1;
 }
