@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hooks/hooks.h"
 #include "model/focus_nav.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
@@ -131,16 +132,9 @@ void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui, bo
   ImGui::EndDisabled();
 }
 
-std::vector<std::string> g_cut;
 int g_fit_view = 0;
 
-void record_cut(const char* text) {
-  const char* hidden = std::strstr(text, "##");
-  std::string item = std::to_string(g_fit_view) + ": " + (hidden ? std::string(text, hidden) : std::string(text));
-  for (const std::string& s : g_cut)
-    if (s == item) return;
-  if (g_cut.size() < 64) g_cut.push_back(item);
-}
+void record_cut(const char* text) { hooks::text_cut(g_fit_view, text); }
 
 // The right edge of the current window's content, in screen units.
 float content_right() { return ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x; }
@@ -227,7 +221,7 @@ void focus_frame_end(bool log) {
   const char* name = "(unnamed)";
   for (const FocusEntry& e : g_focus_items)
     if (e.item.id == now) name = e.name.c_str();
-  std::fprintf(stderr, "[dbg] focus: %s\n", name);
+  hooks::focus_moved(name);
 }
 
 void note_label(const char* text, float next_x) {
@@ -235,8 +229,6 @@ void note_label(const char* text, float next_x) {
   if (ImGui::GetItemRectMax().x > next_x + 0.5f) record_cut(text);
 }
 
-const std::vector<std::string>& fit_cut_items() { return g_cut; }
-void fit_reset() { g_cut.clear(); }
 void fit_set_view(int view) { g_fit_view = view; }
 
 void text_wrapped(const char* text) {
