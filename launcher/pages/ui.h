@@ -109,5 +109,12 @@ void file_browser_window_closed();
 // log is set every move prints "[dbg] focus: <name>" on standard error.
 void focus_frame_begin();
 void focus_frame_end(bool log);
+// The item just drawn as a place for the focus, named name (note_button
+// calls it).
+void note_focus(const char* name);
+// While wanted, the first usable item noted answers the request for the
+// page's default focus (otherwise the header's Back would, being drawn
+// first).
+void focus_page_first_item(bool wanted);
 
 }  // namespace tesselui
