@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "hooks/hooks.h"
 
 namespace tesselui {
 namespace {
@@ -73,9 +74,9 @@ extern "C" int launcher_capture_png(const char* path, int32_t width, int32_t hei
   const bool ok = path && tesselui::encode_and_write(path, pixels, width, height);
   std::free(pixels);
   if (!ok) {
-    std::fprintf(stderr, "[dbg] shot FAILED -> %s\n", path ? path : "(null)");
+    tesselui::hooks::shot_failed(path);
     return 0;
   }
-  std::fprintf(stderr, "[dbg] shot -> %s (%dx%d)\n", path, static_cast<int>(width), static_cast<int>(height));
+  tesselui::hooks::shot_saved(path, static_cast<int>(width), static_cast<int>(height));
   return 1;
 }

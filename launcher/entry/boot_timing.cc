@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "entry/window_internal.h"
+#include "hooks/hooks.h"
 #include "tesselui/launcher_window.h"
 
 namespace tesselui {
@@ -18,9 +19,7 @@ struct Timing {
 Timing g_timing;
 
 bool timing_wanted() {
-  const char* v = SDL_getenv("PSX_LAUNCHER_BOOT_TIMING");
-  if (!v || !*v) v = SDL_getenv("LNG_BOOT_TIMING");
-  return v && *v && v[0] != '0';
+  return hooks::enabled(hooks::Switch::boot_timing);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "entry/window_internal.h"
+#include "hooks/hooks.h"
 #include "model/page_layout.h"
 #include "runtime_ui/imgui_compat.h"
 #include "tesselui/launcher_platform.h"
@@ -127,8 +128,7 @@ int launcher_platform_open(LauncherPlatform* p, const char* title, int32_t width
     h = static_cast<int>(static_cast<float>(height) * force);
   }
 
-  const char* script = SDL_getenv("LNG_SCRIPT");
-  const bool hidden = script && SDL_getenv("LNG_TEST_HIDDEN");
+  const bool hidden = hooks::text(hooks::Switch::script) && hooks::enabled(hooks::Switch::test_hidden);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (hidden) flags |= SDL_WINDOW_HIDDEN;
   p->window = SDL_CreateWindow(title ? title : "Launcher", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -11,6 +11,7 @@
 #include "entry/imgui_check.h"
 #include "entry/script_internal.h"
 #include "entry/window_internal.h"
+#include "hooks/hooks.h"
 #include "model/launcher_model_c.h"
 #include "model/page_layout.h"
 #include "pages/backend.h"
@@ -26,20 +27,8 @@ namespace {
 
 char g_last_relaunch_exe[512];
 
-bool picker_selftest_requested() {
-  const char* v = SDL_getenv("TESSEL_UI_PICKER_SELFTEST");
-  return v && *v && std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0;
-}
-
-int picker_selftest() {
-  std::printf("[picker-selftest] native_available=%d\n", 1);
-  const char* path = tesselui_open_file_dialog("Select game file", nullptr, 0, nullptr, nullptr);
-  std::printf("[picker-selftest] result=%d path=[%s]\n", path ? 1 : 0, path ? path : "");
-  // The launcher window falls back to its own file browser when no dialog
-  // can be shown.
-  std::printf("[picker-selftest] builtin_fallback=%s\n", "yes");
-  std::fflush(stdout);
-  return RECOMP_LAUNCHER_NO_WINDOW;
+const char* open_game_file_dialog() {
+  return tesselui_open_file_dialog("Select game file", nullptr, 0, nullptr, nullptr);
 }
 
 void put_text(char* out, size_t size, const char* text) {
@@ -57,7 +46,10 @@ extern "C" int recomp_launcher_run_window(const char* title, RecompLauncherCSett
   using namespace tesselui;
   (void)reserved;
   g_last_relaunch_exe[0] = '\0';
-  if (picker_selftest_requested()) return picker_selftest();
+  if (hooks::enabled(hooks::Switch::picker_selftest)) {
+    hooks::picker_selftest(open_game_file_dialog);
+    return RECOMP_LAUNCHER_NO_WINDOW;
+  }
 
   const char* launch = SDL_getenv("RECOMP_NETPLAY_LAUNCH");
   if (launch && *launch) {

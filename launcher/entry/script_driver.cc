@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/env_var.h"
 #include "common/text_copy.h"
 #include "entry/script_internal.h"
 #include "entry/window_size.h"
+#include "hooks/hooks.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
@@ -90,7 +90,7 @@ void push_click(LauncherPlatform* p, int x, int y) {
 void push_key(const char* name) {
   const SDL_Keycode key = std::strcmp(name, "escape") == 0 ? SDLK_ESCAPE : SDL_GetKeyFromName(name);
   if (key == SDLK_UNKNOWN) {
-    std::fprintf(stderr, "[dbg] unknown key: %s\n", name);
+    hooks::unknown_key(name);
     return;
   }
   SDL_Event e;
@@ -152,7 +152,7 @@ void netplay_command(LauncherModel* m, const char* cmd) {
   } else if (std::strcmp(cmd, "press:leave") == 0) {
     launcher_model_np_leave_lobby(m);
   } else {
-    std::fprintf(stderr, "[dbg] unknown command: np:%s\n", cmd);
+    hooks::unknown_command("np:", cmd);
   }
 }
 
@@ -185,17 +185,17 @@ void pad_command(const char* cmd) {
     desc.name = "Script pad";
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     g_script_pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    if (!g_script_pad) std::fprintf(stderr, "[dbg] pad:add failed: %s\n", SDL_GetError());
+    if (!g_script_pad) hooks::pad_add_failed(SDL_GetError());
   } else if (has_prefix(cmd, "press:")) {
     const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(cmd + 6);
     if (!g_script_pad || b == SDL_CONTROLLER_BUTTON_INVALID || b > SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
-      std::fprintf(stderr, "[dbg] unknown command: pad:%s\n", cmd);
+      hooks::unknown_command("pad:", cmd);
       return;
     }
     SDL_JoystickSetVirtualButton(g_script_pad, b, 1);
     g_script_pad_held = b;
   } else {
-    std::fprintf(stderr, "[dbg] unknown command: pad:%s\n", cmd);
+    hooks::unknown_command("pad:", cmd);
   }
 }
 
@@ -320,7 +320,7 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
   } else if (std::strcmp(cmd, "quit") == 0) {
     return true;
   } else {
-    std::fprintf(stderr, "[dbg] unknown command: %s\n", cmd);
+    hooks::unknown_command("", cmd);
   }
   return false;
 }
@@ -363,7 +363,7 @@ extern "C" {
 void launcher_debug_init(void) {
   using namespace tesselui;
   // UTF-8 on every platform: text: commands may carry any letters.
-  const std::optional<std::string> script = env_utf8("LNG_SCRIPT");
+  const std::optional<std::string> script = hooks::text(hooks::Switch::script);
   if (!script || script->empty()) return;
   std::snprintf(g_script, sizeof g_script, "%s", script->c_str());
   g_cmd_count = 0;
@@ -373,13 +373,13 @@ void launcher_debug_init(void) {
     if (!*piece) continue;
     if (g_cmd_count == kMaxCommands) {
       g_active = true;
-      std::fprintf(stderr, "[dbg] script: %d commands\n", kMaxCommands);
+      hooks::script_loaded(kMaxCommands);
       return;
     }
     g_cmds[g_cmd_count++] = piece;
   }
   g_active = g_cmd_count > 0;
-  if (g_active) std::fprintf(stderr, "[dbg] script: %d commands\n", static_cast<int>(g_cmd_count));
+  if (g_active) hooks::script_loaded(static_cast<int>(g_cmd_count));
 }
 
 int launcher_debug_active(void) { return tesselui::g_active ? 1 : 0; }

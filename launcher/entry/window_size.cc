@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/file_io.h"
 #include "entry/window_size.h"
+#include "hooks/hooks.h"
 #include "tesselui/launcher_window.h"
 
 namespace tesselui {
@@ -79,17 +81,18 @@ void first_fit(int w, int h, int bw, int bh, int* out_w, int* out_h) {
 }
 
 bool forced_usable_bounds(int* w, int* h) {
-  const char* v = SDL_getenv("LNG_FORCE_USABLE_BOUNDS");
+  const std::optional<std::string> v = hooks::text(hooks::Switch::force_usable_bounds);
   int a = 0, b = 0;
-  if (!v || std::sscanf(v, "%dx%d", &a, &b) != 2 || a <= 0 || b <= 0) return false;
+  if (!v || std::sscanf(v->c_str(), "%dx%d", &a, &b) != 2 || a <= 0 || b <= 0) return false;
   *w = a;
   *h = b;
   return true;
 }
 
 float forced_scale() {
-  const char* v = SDL_getenv("LNG_FORCE_SCALE");
-  if (!v || !*v) return 0.0f;
+  const std::optional<std::string> text = hooks::text(hooks::Switch::force_scale);
+  if (!text || text->empty()) return 0.0f;
+  const char* v = text->c_str();
   char* end = nullptr;
   const double s = std::strtod(v, &end);
   if (end == v || !(s > 1.0) || s > 4.0) return 0.0f;

@@ -11,6 +11,7 @@
 #include "common/file_io.h"
 #include "common/mapped_file.h"
 #include "emoji/emoji_font.h"
+#include "hooks/hooks.h"
 #include "model/asset_folders.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
@@ -235,8 +236,7 @@ void open_imgui(LauncherWindow& w) {
   ImGuiIO& io = ImGui::GetIO();
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   io.IniFilename = nullptr;
-  const char* nav_always = SDL_getenv("LNG_NAV_ALWAYS");
-  w.always_nav = nav_always && nav_always[0] == '1';
+  w.always_nav = hooks::enabled(hooks::Switch::nav_always);
   ImGui_ImplSDL2_InitForOpenGL(w.platform->window, w.platform->gl_context);
   ImGui_ImplOpenGL3_Init("#version 330");
   launcher_boot_timing_mark("tui:imgui_gl_ready");
@@ -422,13 +422,13 @@ void report_shown(LauncherWindow& w) {
     w.shown_view = w.model->view;
     w.shown_dialog = w.model->netplay_dialog;
     w.shown_browser = browser;
-    if (browser) std::fprintf(stderr, "[dbg] shown: file browser\n");
-    else std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
+    if (browser) hooks::file_browser_shown();
+    else hooks::page_shown(w.shown_view, w.shown_dialog);
   }
   // And each setup job's result text when it appears.
   if (std::strcmp(w.model->job_result, w.shown_job_result) != 0) {
     std::snprintf(w.shown_job_result, sizeof w.shown_job_result, "%s", w.model->job_result);
-    if (w.shown_job_result[0]) std::fprintf(stderr, "[dbg] setup job: %s\n", w.shown_job_result);
+    if (w.shown_job_result[0]) hooks::setup_job_result(w.shown_job_result);
   }
 }
 
@@ -500,8 +500,7 @@ void report_missing_glyphs(const LauncherWindow& w) {
   };
   check(w.fonts.glyphs, atlas->Fonts[0]);
   check(w.fonts.title_glyphs, w.ui.title_font);
-  std::fprintf(stderr, "[dbg] glyphs: %zu, missing:%s\n", w.fonts.glyphs.size(),
-               missing.empty() ? " none" : missing.c_str());
+  hooks::glyphs_missing(w.fonts.glyphs.size(), missing.empty() ? " none" : missing.c_str());
 }
 
 void close_imgui(LauncherWindow& w) {
@@ -534,11 +533,10 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
   w.ui.job = &w.job;
 
   launcher_boot_timing_mark("tui:backend_run:begin");
-  fit_reset();
+  hooks::cut_texts_reset();
   open_imgui(w);
   load_assets(w);
-  const char* smoke = SDL_getenv("LNG_SMOKE_FRAMES");
-  w.smoke_frames = smoke ? SDL_atoi(smoke) : 0;
+  w.smoke_frames = hooks::number(hooks::Switch::smoke_frames);
   w.global_mouse = sdl_has_global_mouse();
   while (!loop_ends(w)) {
     read_events(w);
@@ -565,8 +563,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model, const
   file_browser_window_closed();
   if (w.script.step) {
     // For the test script: every text item that was cut while it ran.
-    for (const std::string& item : fit_cut_items()) std::fprintf(stderr, "[dbg] cut text: %s\n", item.c_str());
-    std::fprintf(stderr, "[dbg] cut text items: %d\n", static_cast<int>(fit_cut_items().size()));
+    hooks::report_cut_texts();
   }
 
   if (platform->quit && model->action == LAUNCHER_ACTION_NONE) mod_close_without_action(model);

@@ -86,9 +86,8 @@ void note_button(const char* label);
 // its row's label, a combo by what it chooses.
 void note_button(const char* label, const char* focus_name);
 void note_label(const char* text, float next_x);
-// The cut items seen so far, "view: text", once each; cleared by fit_reset.
-const std::vector<std::string>& fit_cut_items();
-void fit_reset();
+// Cut items are recorded with the hooks (hooks::text_cut) under the view
+// set here.
 void fit_set_view(int view);
 
 // A file choice of the pages (ui_file_browser.cc): the system's open-file
@@ -110,5 +109,12 @@ void file_browser_window_closed();
 // log is set every move prints "[dbg] focus: <name>" on standard error.
 void focus_frame_begin();
 void focus_frame_end(bool log);
+// The item just drawn as a place for the focus, named name (note_button
+// calls it).
+void note_focus(const char* name);
+// While wanted, the first usable item noted answers the request for the
+// page's default focus (otherwise the header's Back would, being drawn
+// first).
+void focus_page_first_item(bool wanted);
 
 }  // namespace tesselui

@@ -2,29 +2,16 @@
 // the page, and the footer with PLAY / RESUME and QUIT GAME.
 #include <imgui.h>
 
-#include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
 
-#include "model/focus_nav.h"
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
-#include "model/netplay_lobby.h"
 #include "model/page_layout.h"
-#include "pages/backend.h"
 #include "pages/ui.h"
-#include "pages/glyphs.h"
 #include "runtime_ui/imgui_compat.h"
 
 namespace tesselui {
-
-ImVec4 colour(const LauncherThemeColor& c, float alpha_scale) { return ImVec4(c.r, c.g, c.b, c.a * alpha_scale); }
-
 namespace {
 
 ImU32 u32(const LauncherThemeColor& c, float alpha_scale = 1.0f) {
@@ -131,161 +118,7 @@ void draw_footer(LauncherModel* m, const LauncherTheme& theme, UiContext& ui, bo
   ImGui::EndDisabled();
 }
 
-std::vector<std::string> g_cut;
-int g_fit_view = 0;
-
-void record_cut(const char* text) {
-  const char* hidden = std::strstr(text, "##");
-  std::string item = std::to_string(g_fit_view) + ": " + (hidden ? std::string(text, hidden) : std::string(text));
-  for (const std::string& s : g_cut)
-    if (s == item) return;
-  if (g_cut.size() < 64) g_cut.push_back(item);
-}
-
-// The right edge of the current window's content, in screen units.
-float content_right() { return ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x; }
-
-// The focusable items of this frame, in drawing order, with their names.
-struct FocusEntry {
-  imgui_compat::FocusItem item;
-  std::string name;
-};
-std::vector<FocusEntry> g_focus_items;
-ImGuiID g_logged_focus = 0;
-// The page's first usable item answers the request for the page's default
-// focus (otherwise the header's Back would, being drawn first).
-bool g_page_first_pending = false;
-
-void note_focus(const char* name) {
-  const imgui_compat::FocusItem it = imgui_compat::last_item();
-  if (!it.id) return;
-  // A widget in a window that draws nothing leaves the item before it.
-  for (const FocusEntry& e : g_focus_items)
-    if (e.item.id == it.id) return;
-  g_focus_items.push_back({it, name});
-  if (g_page_first_pending && it.usable) {
-    g_page_first_pending = false;
-    imgui_compat::answer_default_focus_with_last_item();
-  }
-}
-
-// An arrow or D-pad move from a noted item goes where launcher_nav_pick
-// says, among the noted items of the same page or dialog. A move from
-// anything else (a combo's open list) is left to Dear ImGui.
-void move_focus_by_rule() {
-  const ImGuiDir dir = imgui_compat::pending_move();
-  const ImGuiID current = imgui_compat::focused_id();
-  if (dir == ImGuiDir_None || !current) return;
-  std::vector<LauncherNavItem> items;
-  std::vector<void*> groups, windows;
-  // A small number for each pointer, in order of first sight.
-  const auto number = [](std::vector<void*>& seen, void* p) {
-    size_t i = 0;
-    while (i < seen.size() && seen[i] != p) ++i;
-    if (i == seen.size()) seen.push_back(p);
-    return static_cast<int>(i);
-  };
-  int from = -1;
-  for (const FocusEntry& e : g_focus_items) {
-    if (e.item.id == current) from = static_cast<int>(items.size());
-    const imgui_compat::FocusItem& it = e.item;
-    items.push_back({it.min.x, it.min.y, it.max.x, it.max.y, number(groups, it.group), it.usable ? 1 : 0,
-                     number(windows, it.window), it.shown_min.x, it.shown_min.y, it.shown_max.x, it.shown_max.y});
-  }
-  if (from < 0) return;
-  const int to = launcher_nav_pick(items.data(), static_cast<int>(items.size()), from, static_cast<int>(dir));
-  // Nothing that way: the focus stays (Dear ImGui would take an item out
-  // of sight in another panel).
-  if (to >= 0) imgui_compat::move_focus(g_focus_items[static_cast<size_t>(to)].item);
-  else imgui_compat::cancel_move();
-}
-
 }  // namespace
-
-void note_text(const char* text) {
-  note_glyphs(text);
-  if (ImGui::GetItemRectMax().x > content_right() + 0.5f) record_cut(text);
-}
-
-void note_button(const char* label, const char* focus_name) {
-  note_glyphs(label);
-  const float need = ImGui::CalcTextSize(label, nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x;
-  if (ImGui::GetItemRectSize().x + 0.5f < need || ImGui::GetItemRectMax().x > content_right() + 0.5f) record_cut(label);
-  note_focus(focus_name);
-}
-
-void note_button(const char* label) { note_button(label, label); }
-
-void focus_frame_begin() { g_focus_items.clear(); }
-
-void focus_frame_end(bool log) {
-  move_focus_by_rule();
-  const ImGuiID now = imgui_compat::focused_id();
-  if (now == g_logged_focus) return;
-  g_logged_focus = now;
-  if (!log || !now) return;
-  const char* name = "(unnamed)";
-  for (const FocusEntry& e : g_focus_items)
-    if (e.item.id == now) name = e.name.c_str();
-  std::fprintf(stderr, "[dbg] focus: %s\n", name);
-}
-
-void note_label(const char* text, float next_x) {
-  note_text(text);
-  if (ImGui::GetItemRectMax().x > next_x + 0.5f) record_cut(text);
-}
-
-const std::vector<std::string>& fit_cut_items() { return g_cut; }
-void fit_reset() { g_cut.clear(); }
-void fit_set_view(int view) { g_fit_view = view; }
-
-void text_wrapped(const char* text) {
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(text);
-  ImGui::PopTextWrapPos();
-}
-
-void image(const LauncherTexture& t, float width, float height) {
-  if (!t.id) {
-    ImGui::Dummy(ImVec2(width, height));
-    return;
-  }
-  ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t.id)), ImVec2(width, height));
-}
-
-void section_title(const LauncherTheme& theme, const char* text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.accent));
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-  ImGui::Separator();
-}
-
-bool value_row(const char* label, const char* value, const char* id, float label_width) {
-  const ImGuiStyle& st = ImGui::GetStyle();
-  // The label column is measured from the window's edge, as SameLine places it.
-  const float x0 = ImGui::GetCursorPosX();
-  const RowFit fit = page_row_fit(x0 + ImGui::GetContentRegionAvail().x, label_width, x0 + ImGui::CalcTextSize(label).x,
-                                  st.ItemSpacing.x, ImGui::CalcTextSize(value).x + 2 * st.FramePadding.x);
-  ImGui::AlignTextToFramePadding();
-  ImGui::TextUnformatted(label);
-  if (fit.stacked) {
-    note_text(label);
-  } else {
-    ImGui::SameLine(fit.label_width);
-    note_label(label, ImGui::GetCursorScreenPos().x);
-  }
-  ImGui::PushID(id);
-  const bool pressed = ImGui::Button(value, ImVec2(-FLT_MIN, 0));
-  note_button(value, label);
-  ImGui::PopID();
-  return pressed;
-}
-
-bool choice(const char* label, bool selected) {
-  const bool chosen = ImGui::Selectable(label, selected);
-  note_button(label);
-  return chosen;
-}
 
 void draw_background(const LauncherTheme& theme, float width, float height) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
@@ -396,7 +229,7 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
   ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
   ImGui::BeginChild("##page", ImVec2(0, -footer), false, ImGuiWindowFlags_NavFlattened);
   ImGui::PopStyleColor();
-  g_page_first_pending = !launcher_model_play_takes_focus(m);
+  focus_page_first_item(!launcher_model_play_takes_focus(m));
   switch (m->view) {
     case LAUNCHER_VIEW_HOME: draw_home(m, theme, ui); break;
     case LAUNCHER_VIEW_SETTINGS: draw_settings(m, theme, ui); break;
@@ -408,7 +241,7 @@ void draw_ui(LauncherModel* m, const LauncherTheme& theme, float width, float he
     default: draw_netplay(m, theme, ui); break;
   }
   ImGui::EndChild();
-  g_page_first_pending = false;
+  focus_page_first_item(false);
   draw_footer(m, theme, ui, footer_stacked);
   ImGui::End();
   draw_setup_job(m, theme, width, height);

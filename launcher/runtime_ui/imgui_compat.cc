@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "hooks/hooks.h"
+
 namespace tesselui::imgui_compat {
 
 namespace {
@@ -45,8 +47,7 @@ const char* unseen_video_driver() {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string name = driver ? driver : "";
   if (name != "offscreen" && name != "dummy" && !name.empty()) return nullptr;
-  const char* allow = SDL_getenv("LNG_ALLOW_OFFSCREEN");
-  if (allow && *allow && std::string(allow) != "0") return nullptr;
+  if (hooks::enabled(hooks::Switch::allow_offscreen)) return nullptr;
   why = "no display: SDL's video driver is \"" + (name.empty() ? std::string("none") : name) +
         "\", which shows nothing to a person (DISPLAY and WAYLAND_DISPLAY are unset)";
   return why.c_str();
