@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "asset_search.h"
+#include "scan/asset_search.h"
 #include "core/paths.h"
 #include "core/progress.h"
 #include "core/stamp.h"

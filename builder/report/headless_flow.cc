@@ -1,8 +1,8 @@
-#include "headless_flow.h"
+#include "report/headless_flow.h"
 
 #include <string>
 
-#include "asset_search.h"
+#include "scan/asset_search.h"
 #include "core/pipeline.h"
 #include "core/preflight.h"
 #include "core/stamp.h"
@@ -49,14 +49,14 @@ int build_game(const Paths& paths, Assets assets, BuildReport& report) {
 
 }  // namespace
 
-int run_headless(const Paths& paths, const Options& opt, BuildReport& report) {
-  if (opt.scan) return scan(paths, opt.assets, report);
-  if (opt.check) return check(paths, opt.assets, report);
-  if (!opt.force && ready_to_play(paths, opt.assets)) {
+int run_headless(const Paths& paths, HeadlessMode mode, const Assets& assets, bool force, BuildReport& report) {
+  if (mode == HeadlessMode::scan) return scan(paths, assets, report);
+  if (mode == HeadlessMode::check) return check(paths, assets, report);
+  if (!force && ready_to_play(paths, assets)) {
     report.up_to_date(paths);
     return 0;
   }
-  return build_game(paths, opt.assets, report);
+  return build_game(paths, assets, report);
 }
 
 }  // namespace thv::builder

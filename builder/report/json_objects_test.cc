@@ -1,5 +1,5 @@
 // The JSON lines of the headless modes, read back with a real JSON parser.
-#include "json_report.h"
+#include "report/json_objects.h"
 
 #include <gtest/gtest.h>
 

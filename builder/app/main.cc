@@ -1,5 +1,5 @@
-#include "console.h"
-#include "entry.h"
+#include "app/console.h"
+#include "app/entry.h"
 
 #include <string>
 #include <vector>

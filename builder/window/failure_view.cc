@@ -1,4 +1,4 @@
-#include "failure_view.h"
+#include "window/failure_view.h"
 
 #include <cstdio>
 #include <memory>

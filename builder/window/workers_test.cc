@@ -1,5 +1,5 @@
 // The workers on real threads over real files, and the verdicts on files.
-#include "workers.h"
+#include "window/workers.h"
 
 #include <fcntl.h>
 #include <unistd.h>

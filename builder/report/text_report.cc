@@ -1,8 +1,8 @@
 // The headless modes' plain-text output.
 #include <cstdio>
 
-#include "progress_line.h"
-#include "report.h"
+#include "report/progress_line.h"
+#include "report/report.h"
 
 namespace thv::builder {
 namespace {

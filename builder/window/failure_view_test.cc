@@ -1,6 +1,6 @@
 // What a failed build shows, from a real log file: its last lines, the log
 // path only where the error does not name it already, the clipboard text.
-#include "failure_view.h"
+#include "window/failure_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "asset_search.h"
+#include "scan/asset_search.h"
 
 #include <algorithm>
 
 #include "core/game_spec.h"
-#include "diagnosis.h"
+#include "scan/diagnosis.h"
 #include "scan/scan.h"
 #include "scan/zip.h"
 

@@ -1,4 +1,4 @@
-#include "json_report.h"
+#include "report/json_objects.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "workers.h"
+#include "window/workers.h"
 
 #include <system_error>
 #include <thread>

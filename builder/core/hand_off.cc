@@ -1,4 +1,4 @@
-#include "hand_off.h"
+#include "core/hand_off.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "asset_search.h"
+#include "scan/asset_search.h"
 #include "core/paths.h"
 #include "core/preflight.h"
 #include "core/progress.h"
@@ -37,7 +37,7 @@ class BuildReport {
 
 // Plain lines: results on standard output, problems on standard error.
 std::unique_ptr<BuildReport> make_text_report();
-// One JSON object per line on standard output (json_report.h).
+// One JSON object per line on standard output (json_objects.h).
 std::unique_ptr<BuildReport> make_json_report();
 
 }  // namespace thv::builder

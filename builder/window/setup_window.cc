@@ -1,4 +1,4 @@
-#include "setup_window.h"
+#include "window/setup_window.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -14,14 +14,14 @@
 
 #include "common/file_dialog.h"
 #include "core/game_spec.h"
-#include "diagnosis.h"
-#include "failure_view.h"
-#include "file_browser.h"
-#include "hand_off.h"
+#include "scan/diagnosis.h"
+#include "window/failure_view.h"
+#include "window/file_browser.h"
+#include "core/hand_off.h"
 #include "runtime_ui/file_browser_view.h"
 #include "runtime_ui/imgui_compat.h"
 #include "tesselui/capture.h"
-#include "workers.h"
+#include "window/workers.h"
 
 namespace thv::builder {
 namespace {

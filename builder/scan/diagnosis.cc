@@ -1,4 +1,4 @@
-#include "diagnosis.h"
+#include "scan/diagnosis.h"
 
 #include <cstdio>
 #include <cstring>

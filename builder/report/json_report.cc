@@ -2,8 +2,8 @@
 // front end reading the pipe can move its progress bar as the build goes.
 #include <cstdio>
 
-#include "json_report.h"
-#include "report.h"
+#include "report/json_objects.h"
+#include "report/report.h"
 
 namespace thv::builder {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/runner.h"
 #include "core/staging.h"
 #include "core/stamp.h"
-#include "diagnosis.h"
+#include "scan/diagnosis.h"
 #include "scan/scan.h"
 #include "testing/test_util.h"
 

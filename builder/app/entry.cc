@@ -1,16 +1,16 @@
-#include "entry.h"
+#include "app/entry.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "cli.h"
+#include "app/cli.h"
 #include "core/paths.h"
 #include "core/stamp.h"
-#include "diagnosis.h"
-#include "hand_off.h"
-#include "headless_flow.h"
-#include "report.h"
-#include "setup_window.h"
+#include "scan/diagnosis.h"
+#include "core/hand_off.h"
+#include "report/headless_flow.h"
+#include "report/report.h"
+#include "window/setup_window.h"
 
 namespace thv::builder {
 namespace {
@@ -48,7 +48,8 @@ int builder_main(int argc, char** argv) {
   opt.assets = {absolute_path(opt.assets.rom), absolute_path(opt.assets.bios)};
   if (opt.headless) {
     const std::unique_ptr<BuildReport> report = opt.json ? make_json_report() : make_text_report();
-    return run_headless(paths, opt, *report);
+    const HeadlessMode mode = opt.scan ? HeadlessMode::scan : opt.check ? HeadlessMode::check : HeadlessMode::build;
+    return run_headless(paths, mode, opt.assets, opt.force, *report);
   }
   if (!opt.force && ready_to_play(paths, opt.assets)) exec_game(paths, opt.assets, opt.passthrough);
   return run_setup_window(paths, opt.assets, opt.shot_path, opt.shot_frames, opt.shot_building, opt.passthrough);

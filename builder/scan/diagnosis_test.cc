@@ -1,7 +1,7 @@
 // The diagnosis of wrong files, on small images in temporary folders: a
 // 4 KiB "cartridge" whose data ends in padding and a 1 KiB "BIOS" stand for
 // the accepted files, so every kind is built in a few bytes.
-#include "diagnosis.h"
+#include "scan/diagnosis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "file_browser.h"
+#include "window/file_browser.h"
 
 namespace thv::builder {
 

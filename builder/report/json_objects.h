@@ -3,7 +3,7 @@
 // launcher) can draw its own progress bar. Progress objects carry
 // "percent", "stage", "headline" and "detail"; the last object carries
 // "outcome" and what it needs (the built game, the error and its remedy,
-// the found paths). The objects are made here; report_json.cc prints them.
+// the found paths). The objects are made here; json_report.cc prints them.
 #pragma once
 
 #include <optional>
@@ -12,9 +12,9 @@
 
 #include "core/paths.h"
 #include "core/progress.h"
-#include "asset_search.h"
+#include "scan/asset_search.h"
 #include "core/stamp.h"
-#include "progress_line.h"
+#include "report/progress_line.h"
 
 namespace thv::builder {
 

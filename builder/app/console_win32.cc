@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "common/wide.h"
-#include "console.h"
+#include "app/console.h"
 
 namespace thv::builder {
 namespace {
