@@ -23,11 +23,8 @@ thv_builder_test_needs_exe(builder_scan_test)
 if(NOT WIN32)
   thv_add_test(builder_seen_test
     SOURCES scan/seen_files_test.cc
-    LIBS builder_scan builder_spec_synthetic thv_synthetic ${MINIZIP_STATIC} ZLIB::ZLIB
+    LIBS builder_scan builder_spec_synthetic thv_synthetic minizip::minizip
     DEFINITIONS ${builder_test_exe} ${builder_test_digests})
-  if(TARGET builder_seen_test)
-    target_include_directories(builder_seen_test PRIVATE ${MINIZIP_INCLUDE_DIRS})
-  endif()
   thv_builder_test_needs_exe(builder_seen_test)
 endif()
 
