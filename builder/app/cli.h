@@ -27,10 +27,23 @@ struct Options {
   bool json = false;                     // --json: --build, --scan and --check report JSON lines
 };
 
+// One option the parser takes: its exact name, the placeholder of its value
+// (null when it takes none) and its line in --help (null when not listed).
+struct CliOption {
+  const char* name;
+  const char* value;
+  const char* help;
+};
+
+// Every option, in the order --help lists them; the unlisted ones last.
+std::vector<CliOption> cli_options();
+
 // Options are whole arguments, matched exactly; a value option takes the
 // next argument whatever it looks like, and nothing when it is last.
 Options parse_args(int argc, const char* const* argv);
 
+// What --help prints, made from the same table as the parser.
+std::string help_text();
 void print_help(std::FILE* out);
 
 }  // namespace thv::builder

@@ -109,5 +109,36 @@ TEST(ParseArgs, DiagnoseAndJson) {
   EXPECT_EQ(o.passthrough, Strings{"--diagnose=x"});
 }
 
+// --help and the parser read the same table: every option --help names is
+// one the parser takes, and every listed option has its line.
+TEST(HelpText, NamesExactlyTheOptionsTheParserTakes) {
+  const std::string help = help_text();
+  for (const CliOption& opt : cli_options()) {
+    SCOPED_TRACE(opt.name);
+    std::string line = std::string("\n  ") + opt.name + (opt.value ? std::string(" ") + opt.value : "");
+    if (opt.help) {
+      EXPECT_NE(help.find(line + " "), std::string::npos);
+    } else {
+      EXPECT_EQ(help.find(line + " "), std::string::npos) << "unlisted options stay out of --help";
+    }
+    // Taken by the parser, with its value when it has one.
+    const Options o = parse({opt.name, "value"});
+    EXPECT_EQ(o.passthrough, opt.value || o.help ? Strings{} : Strings{"value"});
+  }
+  // Every word of --help that looks like an option is one.
+  size_t named = 0;
+  for (size_t at = help.find('-'); at != std::string::npos; at = help.find('-', at + 1)) {
+    if (help[at - 1] != ' ' && help[at - 1] != '\n') continue;  // inside a word, as in "pre-flight"
+    if (help[at + 1] == ' ') continue;                           // a dash, as in "ThornvaleBuilder - builds"
+    const size_t end = help.find_first_of(" ,:\n", at);
+    const std::string word = help.substr(at, end - at);
+    SCOPED_TRACE(word);
+    const Options o = parse({word.c_str(), "value"});
+    EXPECT_TRUE(o.passthrough.empty() || o.passthrough == Strings{"value"});
+    ++named;
+  }
+  EXPECT_GE(named, 11u);
+}
+
 }  // namespace
 }  // namespace thv::builder

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/cli.h"
 #include "testing/test_util.h"
 
 namespace {
@@ -32,24 +33,6 @@ bool signal_pending(int pid, int sig) {
   }
   return false;
 }
-
-const char* const kHelp =
-    "ThornvaleBuilder - builds the game from your own ROM and BIOS.\n"
-    "\n"
-    "  (no arguments)   play; build first if needed\n"
-    "  --build          build without a window\n"
-    "  --check          run the pre-flight checks only\n"
-    "  --scan           search for the ROM and BIOS and print what was found\n"
-    "  --rebuild        build even if it is already up to date\n"
-    "  --paths          print the resolved locations\n"
-    "  --diagnose FILE  say why FILE is not the ROM or BIOS this game needs\n"
-    "  --json           --build, --scan, --check: one JSON object per line\n"
-    "  --rom PATH       ROM (skips the search)\n"
-    "  --bios PATH      GBA BIOS (skips the search)\n"
-    "  --shot PATH      render the window to a PNG and exit (self-test)\n"
-    "  --shot-frames N  frames to settle before --shot (default 20)\n"
-    "\n"
-    "Any other argument is passed through to the game.\n";
 
 class BuilderProcess : public ::testing::Test {
  protected:
@@ -81,7 +64,7 @@ TEST_F(BuilderProcess, HelpIsExact) {
   for (const char* h : {"-h", "--help", "--builder-help"}) {
     ProcResult r = run({"--rom", "/no/such", h, "--scan"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kHelp);
+    EXPECT_EQ(r.out, thv::builder::help_text());
     EXPECT_EQ(r.err, "");
   }
 }
