@@ -1,7 +1,8 @@
 # Every outside library, found once for the whole tree. Imported targets made
 # here, at the top, are seen by every folder below, so no module finds them
 # again or promotes them to global by hand. Each has one name in the tree:
-#   Threads::Threads, OpenGL::GL, SDL2::SDL2, PkgConfig::STB, PkgConfig::IMGUI
+#   Threads::Threads, OpenGL::GL, SDL2::SDL2, PkgConfig::STB, PkgConfig::IMGUI,
+#   ZLIB::ZLIB, minizip::minizip
 find_package(Threads REQUIRED)  # the launcher's and the setup window's workers
 find_package(OpenGL REQUIRED)
 find_package(PkgConfig REQUIRED)
@@ -21,4 +22,19 @@ pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 # flags from its sheet only.
 if(NOT WIN32)
   find_package(Freetype)
+endif()
+# ZIP archives in the builder's search (not in the Windows build, which reads
+# none). minizip from its static archive, so the release package needs no ZIP
+# library on the player's machine; zlib is on every system. The benchmarks
+# compare with zlib's CRC-32.
+if(NOT WIN32 OR THV_BUILD_BENCH)
+  find_package(ZLIB REQUIRED)
+endif()
+if(NOT WIN32)
+  pkg_check_modules(MINIZIP REQUIRED minizip)
+  find_library(MINIZIP_STATIC NAMES libminizip.a HINTS ${MINIZIP_LIBRARY_DIRS} REQUIRED)
+  add_library(minizip::minizip INTERFACE IMPORTED)
+  set_target_properties(minizip::minizip PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${MINIZIP_INCLUDE_DIRS}"
+    INTERFACE_LINK_LIBRARIES "${MINIZIP_STATIC};ZLIB::ZLIB")
 endif()

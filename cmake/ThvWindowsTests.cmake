@@ -47,8 +47,8 @@ thv_win_test(builder_win32_test
   DEFINITIONS THV_WIN_CHILD="$<TARGET_FILE:thv_win_child>")
 add_dependencies(builder_win32_test thv_win_child)
 thv_win_test(builder_core_win32_test
-  SOURCES ${b}/core/game_args_test.cc ${b}/core/stamp_test.cc ${b}/cli_test.cc ${b}/progress_line_test.cc
-    ${b}/utf8_paths_test.cc
+  SOURCES ${b}/core/game_args_test.cc ${b}/core/stamp_test.cc ${b}/app/cli_test.cc ${b}/report/progress_line_test.cc
+    ${b}/app/utf8_paths_test.cc
   LIBS builder_app builder_spec_synthetic
   DEFINITIONS THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}"
     THV_BUILDER_EXE="$<TARGET_FILE:ThornvaleBuilder-synthetic>"
@@ -60,7 +60,7 @@ add_dependencies(builder_core_win32_test ThornvaleBuilder-synthetic)
 # standing in for the compiler and CMake, and the window-free rules.
 thv_win_test(builder_engine_win32_test
   SOURCES ${b}/core/runner_test.cc ${b}/core/staging_test.cc ${b}/core/preflight_test.cc
-    ${b}/core/pipeline_test.cc ${b}/diagnosis_test.cc
+    ${b}/core/pipeline_test.cc ${b}/scan/diagnosis_test.cc
   LIBS builder_app builder_spec_synthetic
   DEFINITIONS THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}"
     THV_WIN_CHILD="$<TARGET_FILE:thv_win_child>"
@@ -88,6 +88,7 @@ thv_win_test(launcher_win32_test
     ${l}/filters/flash_guard_test.cc ${l}/filters/frame_blend_test.cc ${l}/model/settings_choices_test.cc
     ${l}/input/console_binds_test.cc ${l}/input/pad_binds_test.cc ${l}/input/keybinds_test.cc
     ${l}/input/launcher_binds_test.cc ${l}/patch/patch_test.cc ${l}/common/mapped_file_test.cc ${l}/hooks/hooks_test.cc
+    ${l}/common/env_var_test.cc
   LIBS tesselui thv_launcher_test_headers
   # Open under Windows: the settings file is not written when a text field
   # is unterminated, and input.ini in the current folder is not found by
@@ -111,5 +112,5 @@ set_tests_properties(builder_window_win32_shot PROPERTIES TIMEOUT 120 LABELS win
 add_test(NAME win32_path_audit
   COMMAND bash ${PROJECT_SOURCE_DIR}/testing/win32_path_audit.sh ${CMAKE_NM}
     $<TARGET_FILE:tesselui> $<TARGET_FILE:builder_core> $<TARGET_FILE:builder_scan>
-    $<TARGET_FILE:builder_extras> $<TARGET_FILE:builder_app>)
+    $<TARGET_FILE:builder_report> $<TARGET_FILE:builder_window> $<TARGET_FILE:builder_app>)
 set_tests_properties(win32_path_audit PROPERTIES LABELS windows)

@@ -1,19 +1,17 @@
 #include "core/paths.h"
 
+#include "common/env_var.h"
 #include "core/game_spec.h"
 #include "core/platform.h"
 
 namespace thv::builder {
 namespace fs = std::filesystem;
+using tesselui::env_utf8_nonempty;
+using tesselui::set_env_utf8;
 
 namespace {
 
 std::string join(const std::string& a, const std::string& b) { return (u8_path(a) / u8_path(b)).string(); }
-
-std::string non_empty_env(const char* name) {
-  auto v = platform::get_env(name);
-  return v ? *v : std::string();
-}
 
 }  // namespace
 
@@ -71,8 +69,8 @@ Paths paths_for_program_folder(const fs::path& dir) {
   p.sources = dir.string();
   if (path_exists(toolchain_bin(dir / u8"toolchain"))) p.toolchain = (dir / u8"toolchain").string();
 
-  if (std::string env = non_empty_env("THV_BUILDER_SOURCES"); !env.empty()) {
-    p.sources = env;
+  if (const auto env = env_utf8_nonempty("THV_BUILDER_SOURCES")) {
+    p.sources = *env;
   } else if (path_exists(dir / u8"sources" / u8"CMakeLists.txt")) {
     p.sources = (dir / u8"sources").string();
   } else {
@@ -89,20 +87,20 @@ Paths paths_for_program_folder(const fs::path& dir) {
   }
 
 #ifdef _WIN32
-  std::string base = non_empty_env("LOCALAPPDATA");
+  std::string base = env_utf8_nonempty("LOCALAPPDATA").value_or("");
   if (base.empty()) {
-    const std::string home = non_empty_env("USERPROFILE");
+    const std::string home = env_utf8_nonempty("USERPROFILE").value_or("");
     base = home.empty() ? "." : home + "\\AppData\\Local";
   }
 #else
-  std::string base = non_empty_env("XDG_DATA_HOME");
+  std::string base = env_utf8_nonempty("XDG_DATA_HOME").value_or("");
   if (base.empty()) {
-    const std::string home = non_empty_env("HOME");
+    const std::string home = env_utf8_nonempty("HOME").value_or("");
     base = home.empty() ? "." : join(join(home, ".local"), "share");
   }
 #endif
   p.data = join(base, game_spec().data_dir_name);
-  if (std::string env = non_empty_env("THV_BUILDER_DATA"); !env.empty()) p.data = env;
+  if (const auto env = env_utf8_nonempty("THV_BUILDER_DATA")) p.data = *env;
   // The game runs with the data folder as its working folder; a relative
   // data folder would not name itself from there.
   p.data = absolute_path(p.data);
@@ -124,13 +122,13 @@ void use_bundled_toolchain(const Paths& paths) {
   std::string path = toolchain_bin(u8_path(paths.toolchain)).string();
   path += platform::kPathListSeparator;
   path += (sdl2_prefix(paths) / u8"bin").string();
-  if (std::string old = non_empty_env("PATH"); !old.empty()) {
+  if (const auto old = env_utf8_nonempty("PATH")) {
     path += platform::kPathListSeparator;
-    path += old;
+    path += *old;
   }
-  platform::set_env("PATH", path);
-  platform::set_env("CC", "gcc");
-  platform::set_env("CXX", "g++");
+  set_env_utf8("PATH", path);
+  set_env_utf8("CC", "gcc");
+  set_env_utf8("CXX", "g++");
 }
 
 std::string find_recompiler(const Paths& paths) {

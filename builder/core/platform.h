@@ -19,11 +19,6 @@ extern const char kPathListSeparator;
 // the path did not fit the system's buffer.
 std::string executable_path();
 
-// The value of an environment variable; nullopt when unset.
-std::optional<std::string> get_env(const char* name);
-// Sets it for this process and every child started later. Failures ignored.
-void set_env(const char* name, const std::string& value);
-
 }  // namespace thv::builder::platform
 
 namespace thv::builder::platform {

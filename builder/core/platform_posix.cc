@@ -18,14 +18,6 @@ std::string executable_path() {
   return std::string(buf, static_cast<size_t>(n));
 }
 
-std::optional<std::string> get_env(const char* name) {
-  const char* v = ::getenv(name);
-  if (!v) return std::nullopt;
-  return std::string(v);
-}
-
-void set_env(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
-
 }  // namespace thv::builder::platform
 
 #include <sys/statvfs.h>

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "common/env_var.h"
 #include "common/file_io.h"
 #include "common/wide.h"
 #include "core/paths.h"
@@ -64,7 +65,7 @@ TEST(ProcessWin32, ExitCodesAndProgramsThatCannotStart) {
 }
 
 TEST(ProcessWin32, ChildrenSeeEnvironmentSetThroughThePlatformLayer) {
-  platform::set_env("THV_CHILD_SHOW", "ünï code");
+  tesselui::set_env_utf8("THV_CHILD_SHOW", "ünï code");
   std::string out;
   process::run_piped(child_argv({}), [&](const char* p, size_t n) { out.append(p, n); });
   EXPECT_NE(out.find("env ünï code\n"), std::string::npos) << out;
@@ -74,7 +75,7 @@ TEST(ProcessWin32, ChildrenSeeEnvironmentSetThroughThePlatformLayer) {
   ScopedEnv rec("THV_CHILD_RECORD", record);
   ASSERT_EQ(process::spawn_and_wait(child_argv({}), err), 0) << err;
   EXPECT_NE(testing::read_file(record).find("env ünï code\n"), std::string::npos);
-  platform::set_env("THV_CHILD_SHOW", "");
+  tesselui::set_env_utf8("THV_CHILD_SHOW", "");
 }
 
 TEST(ProcessWin32, SpawnAndWaitQuotesForTheRuntimeAndReturnsTheStatus) {
@@ -129,9 +130,9 @@ TEST(PlatformWin32, ExecutablePathEnvironmentAndFreeSpace) {
   EXPECT_EQ(platform::kPathListSeparator, ';');
 
   ScopedEnv unset("THV_SOME_VAR", std::nullopt);
-  EXPECT_EQ(platform::get_env("THV_SOME_VAR"), std::nullopt);
-  platform::set_env("THV_SOME_VAR", "日本 \"x\"");
-  EXPECT_EQ(platform::get_env("THV_SOME_VAR"), "日本 \"x\"");
+  EXPECT_EQ(tesselui::env_utf8("THV_SOME_VAR"), std::nullopt);
+  tesselui::set_env_utf8("THV_SOME_VAR", "日本 \"x\"");
+  EXPECT_EQ(tesselui::env_utf8("THV_SOME_VAR"), "日本 \"x\"");
 
   TempDir dir;
   testing::make_dirs(dir / "földer");
@@ -166,7 +167,7 @@ TEST(PathsWin32, DataBaseToolchainAndSdlPrefixFollowTheWindowsLayout) {
 
   ScopedEnv path("PATH", "C:\\old");
   use_bundled_toolchain(p);
-  EXPECT_EQ(platform::get_env("PATH"),
+  EXPECT_EQ(tesselui::env_utf8("PATH"),
             dir / "prog\\toolchain\\w64devkit\\bin;" + dir / "prog\\toolchain\\SDL2\\x86_64-w64-mingw32\\bin;C:\\old");
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/game_spec.h"
+#include "common/env_var.h"
 #include "core/platform.h"
 #include "core/runner.h"
 
@@ -49,7 +50,7 @@ PreflightResult check_data_folder(const std::string& data) {
 // CXX may name a program with options ("ccache g++"): split at blanks.
 Command compiler_command() {
   std::string cxx = "c++";
-  if (auto env = platform::get_env("CXX"); env && !env->empty()) cxx = *env;
+  if (const auto env = tesselui::env_utf8_nonempty("CXX")) cxx = *env;
   std::istringstream words(cxx);
   std::string w;
   std::optional<Command> cmd;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/env_var.h"
 #include "common/file_browser.h"
 #include "core/game_spec.h"
 #include "core/paths.h"
-#include "core/platform.h"
 #include "scan/dir_walk.h"
 
 namespace thv::builder {
@@ -169,8 +169,7 @@ std::vector<std::string> search_roots_for(const std::string& home, const std::ve
 // The home folder's emulation folders, those of every drive from C to Z (A
 // and B are never probed), then the home folder's usual places and itself.
 std::vector<std::string> default_search_roots() {
-  const auto env = platform::get_env("USERPROFILE");
-  const std::string home = env ? *env : std::string();
+  const std::string home = tesselui::env_utf8("USERPROFILE").value_or("");
   std::vector<std::string> roots;
   if (!home.empty()) add_emulation_folders(roots, home);
   for (char letter = 'C'; letter <= 'Z'; ++letter) add_emulation_folders(roots, std::string(1, letter) + ":\\");
@@ -182,8 +181,7 @@ std::vector<std::string> default_search_roots() {
 }
 #else
 std::vector<std::string> default_search_roots() {
-  const auto home = platform::get_env("HOME");
-  return search_roots_for(home ? *home : std::string(), default_media_bases());
+  return search_roots_for(tesselui::env_utf8("HOME").value_or(""), default_media_bases());
 }
 #endif
 

@@ -10,4 +10,6 @@ std::optional<std::string> env_utf8(const char* name) {
   return std::string(value);
 }
 
+void set_env_utf8(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
 }  // namespace tesselui

@@ -1,5 +1,6 @@
 #include "common/env_var.h"
 
+#include <stdlib.h>
 #include <windows.h>
 
 #include "common/wide.h"
@@ -8,13 +9,35 @@ namespace tesselui {
 
 std::optional<std::string> env_utf8(const char* name) {
   const std::wstring wname = widen(name);
-  const DWORD size = ::GetEnvironmentVariableW(wname.c_str(), nullptr, 0);
-  if (size == 0) return std::nullopt;
-  std::wstring value(size, L'\0');
-  const DWORD got = ::GetEnvironmentVariableW(wname.c_str(), value.data(), size);
-  if (got >= size) return std::nullopt;  // changed between the two calls
-  value.resize(got);
-  return narrow(value);
+  std::wstring value(1, L'\0');
+  for (;;) {
+    // A return of 0 is both "not set" and "set to the empty text"; only the
+    // error code tells them apart.
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD got = ::GetEnvironmentVariableW(wname.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (got == 0) {
+      if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();
+    }
+    if (got < value.size()) {
+      value.resize(got);
+      return narrow(value);
+    }
+    // Too small (or the value grew between two calls): got is the size
+    // needed, with the terminating null.
+    value.assign(got, L'\0');
+  }
+}
+
+void set_env_utf8(const char* name, const std::string& value) {
+  const std::wstring wname = widen(name);
+  const std::wstring wvalue = widen(value);
+  // Both tables: the runtime's (getenv, _spawnv children) and the system's
+  // (CreateProcess children, env_utf8). The runtime's cannot hold the empty
+  // text (an empty value removes the variable there), so the system's is
+  // written last and keeps it.
+  ::_wputenv_s(wname.c_str(), wvalue.c_str());
+  ::SetEnvironmentVariableW(wname.c_str(), wvalue.c_str());
 }
 
 }  // namespace tesselui

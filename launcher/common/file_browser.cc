@@ -72,8 +72,8 @@ std::vector<BrowserFilter> browser_filters_for_patterns(const std::vector<std::s
 
 std::vector<std::string> removable_media_bases() {
   std::vector<std::string> bases;
-  const auto user = env_utf8("USER");
-  const bool has_user = user && !user->empty();
+  const auto user = env_utf8_nonempty("USER");
+  const bool has_user = user.has_value();
   if (has_user) bases.push_back("/run/media/" + *user);
   bases.push_back("/run/media");
   if (has_user) bases.push_back("/media/" + *user);
