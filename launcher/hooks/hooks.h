@@ -22,12 +22,12 @@ enum class Switch {
   picker_selftest,      // TESSEL_UI_PICKER_SELFTEST: try the file dialog and stop
 };
 
-// Its text as UTF-8, nothing when unset; boot_timing falls back to its
+// A switch's text as UTF-8, nothing when unset; boot_timing falls back to its
 // second name when the first is unset or empty.
 std::optional<std::string> text(Switch s);
 // Whether a switch read as on/off is on, by that switch's own rule.
 bool enabled(Switch s);
-// The number of smoke_frames as atoi reads it, 0 when unset.
+// A switch's number (smoke_frames) as atoi reads it, 0 when unset.
 int number(Switch s);
 
 // Where a test line goes: "[dbg] " lines on standard error, the picker

@@ -29,7 +29,9 @@ TEST(Hooks, EachSwitchIsOnByItsOwnRule) {
     bool on;
   } cases[] = {
       {Switch::test_hidden, {{"LNG_TEST_HIDDEN", unset}}, false},
+#ifndef _WIN32  // Windows keeps no variable with an empty value
       {Switch::test_hidden, {{"LNG_TEST_HIDDEN", ""}}, true},
+#endif
       {Switch::test_hidden, {{"LNG_TEST_HIDDEN", "0"}}, true},
       {Switch::nav_always, {{"LNG_NAV_ALWAYS", "1"}}, true},
       {Switch::nav_always, {{"LNG_NAV_ALWAYS", "10"}}, true},
@@ -70,10 +72,12 @@ TEST(Hooks, SwitchTextsAndNumbersComeAsSet) {
     ScopedEnv env("LNG_SCRIPT", script);
     EXPECT_EQ(hooks::text(Switch::script), script);
   }
+#ifndef _WIN32  // Windows keeps no variable with an empty value
   {
     ScopedEnv env("LNG_SCRIPT", "");
     EXPECT_EQ(hooks::text(Switch::script), std::string());
   }
+#endif
   {
     ScopedEnv env("LNG_SCRIPT", std::nullopt);
     EXPECT_EQ(hooks::text(Switch::script), std::nullopt);
