@@ -63,6 +63,12 @@ struct Image {
   int w = 0, h = 0;
   std::vector<Rgb> px;
   Rgb at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+  bool same(const Image& o) const {
+    if (w != o.w || h != o.h) return false;
+    for (size_t i = 0; i < px.size(); ++i)
+      if (px[i].r != o.px[i].r || px[i].g != o.px[i].g || px[i].b != o.px[i].b) return false;
+    return true;
+  }
 };
 
 Image load_png(const std::string& path) {
@@ -486,6 +492,21 @@ bool wait_picture(XClient& x, Window& w, Image& img, Pred pred) {
       std::chrono::seconds(30), std::chrono::milliseconds(100));
 }
 
+// Waits until three grabs in a row show the same picture: the frames that
+// follow the last input have all been drawn.
+bool wait_settled(XClient& x, Window w, Image& img) {
+  Image last;
+  int same = 0;
+  return thv::testing::wait_until(
+      [&] {
+        img = x.grab(w);
+        same = img.w > 0 && img.same(last) ? same + 1 : 0;
+        last = img;
+        return same >= 2;
+      },
+      std::chrono::seconds(30), std::chrono::milliseconds(100));
+}
+
 // The right end of the progress bar (frame colour) in the rows that hold
 // it, or -1 without one.
 int bar_right_end(const Image& img) {
@@ -522,7 +543,7 @@ TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
   const std::string zenity = tmp_ / "bin/zenity";
   auto stand_in = [&](const std::string& prints, int status) {
     write_file(zenity, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + tmp_ / "args.tmp" + "\"\nprintf '" + prints +
-                           "'\nmv \"" + tmp_ / "args.tmp" + "\" \"" + tmp_ / "args" + "\"\nexit " +
+                           "'\nmv \"" + tmp_ / "args.tmp" + "\" \"" + tmp_ / "args" + "\"\n: > \"" + tmp_ / "ended" + "\"\nexit " +
                            std::to_string(status) + "\n");
     ::chmod(zenity.c_str(), 0755);
   };
@@ -564,9 +585,14 @@ TEST_F(SetupWindow, ChooseFileWithStandInDialog) {
     EXPECT_EQ(wait_args(),
               "--file-selection\n--title=Select Thornvale (USA)\n"
               "--file-filter=Game Boy Advance ROM | *.gba *.agb *.bin\n");
-    // Some frames after the cancel, the picture is as before.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(wait_picture([](const Survey& s) { return text_lines(s.right_rows) == 2 && s.wrong == 0; }));
+    // Once the dialog has ended and the frames after it are drawn, the
+    // picture is as before.
+    EXPECT_TRUE(thv::testing::wait_until([&] { return fs::exists(tmp_ / "ended"); }, std::chrono::seconds(30),
+                                         std::chrono::milliseconds(20)));
+    EXPECT_TRUE(wait_settled(x, w, img));
+    const Survey after_cancel = survey(img);
+    EXPECT_EQ(text_lines(after_cancel.right_rows), 2);
+    EXPECT_EQ(after_cancel.wrong, 0);
 
     stand_in(tmp_ / "other.gba", 0);
     click_rom_picker();
@@ -772,9 +798,9 @@ TEST_F(SetupWindow, FileBrowserByKeysAlone) {
   keep("browser-stash");
   keys({"Down"});
   // The selected file's size is drawn in full white on the bright selection
-  // bar (dimmed grey would vanish there).
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  img = x.grab(w);
+  // bar (dimmed grey would vanish there): once the frames after the key are
+  // drawn.
+  wait_settled(x, w, img);
   keep("browser-file-selected");
   int size_on_bar = 0;
   for (int y = 0; y < img.h; ++y)
@@ -786,15 +812,14 @@ TEST_F(SetupWindow, FileBrowserByKeysAlone) {
   EXPECT_TRUE(ok) << "the trimmed dump was not checked";
   // Why the file is wrong is on the screen under the verdict: white text
   // across the row, right of where its buttons end.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  img = x.grab(w);
-  keep("why-tooltip");
   auto white_right_of_buttons = [&] {
     int n = 0;
     for (int y = 140; y < 420 && y < img.h; ++y)
       for (int x0 = 500; x0 < img.w; ++x0) n += img.at(x0, y).r > 200 && img.at(x0, y).g > 200;
     return n;
   };
+  wait_picture([&](const Survey&) { return white_right_of_buttons() > 1000; });
+  keep("why-tooltip");
   EXPECT_GT(white_right_of_buttons(), 1000) << "no reason on the screen";
   // Into the browser again (from "Search again", which has the focus while
   // "Build and play" is disabled), which starts in the picked file's folder.
@@ -839,9 +864,9 @@ TEST_F(SetupWindow, EnterPressesBuildAndPlay) {
   ASSERT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return text_lines(s.right_rows) == 2; }));
   ASSERT_TRUE(xdotool(display, {"windowfocus", "--sync", std::to_string(w)}));
   EXPECT_TRUE(xdotool(display, {"keydown", "Return"}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const bool pressed = wait_picture(x, w, img, [](const Survey& s) { return s.wrong > 100; });
   EXPECT_TRUE(xdotool(display, {"keyup", "Return"}));
-  EXPECT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return s.wrong > 100; })) << "Enter did nothing";
+  EXPECT_TRUE(pressed) << "Enter did nothing";
 }
 
 // A failed build's log box scrolls by keys wherever the focus is: Page Up
@@ -865,25 +890,34 @@ TEST_F(SetupWindow, LogBoxScrollsByKeys) {
   ASSERT_TRUE(wait_picture(x, w, img, [](const Survey& s) { return s.wrong > 100 && s.dim_below_wrong > 2000; }));
   ASSERT_TRUE(xdotool(display, {"windowfocus", "--sync", std::to_string(w)}));
 
+  ASSERT_TRUE(wait_settled(x, w, img));
   const int before = survey(img).dim_below_wrong;
   const Image at_end = img;
+  const int from = survey(at_end).wrong_bottom + 1;
+  auto lines_moved = [&] {
+    int changed = 0;
+    for (int y = from; y < img.h; ++y)
+      for (int x0 = 0; x0 < img.w; ++x0)
+        changed += text_in(img.at(x0, y), Rgb{128, 128, 128}) != text_in(at_end.at(x0, y), Rgb{128, 128, 128});
+    return changed;
+  };
+  // Held until the lines have moved, then released and left to settle.
   EXPECT_TRUE(xdotool(display, {"keydown", "Prior"}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  thv::testing::wait_until(
+      [&] {
+        img = x.grab(w);
+        return img.w == at_end.w && img.h == at_end.h && lines_moved() > 500;
+      },
+      std::chrono::seconds(30), std::chrono::milliseconds(50));
   EXPECT_TRUE(xdotool(display, {"keyup", "Prior"}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  img = x.grab(w);
+  EXPECT_TRUE(wait_settled(x, w, img));
   if (const char* keep = std::getenv("THV_KEEP_SHOTS")) {
     std::string ppm = "P6\n" + std::to_string(img.w) + " " + std::to_string(img.h) + "\n255\n";
     for (const Rgb& p : img.px) ppm += {char(p.r), char(p.g), char(p.b)};
     write_file(std::string(keep) + "/log-scrolled.ppm", ppm);
   }
   ASSERT_EQ(img.w, at_end.w);
-  int changed = 0;
-  const int from = survey(at_end).wrong_bottom + 1;
-  for (int y = from; y < img.h; ++y)
-    for (int x0 = 0; x0 < img.w; ++x0)
-      changed += text_in(img.at(x0, y), Rgb{128, 128, 128}) != text_in(at_end.at(x0, y), Rgb{128, 128, 128});
-  EXPECT_GT(changed, 500) << "the log's lines did not move";
+  EXPECT_GT(lines_moved(), 500) << "the log's lines did not move";
   EXPECT_GT(survey(img).dim_below_wrong, before / 2) << "still lines in the box";
 }
 
