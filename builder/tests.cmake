@@ -1,5 +1,12 @@
 set(builder_test_digests THV_ROM_SHA1="${THV_DEMO_ROM_SHA1}" THV_BIOS_SHA1="${THV_DEMO_BIOS_SHA1}")
 set(builder_test_exe THV_BUILDER_EXE="$<TARGET_FILE:ThornvaleBuilder-synthetic>")
+# The JSON reader and regular expressions of the tests, compiled once: its
+# header pulls neither into the tests.
+if(THV_BUILD_TESTS)
+  add_library(builder_test_json STATIC test_support/json_view.cc)
+  thv_warnings(builder_test_json)
+  target_include_directories(builder_test_json PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
 # Tests that run the synthetic builder wait for it to be linked.
 function(thv_builder_test_needs_exe name)
   if(TARGET ${name})
@@ -23,14 +30,14 @@ thv_builder_test_needs_exe(builder_scan_test)
 if(NOT WIN32)
   thv_add_test(builder_seen_test
     SOURCES scan/seen_files_test.cc
-    LIBS builder_scan builder_spec_synthetic thv_synthetic minizip::minizip
+    LIBS builder_scan builder_spec_synthetic thv_synthetic builder_test_json minizip::minizip
     DEFINITIONS ${builder_test_exe} ${builder_test_digests})
   thv_builder_test_needs_exe(builder_seen_test)
 endif()
 
 thv_add_test(builder_report_test
   SOURCES report/progress_line_test.cc report/json_objects_test.cc report/json_cli_test.cc
-  LIBS builder_report builder_spec_synthetic
+  LIBS builder_report builder_spec_synthetic builder_test_json
   DEFINITIONS ${builder_test_exe} ${builder_test_digests})
 thv_builder_test_needs_exe(builder_report_test)
 
@@ -54,6 +61,7 @@ thv_builder_test_needs_exe(builder_entry_test)
 # End to end with the stand-in sources: real cmake, ninja and g++.
 thv_add_test(builder_e2e_test SINGLE TIMEOUT 1200
   SOURCES app/e2e_test.cc
+  LIBS builder_test_json
   LABELS e2e
   DEFINITIONS ${builder_test_exe} THV_STAND_IN_DIR="${PROJECT_SOURCE_DIR}/stand_in" ${builder_test_digests})
 thv_builder_test_needs_exe(builder_e2e_test)

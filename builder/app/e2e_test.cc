@@ -7,19 +7,20 @@
 #include <filesystem>
 #include <atomic>
 #include <chrono>
-#include <regex>
 #include <sstream>
 #include <thread>
 
-#include <nlohmann/json.hpp>
 #include <set>
 
+#include "test_support/json_view.h"
 #include "testing/test_util.h"
 #include "testing/x_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using thv::testing::Json;
+using thv::testing::json_object;
 using thv::testing::ProcOptions;
 using thv::testing::ProcResult;
 using thv::testing::read_file;
@@ -128,9 +129,9 @@ TEST_F(EndToEnd, FirstBuildReportsEveryStage) {
                                "[ 14%] Configuring the build\n", "[ 16%] Compiling the game\n"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
   // Ninja's progress: "[ 40%] Compiling the game - 12/36   file.cpp.o".
-  const std::regex ninja(R"(\[ *\d+%\] Compiling the game - \d+/\d+(   \S+)?)");
+  const std::string ninja = R"(\[ *\d+%\] Compiling the game - \d+/\d+(   \S+)?)";
   int ninja_lines = 0;
-  for (const auto& l : out) ninja_lines += std::regex_match(l, ninja);
+  for (const auto& l : out) ninja_lines += thv::testing::full_match(l, ninja);
   EXPECT_GE(ninja_lines, 10) << all;
   EXPECT_FALSE(fs::exists(w.tmp / "pwned"));
   EXPECT_FALSE(fs::exists(w.root() + "/pwned"));
@@ -281,27 +282,27 @@ TEST_F(EndToEnd, JsonProgressOfARealBuild) {
   ProcResult r = w.builder({"--build", "--rebuild", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  std::vector<nlohmann::json> objects;
-  for (const std::string& line : lines_of(r.out)) objects.push_back(nlohmann::json::parse(line));
+  std::vector<Json> objects = thv::testing::json_lines(r.out);
   ASSERT_GE(objects.size(), 10u);
-  EXPECT_EQ(objects.back(), nlohmann::json({{"outcome", "built"}, {"built", w.game()}}));
+  EXPECT_EQ(objects.back(), json_object({{"outcome", "built"}, {"built", w.game()}}));
   objects.pop_back();
   EXPECT_EQ(objects.front(),
-            nlohmann::json({{"percent", 0}, {"stage", 0}, {"headline", "Preparing a build directory"}, {"detail", ""}}));
+            json_object({{"percent", 0}, {"stage", 0}, {"headline", "Preparing a build directory"}, {"detail", ""}}));
   EXPECT_EQ(objects.back(),
-            nlohmann::json({{"percent", 100}, {"stage", 5}, {"headline", "Ready to play"}, {"detail", ""}}));
-  int last_percent = 0, last_stage = 0, compile_steps = 0;
+            json_object({{"percent", 100}, {"stage", 5}, {"headline", "Ready to play"}, {"detail", ""}}));
+  long long last_percent = 0, last_stage = 0;
+  int compile_steps = 0;
   std::set<std::string> headlines;
-  const std::regex step(R"(\d+/\d+(   \S+)?)");
-  for (const nlohmann::json& o : objects) {
+  const std::string step = R"(\d+/\d+(   \S+)?)";
+  for (const Json& o : objects) {
     ASSERT_EQ(o.size(), 4u) << o.dump();
-    const int percent = o.at("percent").get<int>(), stage = o.at("stage").get<int>();
+    const long long percent = o["percent"].integer(), stage = o["stage"].integer();
     EXPECT_GE(percent, last_percent) << o.dump();
     EXPECT_GE(stage, last_stage) << o.dump();
     last_percent = percent;
     last_stage = stage;
-    headlines.insert(o.at("headline").get<std::string>());
-    if (o.at("headline") == "Compiling the game" && std::regex_match(o.at("detail").get<std::string>(), step))
+    headlines.insert(o["headline"].str());
+    if (o["headline"].str() == "Compiling the game" && thv::testing::full_match(o["detail"].str(), step))
       ++compile_steps;
   }
   EXPECT_EQ(headlines, (std::set<std::string>{"Preparing a build directory", "Recompiling the BIOS",
@@ -316,19 +317,19 @@ TEST_F(EndToEnd, JsonProgressOfARealBuild) {
   ASSERT_EQ(json.status, 0);
   std::string rendered;
   for (const std::string& line : lines_of(json.out)) {
-    const nlohmann::json o = nlohmann::json::parse(line);
-    if (o.contains("outcome")) {
-      rendered += "built: " + o.at("built").get<std::string>() + "\n";
+    const Json o = Json::parse(line);
+    if (o.has("outcome")) {
+      rendered += "built: " + o["built"].str() + "\n";
       continue;
     }
-    const std::string detail = o.at("detail").get<std::string>();
+    const std::string detail = o["detail"].str();
     char percent[16];
-    std::snprintf(percent, sizeof percent, "[%3d%%] ", o.at("percent").get<int>());
-    rendered += percent + o.at("headline").get<std::string>() + (detail.empty() ? "" : " - " + detail) + "\n";
+    std::snprintf(percent, sizeof percent, "[%3lld%%] ", o["percent"].integer());
+    rendered += percent + o["headline"].str() + (detail.empty() ? "" : " - " + detail) + "\n";
   }
   // Parallel compiles finish in any order: file names aside, line by line.
-  const std::regex file_name(R"((\d+/\d+)   \S+)");
-  EXPECT_EQ(std::regex_replace(rendered, file_name, "$1"), std::regex_replace(text.out, file_name, "$1"));
+  const std::string file_name = R"((\d+/\d+)   \S+)";
+  EXPECT_EQ(thv::testing::replace_all(rendered, file_name, "$1"), thv::testing::replace_all(text.out, file_name, "$1"));
 }
 
 // Failures that need no finished build, each in a world of its own.

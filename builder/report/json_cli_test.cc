@@ -4,27 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "test_support/json_view.h"
 #include "testing/test_util.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using thv::testing::json_object;
 using thv::testing::ProcOptions;
 using thv::testing::ProcResult;
 using thv::testing::run_process;
 using thv::testing::TempDir;
 using thv::testing::write_file;
-
-std::vector<json> objects(const std::string& out) {
-  std::vector<json> v;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) v.push_back(json::parse(line));
-  return v;
-}
 
 class JsonModes : public ::testing::Test {
  protected:
@@ -48,28 +41,28 @@ TEST_F(JsonModes, Scan) {
   ProcResult r = run({"--scan", "--json"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
-  auto v = objects(r.out);
+  auto v = thv::testing::json_lines(r.out);
   ASSERT_EQ(v.size(), 1u) << r.out;
-  EXPECT_EQ(v[0], json({{"outcome", "missing"}, {"rom", tmp_ / "home/Emulation/roms/gba/t\"q\".gba"}, {"bios", nullptr}}));
+  EXPECT_EQ(v[0], json_object({{"outcome", "missing"}, {"rom", tmp_ / "home/Emulation/roms/gba/t\"q\".gba"}, {"bios", nullptr}}));
 
   thv::testing::link_or_copy(files_.bios, tmp_ / "home/Emulation/bios/gba_bios.bin");
   r = run({"--json", "--scan"});
   EXPECT_EQ(r.status, 0);
-  v = objects(r.out);
+  v = thv::testing::json_lines(r.out);
   ASSERT_EQ(v.size(), 1u);
-  EXPECT_EQ(v[0]["outcome"], "found");
-  EXPECT_EQ(v[0]["bios"], tmp_ / "home/Emulation/bios/gba_bios.bin");
+  EXPECT_EQ(v[0]["outcome"].str(), "found");
+  EXPECT_EQ(v[0]["bios"].str(), tmp_ / "home/Emulation/bios/gba_bios.bin");
 }
 
 TEST_F(JsonModes, CheckFailureCarriesTheRemedy) {
   const ProcResult r = run({"--check", "--json", "--rom", files_.rom, "--bios", files_.bios});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
-  const auto v = objects(r.out);
+  const auto v = thv::testing::json_lines(r.out);
   ASSERT_EQ(v.size(), 1u) << r.out;
-  EXPECT_EQ(v[0], json({{"outcome", "error"},
-                        {"error", "No sources found at " + tmp_ / "sources" + "."},
-                        {"remedy", "THV_BUILDER_SOURCES=/path/to/ThornvaleRecomp"}}));
+  EXPECT_EQ(v[0], json_object({{"outcome", "error"},
+                               {"error", "No sources found at " + tmp_ / "sources" + "."},
+                               {"remedy", "THV_BUILDER_SOURCES=/path/to/ThornvaleRecomp"}}));
 }
 
 // A wrong ROM stops the build at the pre-flight check: one error object.
@@ -79,11 +72,11 @@ TEST_F(JsonModes, BuildPreflightFailure) {
   const ProcResult r = run({"--build", "--json", "--rom", tmp_ / "wrong.gba", "--bios", files_.bios});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
-  const auto v = objects(r.out);
+  const auto v = thv::testing::json_lines(r.out);
   ASSERT_EQ(v.size(), 1u) << r.out;
-  EXPECT_EQ(v[0]["outcome"], "error");
-  EXPECT_EQ(v[0]["error"].get<std::string>().rfind("That is not Thornvale (USA). Its SHA-1 is ", 0), 0u);
-  EXPECT_EQ(v[0]["remedy"], "");
+  EXPECT_EQ(v[0]["outcome"].str(), "error");
+  EXPECT_EQ(v[0]["error"].str().rfind("That is not Thornvale (USA). Its SHA-1 is ", 0), 0u);
+  EXPECT_EQ(v[0]["remedy"].str(), "");
 }
 
 TEST_F(JsonModes, AlreadyUpToDate) {
@@ -93,7 +86,7 @@ TEST_F(JsonModes, AlreadyUpToDate) {
   fs::permissions(data() + "/src/build/ThornvaleRecomp", fs::perms::owner_all);
   const ProcResult r = run({"--build", "--json"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "{\"outcome\":\"up_to_date\",\"built\":" + json(data() + "/src/build/ThornvaleRecomp").dump() + "}\n");
+  EXPECT_EQ(r.out, "{\"outcome\":\"up_to_date\",\"built\":" + thv::testing::json_quoted(data() + "/src/build/ThornvaleRecomp") + "}\n");
   // Without "--json" the text is as before.
   EXPECT_EQ(run({"--build"}).out, "already up to date\n");
 }

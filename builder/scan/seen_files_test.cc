@@ -10,10 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <nlohmann/json.hpp>
 
 #include "synthetic_assets.h"
 #include "tesselui/digest.h"
+#include "test_support/json_view.h"
 #include "testing/test_util.h"
 
 namespace {
@@ -124,11 +124,11 @@ TEST_F(SeenFiles, AFewAtMostAndNoneOnceFound) {
   write_file(gba("THORNVALE-cut.gba"), rom_.substr(0, 20 << 20));
   ProcResult r = run({"--scan", "--json"});
   EXPECT_EQ(r.status, 1);
-  const auto j = nlohmann::json::parse(r.out);
+  const auto j = thv::testing::Json::parse(r.out);
   ASSERT_EQ(j["candidates"].size(), 3u) << r.out;
-  EXPECT_EQ(j["candidates"][0]["path"], gba("THORNVALE-cut.gba"));
-  EXPECT_EQ(j["candidates"][0]["role"], "rom");
-  EXPECT_NE(j["candidates"][0]["diagnosis"].get<std::string>().find("incomplete dump"), std::string::npos);
+  EXPECT_EQ(j["candidates"][0]["path"].str(), gba("THORNVALE-cut.gba"));
+  EXPECT_EQ(j["candidates"][0]["role"].str(), "rom");
+  EXPECT_NE(j["candidates"][0]["diagnosis"].str().find("incomplete dump"), std::string::npos);
   EXPECT_EQ(r.out.find("notes.txt"), std::string::npos);
 
   thv::testing::link_or_copy(files_.rom, gba("zz.gba"));
@@ -154,11 +154,11 @@ TEST_F(SeenFiles, ZipWithTheRomIsUnpacked) {
   EXPECT_FALSE(fs::exists(unpacked + ".part"));
 
   r = run({"--scan", "--json"});
-  const auto j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["outcome"], "found");
-  EXPECT_EQ(j["rom"], unpacked);
+  const auto j = thv::testing::Json::parse(r.out);
+  EXPECT_EQ(j["outcome"].str(), "found");
+  EXPECT_EQ(j["rom"].str(), unpacked);
   ASSERT_EQ(j["candidates"].size(), 1u);
-  EXPECT_EQ(j["candidates"][0]["role"], "rom");
+  EXPECT_EQ(j["candidates"][0]["role"].str(), "rom");
 }
 
 }  // namespace
