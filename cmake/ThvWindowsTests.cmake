@@ -88,7 +88,7 @@ thv_win_test(launcher_win32_test
     ${l}/filters/flash_guard_test.cc ${l}/filters/frame_blend_test.cc ${l}/model/settings_choices_test.cc
     ${l}/input/console_binds_test.cc ${l}/input/pad_binds_test.cc ${l}/input/keybinds_test.cc
     ${l}/input/launcher_binds_test.cc ${l}/patch/patch_test.cc ${l}/common/mapped_file_test.cc ${l}/hooks/hooks_test.cc
-    ${l}/common/env_var_test.cc
+    ${l}/os/env_var_test.cc
   LIBS tesselui thv_launcher_test_headers
   # Open under Windows: the settings file is not written when a text field
   # is unterminated, and input.ini in the current folder is not found by

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "common/wide.h"
+#include "os/wide.h"
 #include "testing/test_util.h"
 #include "synthetic_assets.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/wide.h"
+#include "os/wide.h"
 
 int wmain(int argc, wchar_t** argv) {
   // Bytes as they are: no CR added before LF.

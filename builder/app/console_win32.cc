@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "common/wide.h"
+#include "os/wide.h"
 #include "app/console.h"
 
 namespace thv::builder {

@@ -1,6 +1,6 @@
 #include "core/paths.h"
 
-#include "common/env_var.h"
+#include "os/env_var.h"
 #include "core/game_spec.h"
 #include "core/platform.h"
 

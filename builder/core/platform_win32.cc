@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "common/wide.h"
+#include "os/wide.h"
 #include "core/platform.h"
 
 namespace thv::builder::platform {

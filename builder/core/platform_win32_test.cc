@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <map>
 
-#include "common/env_var.h"
+#include "os/env_var.h"
 #include "common/file_io.h"
-#include "common/wide.h"
+#include "os/wide.h"
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/process.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "core/game_spec.h"
-#include "common/env_var.h"
+#include "os/env_var.h"
 #include "core/platform.h"
 #include "core/runner.h"
 

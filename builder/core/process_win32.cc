@@ -5,7 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "common/wide.h"
+#include "os/wide.h"
 #include "core/game_args.h"
 #include "core/process.h"
 

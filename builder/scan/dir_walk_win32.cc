@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "common/wide.h"
+#include "os/wide.h"
 #include "scan/dir_walk.h"
 
 namespace thv::builder {

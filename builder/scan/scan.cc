@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/env_var.h"
+#include "os/env_var.h"
 #include "common/file_browser.h"
 #include "core/game_spec.h"
 #include "core/paths.h"

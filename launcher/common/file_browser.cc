@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "common/env_var.h"
+#include "os/env_var.h"
 #include "common/file_io.h"
 
 namespace tesselui {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/file_dialog.h"
-#include "common/wide.h"
+#include "os/wide.h"
 #include "tesselui/file_dialog.h"
 
 namespace tesselui {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "common/wide.h"
+#include "os/wide.h"
 
 namespace tesselui {
 

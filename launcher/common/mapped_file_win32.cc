@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "common/mapped_file.h"
-#include "common/wide.h"
+#include "os/wide.h"
 
 namespace tesselui {
 

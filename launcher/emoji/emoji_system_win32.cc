@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/wide.h"
+#include "os/wide.h"
 #include "emoji/emoji_font.h"
 #include "emoji/emoji_internal.h"
 #include "tesselui/emoji.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hooks/hooks_env.h"
+#include "os/env_var.h"
 
 namespace tesselui::hooks {
 namespace {
@@ -51,8 +51,8 @@ std::vector<std::string> g_cut;
 
 std::optional<std::string> text(Switch s) {
   const SwitchInfo& i = info(s);
-  std::optional<std::string> v = env_text(i.name);
-  if (i.fallback && (!v || v->empty())) v = env_text(i.fallback);
+  std::optional<std::string> v = tesselui::env_utf8(i.name);
+  if (i.fallback && (!v || v->empty())) v = tesselui::env_utf8(i.fallback);
   return v;
 }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "common/wide.h"
+#include "os/wide.h"
 #include "netplay/local_addresses.h"
 
 namespace tesselui {

@@ -1,4 +1,4 @@
-#include "common/wide.h"
+#include "os/wide.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "common/env_var.h"
+#include "os/env_var.h"
 
 #include <stdlib.h>
 #include <windows.h>
 
-#include "common/wide.h"
+#include "os/wide.h"
 
 namespace tesselui {
 

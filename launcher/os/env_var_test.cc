@@ -1,4 +1,4 @@
-#include "common/env_var.h"
+#include "os/env_var.h"
 
 #include <gtest/gtest.h>
 
