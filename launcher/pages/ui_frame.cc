@@ -19,7 +19,7 @@
 #include "pages/backend.h"
 #include "pages/ui.h"
 #include "pages/glyphs.h"
-#include "runtime_ui/imgui_compat.h"
+#include "window/imgui_compat.h"
 
 namespace tesselui {
 

@@ -1,11 +1,11 @@
-#include "runtime_ui/file_browser_view.h"
+#include "window/file_browser_view.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <string>
 
-#include "runtime_ui/imgui_compat.h"
+#include "window/imgui_compat.h"
 
 namespace tesselui {
 namespace {
