@@ -1,10 +1,7 @@
 #include "window/setup_window.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -14,13 +11,14 @@
 
 #include "common/file_dialog.h"
 #include "core/game_spec.h"
+#include "core/hand_off.h"
 #include "scan/diagnosis.h"
+#include "tesselui/capture.h"
 #include "window/failure_view.h"
 #include "window/file_browser.h"
-#include "core/hand_off.h"
-#include "runtime_ui/file_browser_view.h"
-#include "runtime_ui/imgui_compat.h"
-#include "tesselui/capture.h"
+#include "window/file_browser_view.h"
+#include "window/gl_window.h"
+#include "window/imgui_compat.h"
 #include "window/workers.h"
 
 namespace thv::builder {
@@ -83,8 +81,7 @@ struct Window {
   std::unique_ptr<FileBrowser> browser;
   bool browsing_bios = false;
   // The SDL window, its GL context and the input fed to Dear ImGui.
-  SDL_Window* sdl = nullptr;
-  SDL_GLContext gl = nullptr;
+  tesselui::window::GlWindow gl;
   Uint32 sdl_id = 0;
   imgui_compat::NavInput nav;
 
@@ -323,43 +320,28 @@ void open_controller(int index) {
   if (SDL_IsGameController(index)) SDL_GameControllerOpen(index);
 }
 
-// SDL with an OpenGL 3.3 core context on a resizable window; false (with
-// the reason on stderr) when there is none.
+// The kit's window; false (with the reason on stderr) when there is none.
 bool open_sdl_window(Window& w) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-    std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+  namespace kit = tesselui::window;
+  kit::OpenFailure failure;
+  if (!kit::start_video(0, failure)) {
+    if (failure.unseen) {
+      std::fprintf(stderr,
+                   "SDL_Init: %s.\nThe setup window needs a desktop session. Start this program from the desktop (or "
+                   "Steam's Desktop Mode), or build without a window: %s --build\n",
+                   failure.why.c_str(), "ThornvaleBuilder");
+      SDL_Quit();
+    } else {
+      std::fprintf(stderr, "SDL_Init: %s\n", failure.why.c_str());
+    }
     return false;
   }
-  if (const char* why = imgui_compat::unseen_video_driver()) {
-    std::fprintf(stderr,
-                 "SDL_Init: %s.\nThe setup window needs a desktop session. Start this program from the desktop (or "
-                 "Steam's Desktop Mode), or build without a window: %s --build\n",
-                 why, "ThornvaleBuilder");
+  if (!kit::open_gl_window("Thornvale - setup", 1280, 800, 0, w.gl, failure)) {
+    std::fprintf(stderr, "%s: %s\n", failure.call, failure.why.c_str());
     SDL_Quit();
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  w.sdl = SDL_CreateWindow("Thornvale - setup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
-                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w.sdl) {
-    std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
-    SDL_Quit();
-    return false;
-  }
-  w.gl = SDL_GL_CreateContext(w.sdl);
-  if (!w.gl) {
-    std::fprintf(stderr, "SDL_GL_CreateContext: %s\n", SDL_GetError());
-    SDL_DestroyWindow(w.sdl);
-    SDL_Quit();
-    return false;
-  }
-  SDL_GL_MakeCurrent(w.sdl, w.gl);
-  SDL_GL_SetSwapInterval(1);
-  w.sdl_id = SDL_GetWindowID(w.sdl);
+  w.sdl_id = SDL_GetWindowID(w.gl.sdl);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) open_controller(i);
   return true;
 }
@@ -374,14 +356,11 @@ float text_scale(SDL_Window* window) {
   return std::clamp(scale, 1.6f, 2.4f);
 }
 
+// Dear ImGui's own font and dark style, larger and roomier.
 void open_imgui(const Window& w) {
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
-  io.IniFilename = nullptr;
-  const float scale = text_scale(w.sdl);
-  io.FontGlobalScale = scale;
+  tesselui::window::open_imgui(w.gl, ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad);
+  const float scale = text_scale(w.gl.sdl);
+  ImGui::GetIO().FontGlobalScale = scale;
 
   ImGui::StyleColorsDark();
   ImGuiStyle& style = ImGui::GetStyle();
@@ -390,17 +369,11 @@ void open_imgui(const Window& w) {
   style.FrameRounding = 4.0f;
   style.ItemSpacing = ImVec2(10.0f, 9.0f);
   style.ScaleAllSizes(scale);
-
-  ImGui_ImplSDL2_InitForOpenGL(w.sdl, w.gl);
-  ImGui_ImplOpenGL3_Init("#version 330");
 }
 
 void close_window(Window& w) {
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
-  SDL_GL_DeleteContext(w.gl);
-  SDL_DestroyWindow(w.sdl);
+  tesselui::window::close_imgui(ImGui::GetCurrentContext());
+  tesselui::window::close_gl_window(w.gl);
   SDL_Quit();
 }
 
@@ -443,8 +416,7 @@ void step_workers(Window& w) {
 }
 
 void begin_frame(Window& w) {
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
+  tesselui::window::new_frame();
   // The focus ring shows from the first frame, so a keyboard or gamepad
   // player sees at once what Enter or A presses; a mouse move hides it.
   w.nav.before_new_frame(w.frames++ == 0);
@@ -487,12 +459,9 @@ void draw(Window& w) {
 
 // Renders the frame; returns the drawable's size.
 void draw_to_screen(const Window& w, int& draw_w, int& draw_h) {
-  SDL_GL_GetDrawableSize(w.sdl, &draw_w, &draw_h);
+  SDL_GL_GetDrawableSize(w.gl.sdl, &draw_w, &draw_h);
   ImGui::Render();
-  glViewport(0, 0, draw_w, draw_h);
-  glClearColor(kBackground.x, kBackground.y, kBackground.z, kBackground.w);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  tesselui::window::draw_frame(draw_w, draw_h, kBackground);
 }
 
 // The self-test's picture waits for a running search: it would only show
@@ -537,10 +506,10 @@ int run_setup_window(const Paths& paths, const Assets& assets, const std::string
     draw_to_screen(w, draw_w, draw_h);
     if (!capture_path.empty() && capture_due(w, ++frames_drawn, frames_to_settle)) {
       capture_written = launcher_capture_png(capture_path.c_str(), draw_w, draw_h) != 0;
-      SDL_GL_SwapWindow(w.sdl);
+      tesselui::window::present(w.gl.sdl);
       break;
     }
-    SDL_GL_SwapWindow(w.sdl);
+    tesselui::window::present(w.gl.sdl);
     if (w.play_requested || w.quit_requested) break;
   }
   close_window(w);

@@ -4,7 +4,3 @@ thv_add_test(launcher_common_test
           ${CMAKE_CURRENT_LIST_DIR}/ini_scan_test.cc ${CMAKE_CURRENT_LIST_DIR}/file_browser_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/mapped_file_test.cc
   LIBS tesselui launcher_common_headers)
-# The capture reads back a real OpenGL framebuffer: an SDL2 window on an X server.
-thv_add_test(launcher_capture_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/capture_test.cc
-  LIBS tesselui launcher_common_headers SDL2::SDL2 PkgConfig::STB)

@@ -1,4 +1,4 @@
-// The launcher window on SDL2 with an OpenGL 3.3 core context.
+// The launcher window on the window kit: SDL hints, its size rules and icon.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <stb_image.h>
@@ -11,9 +11,9 @@
 #include "entry/window_internal.h"
 #include "hooks/hooks.h"
 #include "model/page_layout.h"
-#include "runtime_ui/imgui_compat.h"
 #include "tesselui/launcher_platform.h"
 #include "tesselui/launcher_window.h"
+#include "window/gl_window.h"
 
 namespace tesselui {
 namespace {
@@ -92,25 +92,15 @@ int launcher_platform_open(LauncherPlatform* p, const char* title, int32_t width
   SDL_SetHintWithPriority("SDL_JOYSTICK_HIDAPI_PS5", "1", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority("SDL_JOYSTICK_HIDAPI_PS5_RUMBLE", "1", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority("SDL_GAMECONTROLLER_USE_BUTTON_LABELS", "0", SDL_HINT_DEFAULT);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
-    std::fprintf(stderr, "[launcher] SDL_Init failed: %s\n", SDL_GetError());
-    return 0;
-  }
-  if (const char* why = imgui_compat::unseen_video_driver()) {
-    std::fprintf(stderr, "[launcher] SDL_Init failed: %s\n", why);
-    shut_sdl_down();
+  window::OpenFailure failure;
+  if (!window::start_video(SDL_INIT_SENSOR, failure)) {
+    std::fprintf(stderr, "[launcher] SDL_Init failed: %s\n", failure.why.c_str());
+    if (failure.unseen) shut_sdl_down();
     return 0;
   }
   SDL_version v;
   SDL_GetVersion(&v);
   std::fprintf(stderr, "[launcher] SDL runtime %u.%u.%u (%s)\n", v.major, v.minor, v.patch, SDL_GetRevision());
-
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
   int w = width, h = height;
   if (width >= 1 && height >= 1) {
@@ -129,25 +119,15 @@ int launcher_platform_open(LauncherPlatform* p, const char* title, int32_t width
   }
 
   const bool hidden = hooks::text(hooks::Switch::script) && hooks::enabled(hooks::Switch::test_hidden);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (hidden) flags |= SDL_WINDOW_HIDDEN;
-  p->window = SDL_CreateWindow(title ? title : "Launcher", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(w, 1), std::max(h, 1), flags);
-  if (!p->window) {
-    std::fprintf(stderr, "[launcher] SDL_CreateWindow failed: %s\n", SDL_GetError());
+  window::GlWindow gl;
+  if (!window::open_gl_window(title ? title : "Launcher", std::max(w, 1), std::max(h, 1),
+                              hidden ? SDL_WINDOW_HIDDEN : 0, gl, failure)) {
+    std::fprintf(stderr, "[launcher] %s failed: %s\n", failure.call, failure.why.c_str());
     shut_sdl_down();
     return 0;
   }
-  p->gl_context = SDL_GL_CreateContext(p->window);
-  if (!p->gl_context) {
-    std::fprintf(stderr, "[launcher] SDL_GL_CreateContext failed: %s\n", SDL_GetError());
-    SDL_DestroyWindow(p->window);
-    p->window = nullptr;
-    shut_sdl_down();
-    return 0;
-  }
-  SDL_GL_MakeCurrent(p->window, static_cast<SDL_GLContext>(p->gl_context));
-  SDL_GL_SetSwapInterval(1);
+  p->window = gl.sdl;
+  p->gl_context = gl.gl;
   if (!hidden) SDL_RaiseWindow(p->window);
   launcher_platform_refresh_metrics(p);
   if (width >= 1 && height >= 1) second_fit(p, width, height);
@@ -194,7 +174,7 @@ void launcher_platform_refresh_metrics(LauncherPlatform* p) {
 }
 
 void launcher_platform_present(LauncherPlatform* p) {
-  if (p && p->window) SDL_GL_SwapWindow(p->window);
+  if (p && p->window) tesselui::window::present(p->window);
 }
 
 void launcher_platform_set_icon(LauncherPlatform* p, const char* image_path) {
@@ -213,8 +193,8 @@ void launcher_platform_set_icon(LauncherPlatform* p, const char* image_path) {
 
 void launcher_platform_close(LauncherPlatform* p) {
   if (p) {
-    if (p->gl_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(p->gl_context));
-    if (p->window) SDL_DestroyWindow(p->window);
+    tesselui::window::GlWindow gl{p->window, static_cast<SDL_GLContext>(p->gl_context)};
+    tesselui::window::close_gl_window(gl);
     p->gl_context = nullptr;
     p->window = nullptr;
   }

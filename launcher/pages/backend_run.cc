@@ -1,7 +1,5 @@
 #include <SDL.h>
-#include <SDL_opengl.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <cstdio>
@@ -9,7 +7,6 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "common/mapped_file.h"
 #include "emoji/emoji_font.h"
 #include "hooks/hooks.h"
 #include "model/asset_folders.h"
@@ -23,12 +20,14 @@
 #include "pages/glyphs.h"
 #include "pages/input_poll.h"
 #include "pages/ui.h"
-#include "runtime_ui/imgui_compat.h"
-#include "runtime_ui/launcher_theme_imgui.h"
 #include "tesselui/emoji.h"
 #include "tesselui/launcher_binds.h"
 #include "tesselui/launcher_window.h"
 #include "tesselui/moderation.h"
+#include "window/font_atlas.h"
+#include "window/gl_window.h"
+#include "window/imgui_compat.h"
+#include "window/launcher_theme_imgui.h"
 
 namespace tesselui {
 namespace {
@@ -46,99 +45,18 @@ bool file_exists(const std::string& path) {
   return true;
 }
 
-// A font file mapped once per window: the atlas reads only the parts its
-// glyphs need, and rebuilding it for a new scale or a new character maps
-// nothing again. The CJK collection (19 MiB) thus costs what the few
-// characters drawn from it cost.
-struct FontFile {
-  std::string path;
-  MappedFile map;
-  bool tried = false;
-  bool load() {
-    if (!tried) {
-      tried = true;
-      map.open(path.c_str());
-    }
-    return map.data() != nullptr;
-  }
+// The fonts: Lato for text, the CJK collection's Japanese face (when a text
+// needs it), the symbols and emoji filling in what Lato lacks; the header's
+// title in Lato, larger.
+struct Fonts : FontAtlas {
+  bool announced = false;  // the emoji line was printed
 };
 
-struct Fonts {
-  FontFile main, cjk, symbols, emoji;
-  GlyphSet glyphs;                     // every text the window shows
-  GlyphSet title_glyphs{false};        // the header's title
-  ImVector<ImWchar> ranges, title_ranges;  // alive while the atlas is
-  float built_scale = 0.0f;
-  bool announced = false;
-};
-
-// Adds a font whose bytes the atlas borrows; null when there are none. Dear
-// ImGui 1.86 copies bytes it does not own, so the atlas is told it owns them
-// and is told otherwise (release_font_files) before it would free them.
-ImFont* add_font(ImGuiIO& io, FontFile& file, float px, ImFontConfig cfg, const ImVector<ImWchar>& ranges) {
-  if (!file.load()) return nullptr;
-  cfg.FontDataOwnedByAtlas = true;
-  return io.Fonts->AddFontFromMemoryTTF(const_cast<uint8_t*>(file.map.data()), static_cast<int>(file.map.size()), px,
-                                        &cfg, ranges.Data);
-}
-
-// Takes the mapped bytes back from the atlas before it is cleared or
-// destroyed (Dear ImGui's own default font data stays its own).
-void release_font_files(ImFontAtlas* atlas, const Fonts& fonts) {
-  for (ImFontConfig& c : atlas->ConfigData)
-    for (const FontFile* f : {&fonts.main, &fonts.cjk, &fonts.symbols, &fonts.emoji})
-      if (f->map.data() && c.FontData == f->map.data()) c.FontDataOwnedByAtlas = false;
-}
-
-// Rebuilds the font atlas for the UI scale: text is rasterised at its
-// pixel size and drawn at logical size, so it stays sharp on dense displays.
-// Dear ImGui 1.86 has no RasterizerDensity: the fonts are loaded at
-// size x scale and shrunk back by FontGlobalScale.
-// Only the characters of the texts at hand are rasterised (four times, with
-// two-by-two oversampling): Lato first; the CJK collection's Japanese face
-// (when a text needs it) and the symbols fill in what Lato lacks, since a
-// merged font never replaces a glyph already there.
+// Rebuilds the font atlas for the UI scale (the window kit rasterises at
+// pixel size and draws at logical size) and the theme's style with it.
 void apply_scale(const LauncherTheme& theme, float scale, Fonts& fonts, UiContext& ui) {
-  ImGuiIO& io = ImGui::GetIO();
-  release_font_files(io.Fonts, fonts);
-  io.Fonts->Clear();
-  fonts.ranges = fonts.glyphs.ranges();
-  fonts.title_ranges = fonts.title_glyphs.ranges();
-  ImFontConfig cfg;
-  cfg.OversampleH = 2;
-  cfg.OversampleV = 2;
-  const float px = theme.font_size * scale;
-  ImFont* main = add_font(io, fonts.main, px, cfg, fonts.ranges);
-  if (main) {
-    for (ImWchar c : kInvisibleCharacters) io.Fonts->AddCustomRectFontGlyph(main, c, 1, 1, 0.0f);
-    ImFontConfig merge = cfg;
-    merge.MergeMode = true;
-    merge.PixelSnapH = true;
-    if (fonts.glyphs.needs_cjk()) add_font(io, fonts.cjk, px, merge, fonts.ranges);
-    add_font(io, fonts.symbols, px, merge, fonts.ranges);
-    add_font(io, fonts.emoji, px, merge, fonts.ranges);
-    // The title is large enough to need no oversampling.
-    ImFontConfig title;
-    title.OversampleH = title.OversampleV = 1;
-    const float title_px = theme.aux_size_large * scale;
-    ui.title_font = add_font(io, fonts.main, title_px, title, fonts.title_ranges);
-    if (ui.title_font && fonts.title_glyphs.needs_cjk()) {
-      title.MergeMode = true;
-      add_font(io, fonts.cjk, title_px, title, fonts.title_ranges);
-    }
-  } else {
-    ImFontConfig def;
-    def.SizePixels = theme.font_size * scale;
-    io.Fonts->AddFontDefault(&def);
-    ui.title_font = nullptr;
-  }
-  io.FontGlobalScale = 1.0f / scale;
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
+  ui.title_font = fonts.build(theme.font_size, theme.aux_size_large, scale);
   launcher_theme_apply_imgui(theme, ImGui::GetStyle());
-  fonts.built_scale = scale;
-  fonts.glyphs.mark_built();
-  fonts.title_glyphs.mark_built();
   if (!fonts.announced) {
     fonts.announced = true;
     std::fprintf(stderr, "[tui] color emoji backend: %s; flags: %s\n", recomp_emoji_backend_name(),
@@ -226,19 +144,12 @@ struct LauncherWindow {
 };
 
 void open_imgui(LauncherWindow& w) {
-  IMGUI_CHECKVERSION();  // the installed Dear ImGui (1.86 on Debian 12)
-  // A host that draws with ImGui itself keeps its context: ImGui makes a new
-  // context current only when none is, so the launcher's is made current
-  // here and the host's given back on closing.
+  // A host that draws with ImGui itself keeps its context: the launcher's
+  // is made current here and the host's given back on closing.
   w.host_imgui = ImGui::GetCurrentContext();
-  w.imgui = ImGui::CreateContext();
-  ImGui::SetCurrentContext(w.imgui);
-  ImGuiIO& io = ImGui::GetIO();
-  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-  io.IniFilename = nullptr;
+  w.imgui = window::open_imgui({w.platform->window, static_cast<SDL_GLContext>(w.platform->gl_context)},
+                               ImGuiConfigFlags_NavEnableKeyboard);
   w.always_nav = hooks::enabled(hooks::Switch::nav_always);
-  ImGui_ImplSDL2_InitForOpenGL(w.platform->window, w.platform->gl_context);
-  ImGui_ImplOpenGL3_Init("#version 330");
   launcher_boot_timing_mark("tui:imgui_gl_ready");
 }
 
@@ -351,7 +262,7 @@ void refresh_metrics_and_fonts(LauncherWindow& w) {
   // Texts that turned up since the last frame (typed names, lobby lists,
   // file names) bring their characters into the atlas.
   glyphs_add_model_texts(w.fonts.glyphs, w.model);
-  if (p->ui_scale == w.fonts.built_scale && !w.fonts.glyphs.rebuild_due() && !w.fonts.title_glyphs.rebuild_due())
+  if (p->ui_scale == w.fonts.built_scale() && !w.fonts.glyphs.rebuild_due() && !w.fonts.title_glyphs.rebuild_due())
     return;
   apply_scale(w.theme, p->ui_scale > 0 ? p->ui_scale : 1.0f, w.fonts, w.ui);
   if (!w.fonts_marked) {
@@ -402,8 +313,7 @@ void set_logical_display(const LauncherWindow& w, ImGuiIO& io) {
 }
 
 void begin_frame(LauncherWindow& w) {
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
+  window::new_frame();
   ImGuiIO& io = ImGui::GetIO();
   set_pad_nav(w, io);
   set_logical_display(w, io);
@@ -460,10 +370,7 @@ void start_mod_work(LauncherWindow& w) {
 }
 
 void draw_to_screen(const LauncherWindow& w) {
-  glViewport(0, 0, w.platform->drawable_width, w.platform->drawable_height);
-  glClearColor(w.theme.bg.r, w.theme.bg.g, w.theme.bg.b, w.theme.bg.a);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  window::draw_frame(w.platform->drawable_width, w.platform->drawable_height, to_imvec4(w.theme.bg));
 }
 
 // The test script's next step on the drawn frame; while the mod job runs a
@@ -512,10 +419,8 @@ void close_imgui(LauncherWindow& w) {
   free_textures(w.ui);
   emoji_textures_free();
   set_current_glyphs(nullptr);
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  release_font_files(ImGui::GetIO().Fonts, w.fonts);
-  ImGui::DestroyContext(w.imgui);
+  w.fonts.release();
+  window::close_imgui(w.imgui);
   ImGui::SetCurrentContext(w.host_imgui);
   launcher_boot_timing_mark("tui:backend_closed");
 }

@@ -7,7 +7,7 @@
 
 #include "model/file_choice.h"
 #include "pages/ui.h"
-#include "runtime_ui/file_browser_view.h"
+#include "window/file_browser_view.h"
 
 namespace tesselui {
 namespace {

@@ -9,7 +9,7 @@
 #include "hooks/hooks.h"
 #include "model/focus_nav.h"
 #include "pages/ui.h"
-#include "runtime_ui/imgui_compat.h"
+#include "window/imgui_compat.h"
 
 namespace tesselui {
 namespace {

@@ -9,7 +9,7 @@
 #include "model/mod_job.h"
 #include "model/page_layout.h"
 #include "pages/ui.h"
-#include "runtime_ui/imgui_compat.h"
+#include "window/imgui_compat.h"
 
 namespace tesselui {
 namespace {

@@ -10,8 +10,8 @@
 #include "model/netplay_lobby.h"
 #include "pages/emoji_text.h"
 #include "pages/ui.h"
-#include "runtime_ui/imgui_compat.h"
 #include "tesselui/launcher_window.h"
+#include "window/imgui_compat.h"
 
 namespace tesselui {
 namespace {

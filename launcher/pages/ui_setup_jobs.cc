@@ -7,7 +7,7 @@
 
 #include "model/launcher_model_c.h"
 #include "pages/ui.h"
-#include "runtime_ui/imgui_compat.h"
+#include "window/imgui_compat.h"
 
 namespace tesselui {
 namespace {

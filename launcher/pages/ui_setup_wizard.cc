@@ -13,7 +13,7 @@
 #include "model/page_layout.h"
 #include "model/setup_wizard.h"
 #include "pages/ui.h"
-#include "runtime_ui/imgui_compat.h"
+#include "window/imgui_compat.h"
 
 namespace tesselui {
 namespace {

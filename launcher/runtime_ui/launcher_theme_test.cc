@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "runtime_ui/launcher_theme_imgui.h"
 #include "tesselui/launcher_theme.h"
+#include "window/launcher_theme_imgui.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstring>
 
 #include "common/text_copy.h"
-#include "runtime_ui/imgui_compat.h"
-#include "runtime_ui/launcher_theme_imgui.h"
 #include "runtime_ui/runtime_ui_internal.h"
+#include "window/imgui_compat.h"
+#include "window/launcher_theme_imgui.h"
 
 namespace tesselui::runtime_ui {
 namespace {

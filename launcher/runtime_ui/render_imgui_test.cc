@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime_ui/launcher_theme_imgui.h"
 #include "runtime_ui/runtime_ui_internal.h"
 #include "runtime_ui/test_host.h"
 #include "tesselui/capture.h"
 #include "tesselui/launcher_theme.h"
 #include "testing/test_util.h"
 #include "testing/x_display.h"
+#include "window/launcher_theme_imgui.h"
 
 namespace tesselui::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime_ui/launcher_theme_imgui.h"
+#include "window/launcher_theme_imgui.h"
 
 namespace tesselui {
 

@@ -1,4 +1,4 @@
-#include "runtime_ui/imgui_compat.h"
+#include "window/imgui_compat.h"
 
 #include <imgui_impl_sdl.h>
 #include <imgui_internal.h>

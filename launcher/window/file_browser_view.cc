@@ -1,11 +1,11 @@
-#include "runtime_ui/file_browser_view.h"
+#include "window/file_browser_view.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <string>
 
-#include "runtime_ui/imgui_compat.h"
+#include "window/imgui_compat.h"
 
 namespace tesselui {
 namespace {
@@ -51,17 +51,15 @@ bool row(const std::string& label, bool selected, bool active_pane, float width)
   return clicked;
 }
 
-}  // namespace
+using NoteItem = void (*)(const char* label);
 
-BrowserResult draw_file_browser(FileBrowser& b, const char* title, void (*note_item)(const char* label)) {
-  auto note = [note_item](const std::string& label) {
-    if (note_item) note_item(label.c_str());
-  };
-  // Every widget here is left out of Dear ImGui's own navigation: the keys
-  // belong to the browser's rules.
-  imgui_compat::push_no_nav();
-  BrowserResult result = handle_input(b);
+void note(NoteItem note_item, const std::string& label) {
+  if (note_item) note_item(label.c_str());
+}
 
+// The title, a button per filter (the one shown is lit), the keys and the
+// folder listed.
+void draw_header(FileBrowser& b, const char* title, NoteItem note_item) {
   ImGui::TextUnformatted(title);
   ImGui::Spacing();
   ImGui::TextUnformatted("Show:");
@@ -71,57 +69,79 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title, void (*note_i
     if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
     const std::string label = b.filters()[f].label;  // a copy: the click changes the list shown
     if (ImGui::Button(label.c_str())) b.set_filter(f);
-    note(label);
+    note(note_item, label);
     if (on) ImGui::PopStyleColor();
   }
   ImGui::TextDisabled("Enter: open   Backspace: up   Tab: filter   Esc: cancel   (gamepad: A, LB, X, B)");
   ImGui::TextDisabled("%s", b.folder().c_str());
   ImGui::Separator();
+}
 
+// The two panes side by side over the room the header and the footer leave.
+struct Panes {
+  int rows = 1;          // list rows that fit
+  float footer = 0.0f;   // the footer's height
+  float places_w = 0.0f, files_w = 0.0f;
+  bool in_places = false;  // the places pane has the keys
+};
+
+// Measures the panes and tells the browser how many rows it shows.
+Panes lay_out_panes(FileBrowser& b) {
   const ImGuiStyle& style = ImGui::GetStyle();
   const float line = ImGui::GetTextLineHeightWithSpacing();
-  const float footer = ImGui::GetFrameHeightWithSpacing() + (b.message().empty() ? 0.0f : line) + style.ItemSpacing.y;
+  Panes p;
+  p.footer = ImGui::GetFrameHeightWithSpacing() + (b.message().empty() ? 0.0f : line) + style.ItemSpacing.y;
   const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const int rows = std::max(1, static_cast<int>((avail.y - footer) / line));
-  b.set_visible_rows(rows);
-  const float places_w = std::min(avail.x * 0.3f, 420.0f);
-  const float files_w = avail.x - places_w - style.ItemSpacing.x;
-  const bool in_places = b.pane() == BrowserPane::kPlaces;
+  p.rows = std::max(1, static_cast<int>((avail.y - p.footer) / line));
+  b.set_visible_rows(p.rows);
+  p.places_w = std::min(avail.x * 0.3f, 420.0f);
+  p.files_w = avail.x - p.places_w - style.ItemSpacing.x;
+  p.in_places = b.pane() == BrowserPane::kPlaces;
+  return p;
+}
 
+// The places pane; a click opens the place.
+void draw_places(FileBrowser& b, const Panes& p, BrowserResult& result, NoteItem note_item) {
   ImGui::BeginGroup();
   const std::vector<BrowserPlace>& places = b.places();
-  for (int i = 0; i < static_cast<int>(places.size()) && i < rows; ++i) {
+  for (int i = 0; i < static_cast<int>(places.size()) && i < p.rows; ++i) {
     ImGui::PushID(i);
     const std::string label = places[i].label;  // a copy: activating lists another folder
-    if (row(label, i == b.selected_place(), in_places, places_w)) {
+    if (row(label, i == b.selected_place(), p.in_places, p.places_w)) {
       b.select_place(i);
       result = b.activate();
     }
-    note(label);
+    note(note_item, label);
     ImGui::PopID();
   }
-  ImGui::Dummy(ImVec2(places_w, 0));
+  ImGui::Dummy(ImVec2(p.places_w, 0));
   ImGui::EndGroup();
-  ImGui::SameLine();
+}
 
+// A file's size at the right end of its row.
+void draw_size(const BrowserEntry& e, bool selected) {
+  const std::string size = format_size(e.size);
+  const ImVec2 max = ImGui::GetItemRectMax();
+  const float w = ImGui::CalcTextSize(size.c_str()).x;
+  // Dimmed grey vanishes on the bright selection bar: full text there.
+  const ImGuiCol colour = selected ? ImGuiCol_Text : ImGuiCol_TextDisabled;
+  ImGui::GetWindowDrawList()->AddText(ImVec2(max.x - w - ImGui::GetStyle().FramePadding.x, ImGui::GetItemRectMin().y),
+                                      ImGui::GetColorU32(colour), size.c_str());
+}
+
+// The visible rows of the folder's entries; a click selects, a double click
+// opens or chooses.
+void draw_entries(FileBrowser& b, const Panes& p, BrowserResult& result, NoteItem note_item) {
   ImGui::BeginGroup();
   const std::vector<BrowserEntry>& entries = b.entries();
   const int first = b.first_row();
-  for (int i = first; i < static_cast<int>(entries.size()) && i < first + rows; ++i) {
+  for (int i = first; i < static_cast<int>(entries.size()) && i < first + p.rows; ++i) {
     const BrowserEntry& e = entries[i];
     ImGui::PushID(i);
     const std::string label = e.folder ? "[" + e.name + "]" : e.name;
-    const bool clicked = row(label, i == b.selected(), !in_places, files_w);
-    note(label);
-    if (!e.folder) {
-      const std::string size = format_size(e.size);
-      const ImVec2 max = ImGui::GetItemRectMax();
-      const float w = ImGui::CalcTextSize(size.c_str()).x;
-      // Dimmed grey vanishes on the bright selection bar: full text there.
-      const ImGuiCol colour = i == b.selected() ? ImGuiCol_Text : ImGuiCol_TextDisabled;
-      ImGui::GetWindowDrawList()->AddText(ImVec2(max.x - w - style.FramePadding.x, ImGui::GetItemRectMin().y),
-                                          ImGui::GetColorU32(colour), size.c_str());
-    }
+    const bool clicked = row(label, i == b.selected(), !p.in_places, p.files_w);
+    note(note_item, label);
+    if (!e.folder) draw_size(e, i == b.selected());
     ImGui::PopID();
     // Last: activating lists another folder, and e belongs to this one.
     if (clicked) {
@@ -134,20 +154,39 @@ BrowserResult draw_file_browser(FileBrowser& b, const char* title, void (*note_i
   }
   const bool nothing = entries.empty() || (entries.size() == 1 && entries[0].name == "..");
   if (nothing) ImGui::TextDisabled("No %s here.", b.showing_all_files() ? "files" : "matching files");
-  ImGui::Dummy(ImVec2(files_w, 0));
+  ImGui::Dummy(ImVec2(p.files_w, 0));
   ImGui::EndGroup();
+}
 
-  ImGui::SetCursorPosY(ImGui::GetWindowHeight() - footer - style.WindowPadding.y + style.ItemSpacing.y);
+// At the window's bottom: the browser's message and its buttons.
+void draw_footer(FileBrowser& b, const Panes& p, BrowserResult& result, NoteItem note_item) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  ImGui::SetCursorPosY(ImGui::GetWindowHeight() - p.footer - style.WindowPadding.y + style.ItemSpacing.y);
   if (!b.message().empty()) ImGui::TextColored(kMessageColour, "%s", b.message().c_str());
   ImGui::Separator();
   if (ImGui::Button("Open") && result.kind == BrowserResult::kNone) result = b.activate();
-  note("Open");
+  note(note_item, "Open");
   ImGui::SameLine();
   if (ImGui::Button("Up one folder") && result.kind == BrowserResult::kNone) result = b.press(BrowserKey::kParent);
-  note("Up one folder");
+  note(note_item, "Up one folder");
   ImGui::SameLine();
   if (ImGui::Button("Cancel")) result = {BrowserResult::kCancelled, ""};
-  note("Cancel");
+  note(note_item, "Cancel");
+}
+
+}  // namespace
+
+BrowserResult draw_file_browser(FileBrowser& b, const char* title, void (*note_item)(const char* label)) {
+  // Every widget here is left out of Dear ImGui's own navigation: the keys
+  // belong to the browser's rules.
+  imgui_compat::push_no_nav();
+  BrowserResult result = handle_input(b);
+  draw_header(b, title, note_item);
+  const Panes panes = lay_out_panes(b);
+  draw_places(b, panes, result, note_item);
+  ImGui::SameLine();
+  draw_entries(b, panes, result, note_item);
+  draw_footer(b, panes, result, note_item);
   imgui_compat::pop_no_nav();
   return result;
 }
