@@ -5,11 +5,12 @@
 # desktop-entry installer. The same commit and Debian packages give the same
 # bytes.
 #
-#   bash scripts/package.sh [--synthetic] [--out DIR] [--deb-cache DIR] [CMAKE_ARGS...]
+#   bash scripts/package.sh [--synthetic] [--out DIR] [--deb-cache DIR] [--build-dir DIR] [CMAKE_ARGS...]
 #   bash scripts/package.sh --builder FILE --version V [--synthetic] [--out DIR] [--deb-cache DIR]
 #
-# Without --builder: a clean release build in build-package/ (the version is
-# the CMake project's), e.g. -DTHV_ROM_SHA1=<digest> for the release ROM.
+# Without --builder: a clean release build in build-package/ (or
+# --build-dir DIR; the version is the CMake project's), e.g.
+# -DTHV_ROM_SHA1=<digest> for the release ROM.
 # --synthetic  package the builder that accepts the synthetic demo ROM and
 #              BIOS (tests, demos); the archive is named ...-synthetic-...
 #              and its README says so.
@@ -19,9 +20,10 @@
 # --deb-cache DIR  where the toolchain's Debian packages are downloaded to
 #              and reused from (default build-debs/).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
+root=$thv_root
 
-synthetic=0 builder= version= out="$root/dist" deb_cache="$root/build-debs"
+synthetic=0 builder= version= out="$root/dist" deb_cache="$root/build-debs" build="$root/build-package"
 cmake_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -30,20 +32,20 @@ while [ $# -gt 0 ]; do
     --version) version=${2:?--version needs a value}; shift ;;
     --out) out=${2:?--out needs a folder}; shift ;;
     --deb-cache) deb_cache=${2:?--deb-cache needs a folder}; shift ;;
+    --build-dir) build=${2:?--build-dir needs a folder}; shift ;;
     -D*) cmake_args+=("$1") ;;
-    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
+    -h|--help) thv_usage; exit 0 ;;
     *) echo "package.sh: unknown argument: $1" >&2; exit 2 ;;
   esac
   shift
 done
 abs() { case "$1" in /*|'') printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }
-out=$(abs "$out") builder=$(abs "$builder") deb_cache=$(abs "$deb_cache")
+out=$(abs "$out") builder=$(abs "$builder") deb_cache=$(abs "$deb_cache") build=$(abs "$build")
 target=ThornvaleBuilder
 [ "$synthetic" = 1 ] && target=ThornvaleBuilder-synthetic
 
 if [ -z "$builder" ]; then
   [ -z "$version" ] || { echo "package.sh: --version goes with --builder" >&2; exit 2; }
-  build="$root/build-package"
   rm -rf "$build"
   # Source paths mapped away, so the binary does not depend on where the
   # checkout lies. Warnings stay warnings: GCC 12 at -O3 reports false
