@@ -5,6 +5,7 @@
 # once into BUILD/deps (a second run only rebuilds the project).
 #   bash scripts/build-windows.sh [--build-dir DIR | DIR]   (default: build-windows)
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 root=$thv_root
 build="$root/build-windows"

@@ -2,6 +2,7 @@
 # Configures and builds (warnings are errors); extra arguments go to cmake.
 #   bash scripts/build.sh [--build-dir DIR] [CMAKE_ARGS...]   (default: build)
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 build="$thv_root/build"
 args=()

@@ -6,6 +6,7 @@
 # second start goes straight to the game.
 #   bash scripts/demo.sh [--build-dir DIR]   (default: build-demo)
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 root=$thv_root
 build="$root/build-demo"

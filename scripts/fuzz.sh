@@ -7,6 +7,7 @@
 # test run's sanitizer tree), which is used as it is; --quiet prints one line
 # per target. A crash fails the script.
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 root=$thv_root
 build="$root/build-fuzz"

@@ -7,6 +7,7 @@
 # sanitize, windows. No group installs demo and test; "demo" alone installs
 # only the demo's; any other group comes with demo and test.
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 demo=(g++ cmake ninja-build pkg-config

@@ -4,6 +4,7 @@
 # build folder.
 #   bash scripts/test-windows.sh [--build-dir DIR | DIR]   (default: build-windows)
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 root=$thv_root
 build="$root/build-windows"

@@ -9,6 +9,7 @@
 #                                            DIR, DIR-tsan, DIR-asan, DIR-windows)
 #   THV_TEST_PASSES="plain tsan"   the passes to run (default: plain tsan asan windows)
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 root=$thv_root
 build="$root/build"
