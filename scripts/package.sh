@@ -6,7 +6,7 @@
 # bytes.
 #
 #   bash scripts/package.sh [--synthetic] [--out DIR] [--deb-cache DIR] [--build-dir DIR] [CMAKE_ARGS...]
-#   bash scripts/package.sh --builder FILE --version V [--synthetic] [--out DIR] [--deb-cache DIR]
+#   bash scripts/package.sh --builder FILE --version V [--synthetic] [--out DIR] [--deb-cache DIR] [--no-gzip]
 #
 # Without --builder: a clean release build in build-package/ (or
 # --build-dir DIR; the version is the CMake project's), e.g.
@@ -19,15 +19,20 @@
 # --out DIR    where the archive goes (default dist/).
 # --deb-cache DIR  where the toolchain's Debian packages are downloaded to
 #              and reused from (default build-debs/).
+# --no-gzip    write the plain .tar (what gzip -9 -n packs, byte for byte):
+#              a second build compared with a first one skips the slow
+#              compression.
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 root=$thv_root
 
-synthetic=0 builder= version= out="$root/dist" deb_cache="$root/build-debs" build="$root/build-package"
+synthetic=0 gzip=1 builder= version= out="$root/dist" deb_cache="$root/build-debs" build="$root/build-package"
 cmake_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --synthetic) synthetic=1 ;;
+    --no-gzip) gzip=0 ;;
     --builder) builder=${2:?--builder needs a file}; shift ;;
     --version) version=${2:?--version needs a value}; shift ;;
     --out) out=${2:?--out needs a folder}; shift ;;
@@ -103,7 +108,10 @@ find "$top" -type d -exec chmod 0755 {} +
 mtime=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || true)}
 mtime=${mtime:-0}
 mkdir -p "$out"
+archive="$out/$name.tar"
+compress=(gzip -9 -n)
+if [ "$gzip" = 1 ]; then archive+=.gz; else compress=(cat); fi
 tar --format=gnu --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$mtime" \
-  -C "$stage" -cf - Thornvale | gzip -9 -n >"$out/$name.tar.gz.part"
-mv -f "$out/$name.tar.gz.part" "$out/$name.tar.gz"
-echo "$out/$name.tar.gz"
+  -C "$stage" -cf - Thornvale | "${compress[@]}" >"$archive.part"
+mv -f "$archive.part" "$archive"
+echo "$archive"
