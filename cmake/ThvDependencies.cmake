@@ -18,6 +18,18 @@ else()
 endif()
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# THV_STATIC_STB: stb from its archive instead of libstb.so, so the release
+# package starts on distributions that have no libstb (SteamOS). Every
+# target reaches stb through PkgConfig::STB, or through Dear ImGui, which
+# requires it: those two names are the only places that name the library.
+if(THV_STATIC_STB)
+  find_library(THV_STB_ARCHIVE NAMES libstb.a HINTS ${STB_LIBRARY_DIRS} REQUIRED)
+  foreach(t PkgConfig::STB PkgConfig::IMGUI)
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    list(TRANSFORM libs REPLACE "^(stb|.*/libstb\\.so)$" "${THV_STB_ARCHIVE}")
+    set_property(TARGET ${t} PROPERTY INTERFACE_LINK_LIBRARIES "${libs}")
+  endforeach()
+endif()
 # Colour emoji on Linux (Freetype::Freetype); without it the launcher draws
 # flags from its sheet only.
 if(NOT WIN32)

@@ -1,7 +1,7 @@
 # Dear ImGui's SDL2 and OpenGL 3 back ends, shared by the setup window and
 # the launcher library's windows. The ImGui package ships them as sources;
 # they are compiled here once, without the project's warning flags (not our
-# code).
+# code); the installed library takes these same objects.
 find_path(THV_IMGUI_BACKEND_SOURCES imgui_impl_sdl.cpp
   PATHS /usr/share/doc/libimgui-dev/examples/backends NO_DEFAULT_PATH REQUIRED)
 find_path(THV_IMGUI_BACKEND_HEADERS imgui_impl_sdl.h PATH_SUFFIXES imgui/backends REQUIRED)

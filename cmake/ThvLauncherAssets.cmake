@@ -21,7 +21,14 @@ set(THV_LAUNCHER_FONT_SOURCES "")
 while(_thv_fonts)
   list(POP_FRONT _thv_fonts _name _source)
   if(NOT EXISTS "${_source}")
-    message(WARNING "launcher font ${_source} is missing (scripts/install-deps.sh installs it); "
+    # The tests compare against these fonts; a build without them (the
+    # demo's) only notes it.
+    if(THV_BUILD_TESTS)
+      set(_thv_font_notice WARNING)
+    else()
+      set(_thv_font_notice STATUS)
+    endif()
+    message(${_thv_font_notice} "launcher font ${_source} is missing (scripts/install-deps.sh installs it); "
                     "the launcher falls back to Dear ImGui's built-in font")
     continue()
   endif()

@@ -74,15 +74,16 @@ bool wait_for_file(const fs::path& p, double seconds) {
   return false;
 }
 
-// Runs package.sh for the synthetic builder into out; returns the archive.
-// The toolchain's Debian packages are downloaded once into the checkout's
-// cache and reused.
-ProcResult package(const std::string& out, const std::string& umask) {
+// Runs package.sh for the synthetic builder into out; returns the archive
+// (extra_args: --no-gzip for the plain tar). The toolchain's Debian packages
+// are downloaded once into the checkout's cache and reused.
+ProcResult package(const std::string& out, const std::string& umask, std::vector<std::string> extra_args = {}) {
   ProcOptions o;
   o.timeout_seconds = 600;
-  return run_process({"sh", "-c", "umask " + umask + " && exec bash \"$0\" \"$@\"", THV_PACKAGE_SH, "--synthetic",
-                      "--builder", THV_BUILDER_EXE, "--version", THV_VERSION, "--out", out},
-                     o);
+  std::vector<std::string> args{"sh", "-c", "umask " + umask + " && exec bash \"$0\" \"$@\"", THV_PACKAGE_SH,
+                                "--synthetic", "--builder", THV_BUILDER_EXE, "--version", THV_VERSION, "--out", out};
+  args.insert(args.end(), extra_args.begin(), extra_args.end());
+  return run_process(args, o);
 }
 
 struct World {
@@ -93,6 +94,9 @@ struct World {
   std::string rom = home + "/Emulation/roms/gba/Thornvale (USA).gba";
   std::string bios = home + "/Emulation/bios/gba_bios.bin";
   std::string folder;  // the unpacked Thornvale/ folder, wherever it is now
+  // The second build, under another umask, as the plain tar it compresses:
+  // gzip -n gives the same bytes for the same tar, and the second gzip -9 of
+  // 200 MB would be half the packing time.
   ProcResult packaged, repackaged;
   // What a shell sees with the host's tools hidden; status 125 when no
   // private mount namespace could be made.
@@ -134,7 +138,7 @@ struct World {
 
   World() {
     packaged = package(tmp / "dist one", "022");
-    repackaged = package(tmp / "dist two", "077");
+    repackaged = package(tmp / "dist two", "077", {"--no-gzip"});
     if (packaged.status != 0) return;
     const fs::path place = tmp / kUnpackPlace;
     fs::create_directories(place);
@@ -185,8 +189,11 @@ TEST_F(Package, ArchiveIsReproducibleAndHoldsOneFolder) {
   EXPECT_TRUE(name.starts_with("Thornvale-" THV_VERSION "-synthetic-linux-")) << name;
   EXPECT_TRUE(name.ends_with(".tar.gz")) << name;
   // Built twice, under different umasks: the same bytes.
+  const std::string second = lines_of(w.repackaged.out).back();
+  EXPECT_TRUE(second.ends_with(".tar")) << second;
+  const ProcResult same = run_process({"sh", "-c", "gzip -dc \"$0\" | cmp - \"$1\"", w.archive(), second});
+  EXPECT_EQ(same.status, 0) << "the two archives differ: " << same.out << same.err;
   const std::string bytes = read_file(w.archive());
-  EXPECT_TRUE(bytes == read_file(lines_of(w.repackaged.out).back())) << "the two archives differ";
   // gzip header: no file name, no time.
   ASSERT_GT(bytes.size(), 10u);
   EXPECT_EQ(bytes[3] & 0x08, 0);

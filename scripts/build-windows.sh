@@ -3,10 +3,20 @@
 # launcher library (libtesselui.a) and the unit tests. SDL2, Dear ImGui,
 # GoogleTest and the stb parts come from Debian's own sources and are built
 # once into BUILD/deps (a second run only rebuilds the project).
-#   scripts/build-windows.sh [BUILD]   (default: build-windows)
+#   bash scripts/build-windows.sh [--build-dir DIR | DIR]   (default: build-windows)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(realpath -m "${1:-$root/build-windows}")"
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
+root=$thv_root
+build="$root/build-windows"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build=$(thv_abs "${2:?--build-dir needs a folder}"); shift 2 ;;
+    -h|--help) thv_usage; exit 0 ;;
+    -*) echo "build-windows.sh: unknown argument: $1" >&2; exit 2 ;;
+    *) build=$(thv_abs "$1"); shift ;;
+  esac
+done
 deps="$build/deps"
 prefix="$deps/prefix"
 toolchain="$root/cmake/toolchain-mingw64.cmake"

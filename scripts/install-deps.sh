@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs. Groups: base (always),
-# bench, fuzz, sanitize, windows. Runs apt-get only when something is missing.
+# Installs the Debian packages the project needs; apt-get runs only when
+# something is missing.
+#   bash scripts/install-deps.sh [GROUP...]
+# Groups: demo (building and running the builder: scripts/demo.sh), test
+# (the test suite and the release package's toolchain), bench, fuzz,
+# sanitize, windows. No group installs demo and test; "demo" alone installs
+# only the demo's; any other group comes with demo and test.
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
 
-base=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev
-      libsdl2-dev libimgui-dev libstb-dev libgl-dev libminizip-dev
+demo=(g++ cmake ninja-build pkg-config
+      libsdl2-dev libimgui-dev libstb-dev libgl-dev libminizip-dev)
+test=(git libgtest-dev libgmock-dev
       xvfb xauth xdotool zenity desktop-file-utils libglib2.0-bin nlohmann-json3-dev
       fonts-lato fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji libfreetype-dev
       patchelf)  # the release package's toolchain (scripts/package-toolchain.sh)
@@ -15,13 +23,16 @@ sanitize=("${fuzz[@]}")
 # GoogleTest sources, and dpkg-dev for apt-get source (SDL2, Dear ImGui).
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 googletest dpkg-dev)
 
-want=("${base[@]}")
+want=("${demo[@]}")
+[ "$*" = demo ] || want+=("${test[@]}")
 for group in "$@"; do
   case "$group" in
+    demo|test) ;;
     bench) want+=("${bench[@]}") ;;
     fuzz) want+=("${fuzz[@]}") ;;
     sanitize) want+=("${sanitize[@]}") ;;
     windows) want+=("${windows[@]}") ;;
+    -h|--help) thv_usage; exit 0 ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

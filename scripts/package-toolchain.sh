@@ -20,6 +20,9 @@
 # lie in DEST/runtime and are found through $ORIGIN-relative run paths, so
 # the sysroot's glibc is linked against but never loaded.
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
+case "${1:-}" in -h|--help) thv_usage; exit 0 ;; esac
 
 dest=${1:?usage: package-toolchain.sh DEST DEB_CACHE}
 cache=${2:?usage: package-toolchain.sh DEST DEB_CACHE}

@@ -5,11 +5,12 @@
 # desktop-entry installer. The same commit and Debian packages give the same
 # bytes.
 #
-#   bash scripts/package.sh [--synthetic] [--out DIR] [--deb-cache DIR] [CMAKE_ARGS...]
-#   bash scripts/package.sh --builder FILE --version V [--synthetic] [--out DIR] [--deb-cache DIR]
+#   bash scripts/package.sh [--synthetic] [--out DIR] [--deb-cache DIR] [--build-dir DIR] [CMAKE_ARGS...]
+#   bash scripts/package.sh --builder FILE --version V [--synthetic] [--out DIR] [--deb-cache DIR] [--no-gzip]
 #
-# Without --builder: a clean release build in build-package/ (the version is
-# the CMake project's), e.g. -DTHV_ROM_SHA1=<digest> for the release ROM.
+# Without --builder: a clean release build in build-package/ (or
+# --build-dir DIR; the version is the CMake project's), e.g.
+# -DTHV_ROM_SHA1=<digest> for the release ROM.
 # --synthetic  package the builder that accepts the synthetic demo ROM and
 #              BIOS (tests, demos); the archive is named ...-synthetic-...
 #              and its README says so.
@@ -18,32 +19,38 @@
 # --out DIR    where the archive goes (default dist/).
 # --deb-cache DIR  where the toolchain's Debian packages are downloaded to
 #              and reused from (default build-debs/).
+# --no-gzip    write the plain .tar (what gzip -9 -n packs, byte for byte):
+#              a second build compared with a first one skips the slow
+#              compression.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
+root=$thv_root
 
-synthetic=0 builder= version= out="$root/dist" deb_cache="$root/build-debs"
+synthetic=0 gzip=1 builder= version= out="$root/dist" deb_cache="$root/build-debs" build="$root/build-package"
 cmake_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --synthetic) synthetic=1 ;;
+    --no-gzip) gzip=0 ;;
     --builder) builder=${2:?--builder needs a file}; shift ;;
     --version) version=${2:?--version needs a value}; shift ;;
     --out) out=${2:?--out needs a folder}; shift ;;
     --deb-cache) deb_cache=${2:?--deb-cache needs a folder}; shift ;;
+    --build-dir) build=${2:?--build-dir needs a folder}; shift ;;
     -D*) cmake_args+=("$1") ;;
-    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
+    -h|--help) thv_usage; exit 0 ;;
     *) echo "package.sh: unknown argument: $1" >&2; exit 2 ;;
   esac
   shift
 done
 abs() { case "$1" in /*|'') printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }
-out=$(abs "$out") builder=$(abs "$builder") deb_cache=$(abs "$deb_cache")
+out=$(abs "$out") builder=$(abs "$builder") deb_cache=$(abs "$deb_cache") build=$(abs "$build")
 target=ThornvaleBuilder
 [ "$synthetic" = 1 ] && target=ThornvaleBuilder-synthetic
 
 if [ -z "$builder" ]; then
   [ -z "$version" ] || { echo "package.sh: --version goes with --builder" >&2; exit 2; }
-  build="$root/build-package"
   rm -rf "$build"
   # Source paths mapped away, so the binary does not depend on where the
   # checkout lies. Warnings stay warnings: GCC 12 at -O3 reports false
@@ -101,7 +108,10 @@ find "$top" -type d -exec chmod 0755 {} +
 mtime=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || true)}
 mtime=${mtime:-0}
 mkdir -p "$out"
+archive="$out/$name.tar"
+compress=(gzip -9 -n)
+if [ "$gzip" = 1 ]; then archive+=.gz; else compress=(cat); fi
 tar --format=gnu --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$mtime" \
-  -C "$stage" -cf - Thornvale | gzip -9 -n >"$out/$name.tar.gz.part"
-mv -f "$out/$name.tar.gz.part" "$out/$name.tar.gz"
-echo "$out/$name.tar.gz"
+  -C "$stage" -cf - Thornvale | "${compress[@]}" >"$archive.part"
+mv -f "$archive.part" "$archive"
+echo "$archive"

@@ -2,16 +2,27 @@
 # The Windows pass: cross-builds everything (scripts/build-windows.sh) and
 # runs the Windows tests under Wine in a Wine prefix of its own inside the
 # build folder.
-#   scripts/test-windows.sh [BUILD]   (default: build-windows)
+#   bash scripts/test-windows.sh [--build-dir DIR | DIR]   (default: build-windows)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
+root=$thv_root
+build="$root/build-windows"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build=$(thv_abs "${2:?--build-dir needs a folder}"); shift 2 ;;
+    -h|--help) thv_usage; exit 0 ;;
+    -*) echo "test-windows.sh: unknown argument: $1" >&2; exit 2 ;;
+    *) build=$(thv_abs "$1"); shift ;;
+  esac
+done
 # The window capture test needs an X server for Wine: the whole pass runs
 # under Xvfb (the Wine server must start inside it).
 if [ -z "${THV_IN_XVFB:-}" ]; then
-  exec env THV_IN_XVFB=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' bash "$0" "$@"
+  THV_IN_XVFB=1 thv_xvfb bash "$0" --build-dir "$build"
+  exit
 fi
-build="$(realpath -m "${1:-$root/build-windows}")"
-bash "$root/scripts/build-windows.sh" "$build"
+bash "$root/scripts/build-windows.sh" --build-dir "$build"
 
 wine_bin=/usr/lib/wine
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -8,14 +8,12 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "os/wide.h"
 #include "testing/test_util.h"
+#include "testing/utf16.h"
 #include "synthetic_assets.h"
 
 namespace thv::testing {
 namespace fs = std::filesystem;
-using tesselui::narrow;
-using tesselui::widen;
 
 TempDir::TempDir() {
   wchar_t base[MAX_PATH + 1];

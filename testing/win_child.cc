@@ -11,20 +11,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "os/wide.h"
+#include "testing/utf16.h"
 
 int wmain(int argc, wchar_t** argv) {
   // Bytes as they are: no CR added before LF.
   ::_setmode(::_fileno(stdout), _O_BINARY);
   ::_setmode(::_fileno(stderr), _O_BINARY);
   std::string out;
-  for (int i = 1; i < argc; ++i) out += "[" + tesselui::narrow(argv[i]) + "]\n";
+  for (int i = 1; i < argc; ++i) out += "[" + thv::testing::narrow(argv[i]) + "]\n";
   char buf[256];
   DWORD n = 0, total = 0;
   HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
   while (in && in != INVALID_HANDLE_VALUE && ::ReadFile(in, buf, sizeof buf, &n, nullptr) && n > 0) total += n;
   out += "stdin " + std::to_string(total) + "\n";
-  if (const wchar_t* show = ::_wgetenv(L"THV_CHILD_SHOW")) out += "env " + tesselui::narrow(show) + "\n";
+  if (const wchar_t* show = ::_wgetenv(L"THV_CHILD_SHOW")) out += "env " + thv::testing::narrow(show) + "\n";
   if (const wchar_t* record = ::_wgetenv(L"THV_CHILD_RECORD")) {
     FILE* f = ::_wfopen(record, L"wb");
     if (!f) return 99;

@@ -10,20 +10,14 @@ include(CMakePackageConfigHelpers)
 set(_pkg_dir "${CMAKE_INSTALL_LIBDIR}/cmake/tesselui")
 
 # The installed archive is the build tree's library plus Dear ImGui's SDL2
-# and OpenGL 3 back ends (the ImGui package ships them only as sources), so
-# a host needs nothing of this tree's making. Dear ImGui itself stays
-# outside: the program links one copy, which may be the host's own.
-add_library(tesselui_installed STATIC
-  ${THV_IMGUI_BACKEND_SOURCES}/imgui_impl_sdl.cpp
-  ${THV_IMGUI_BACKEND_SOURCES}/imgui_impl_opengl3.cpp)
+# and OpenGL 3 back ends (the ImGui package ships them only as sources; the
+# objects thv_imgui compiled), so a host needs nothing of this tree's
+# making. Dear ImGui itself stays outside: the program links one copy,
+# which may be the host's own.
+add_library(tesselui_installed STATIC $<TARGET_OBJECTS:thv_imgui>)
 foreach(m IN LISTS modules)
   target_sources(tesselui_installed PRIVATE $<TARGET_OBJECTS:${m}>)
 endforeach()
-# Compile-only needs of the back ends; named by property so the export
-# does not carry this tree's pkg-config targets.
-target_include_directories(tesselui_installed SYSTEM PRIVATE ${THV_IMGUI_BACKEND_HEADERS}
-  $<TARGET_PROPERTY:PkgConfig::IMGUI,INTERFACE_INCLUDE_DIRECTORIES>
-  $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
 target_include_directories(tesselui_installed INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # Dear ImGui is added by tesseluiConfig.cmake, where the host can choose it.
 target_link_libraries(tesselui_installed INTERFACE SDL2::SDL2 OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS})
