@@ -4,7 +4,11 @@
 // quality presets, restore-defaults, skip-on-boot and the start-up repairs.
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <climits>
 #include <initializer_list>
+#include <optional>
+#include <span>
 
 #include "model/launcher_model_c.h"
 #include "model/launcher_model_internal.h"
@@ -28,10 +32,9 @@ bool one_of(int v, std::initializer_list<int> set) {
 }
 
 // The element after v in cycle, or fallback when v is not in it.
-int next_in(int v, std::initializer_list<int> cycle, int fallback) {
-  const int* b = cycle.begin();
+int next_in(int v, std::span<const int> cycle, int fallback) {
   for (size_t i = 0; i < cycle.size(); ++i)
-    if (b[i] == v) return b[(i + 1) % cycle.size()];
+    if (cycle[i] == v) return cycle[(i + 1) % cycle.size()];
   return fallback;
 }
 
@@ -147,6 +150,179 @@ void repair_display_aspect(LauncherModel* m) {
     v = 0;
 }
 
+
+// ---- the table of choices ----
+
+using Settings = RecompLauncherCSettings;
+using Game = RecompLauncherCGame;
+
+// A value of a choice and the text its label shows for it.
+struct Named {
+  int value;
+  const char* text;
+};
+
+// A choice that steps through a fixed cycle of values. A value the cycle
+// does not list (from the host or an older settings file) steps to `under`
+// when it is below the smallest listed value, else to `over`; `step`, when
+// set, replaces the cycle. The label names the shown value (the value held
+// within show_lo..show_hi; unlisted ones show as `unlisted` when that is
+// set), else reads `other` when set, else `format` of the shown value.
+struct Choice {
+  int32_t Settings::*field = nullptr;
+  int32_t Game::*offer = nullptr;  // the game record's gate; null: always offered
+  std::span<const int> cycle = {};
+  int under = 0, over = 0;
+  int (*step)(int value) = nullptr;
+  std::span<const Named> names = {};
+  const char* other = nullptr;
+  const char* format = nullptr;
+  int show_lo = INT_MIN, show_hi = INT_MAX;
+  std::optional<int> unlisted = {};
+};
+
+enum ChoiceId {
+  kScale,
+  kWindowSize,
+  kFreq,
+  kSupersampling,
+  kAntiAliasing,
+  kFmvFilter,
+  kInterpFps,
+  kRewindDepth,
+  kRewindInterval,
+  kVsync,
+  kFullscreen,
+  kDeadzone,
+  kChoiceCount
+};
+
+constexpr int kScales[] = {1, 2, 3, 4, 5, 6};
+constexpr int kWidths[] = {960, 1280, 1600, 1920};
+constexpr int kFreqs[] = {32000, 44100, 48000, 32040};
+constexpr int kSupersamples[] = {1, 2, 3, 4};
+constexpr int kAaLevels[] = {0, 2, 4, 8};
+constexpr int kFmvFilters[] = {1, 2, 3, 4};
+constexpr int kInterpRates[] = {0, 90, 120, 144, 165, 240};
+constexpr int kRewindDepths[] = {50, 100, 150, 200};
+constexpr int kRewindIntervals[] = {1, 4, 8, 12, 15, 30};
+constexpr int kVsyncModes[] = {1, 2, 3};
+constexpr int kFullscreenModes[] = {0, 1, 2};
+
+constexpr Named kAaNames[] = {{0, "Off"}, {2, "2x"}, {4, "4x"}, {8, "8x"}};
+constexpr Named kFmvNames[] = {{1, "Nearest"}, {2, "Bilinear"}, {3, "Sharp"}};
+constexpr Named kInterpNames[] = {{0, "Display refresh"}};
+constexpr Named kVsyncNames[] = {{2, "Off"}, {3, "Adaptive"}};
+constexpr Named kFullscreenNames[] = {{0, "Off"}, {1, "Borderless"}, {2, "Exclusive"}};
+
+// Any scale up to the largest steps up by one, so a value below the cycle
+// climbs into it.
+int step_scale(int v) { return v <= 5 ? v + 1 : 1; }
+// Deadzones move in steps of 5 % up to 50 %, then start over at 0.
+int step_deadzone(int v) {
+  const int next = clamp(v, 0, 50) / 5 * 5 + 5;
+  return next > 50 ? 0 : next;
+}
+
+const Choice kChoices[kChoiceCount] = {
+    /* kScale */
+    {.field = &Settings::window_scale, .cycle = kScales, .step = step_scale, .format = "%dx", .show_lo = 1},
+    /* kWindowSize */ {.field = &Settings::window_width, .cycle = kWidths, .under = 1280, .over = 1280},
+    /* kFreq */
+    {.field = &Settings::audio_frequency, .cycle = kFreqs, .under = 32000, .over = 32000, .format = "%d Hz"},
+    /* kSupersampling */
+    {.field = &Settings::supersampling, .cycle = kSupersamples, .under = 2, .over = 1, .format = "%dx",
+     .show_lo = 1, .show_hi = 4},
+    /* kAntiAliasing */ {.field = &Settings::anti_aliasing, .cycle = kAaLevels, .names = kAaNames, .other = "On"},
+    /* kFmvFilter */
+    {.field = &Settings::fmv_filter, .offer = &Game::offer_fmv_filter, .cycle = kFmvFilters, .under = 1, .over = 1,
+     .names = kFmvNames, .other = "Bicubic"},
+    /* kInterpFps */
+    {.field = &Settings::interp_fps, .cycle = kInterpRates, .under = 90, .over = 90, .names = kInterpNames,
+     .format = "%d fps"},
+    /* kRewindDepth */
+    {.field = &Settings::rewind_depth, .offer = &Game::offer_rewind, .cycle = kRewindDepths, .under = 100,
+     .over = 100, .format = "%d", .unlisted = 50},
+    /* kRewindInterval */
+    {.field = &Settings::rewind_interval, .offer = &Game::offer_rewind, .cycle = kRewindIntervals, .under = 30,
+     .over = 30, .format = "%d", .unlisted = 15},
+    /* kVsync */
+    {.field = &Settings::vsync_mode, .offer = &Game::offer_vsync, .cycle = kVsyncModes, .under = 2, .over = 2,
+     .names = kVsyncNames, .other = "On"},
+    /* kFullscreen */
+    {.field = &Settings::fullscreen, .cycle = kFullscreenModes, .under = 1, .over = 0, .names = kFullscreenNames,
+     .show_lo = 0, .show_hi = 2},
+    /* kDeadzone */
+    {.field = &Settings::deadzone_p1, .step = step_deadzone, .format = "%d%%", .show_lo = 0, .show_hi = 50},
+};
+
+bool listed(std::span<const int> cycle, int v) { return std::find(cycle.begin(), cycle.end(), v) != cycle.end(); }
+
+void cycle_choice(LauncherModel* m, ChoiceId id) {
+  const Choice& c = kChoices[id];
+  if (!m || (c.offer && !offered(m, c.offer))) return;
+  int32_t& v = m->settings.*c.field;
+  if (c.step) {
+    v = c.step(v);
+    return;
+  }
+  const int fallback = v < *std::min_element(c.cycle.begin(), c.cycle.end()) ? c.under : c.over;
+  v = next_in(v, c.cycle, fallback);
+}
+
+const char* choice_label(const LauncherModel* m, ChoiceId id) {
+  static char bufs[kChoiceCount][24];
+  const Choice& c = kChoices[id];
+  int v = m ? m->settings.*c.field : 0;
+  if (c.unlisted && !listed(c.cycle, v)) v = *c.unlisted;
+  v = clamp(v, c.show_lo, c.show_hi);
+  for (const Named& n : c.names)
+    if (n.value == v) return n.text;
+  if (c.other) return c.other;
+  return format(bufs[id], c.format, v);
+}
+
+// A choice among names the game or its console lists; a value outside the
+// list steps to the first name.
+struct ListedChoice {
+  int32_t Settings::*field;
+  int (*count)(const LauncherModel* m);  // 0: nothing to choose
+  const char* (*name_at)(const LauncherModel* m, int i);
+  const char* none;  // the label without a list
+};
+
+enum ListedId { kScreenKind, kLanguage, kDisplayLayout, kListedCount };
+
+// Consoles without their own screen kinds get the usual four.
+const char* screen_kind_at(const LauncherModel* m, int i) {
+  static const char* const kKinds[4] = {"Raw", "CRT", "Composite", "Trinitron"};
+  const LauncherConsole* c = m->console;
+  return (c && c->screen_kinds && c->screen_kind_count > 0) ? c->screen_kinds[i] : kKinds[i];
+}
+const char* language_at(const LauncherModel* m, int i) { return m->game->language_names[i]; }
+const char* layout_at(const LauncherModel* m, int i) { return m->game->display_layout_names[i]; }
+
+const ListedChoice kListed[kListedCount] = {
+    /* kScreenKind */ {&Settings::screen_kind, screen_kind_count, screen_kind_at, "Raw"},
+    /* kLanguage */ {&Settings::language, language_count, language_at, ""},
+    /* kDisplayLayout */ {&Settings::display_layout, layout_count, layout_at, "Default"},
+};
+
+void cycle_listed(LauncherModel* m, ListedId id) {
+  const ListedChoice& c = kListed[id];
+  const int n = m ? c.count(m) : 0;
+  if (!n) return;
+  int32_t& v = m->settings.*c.field;
+  v = (v < 0 || v >= n - 1) ? 0 : v + 1;
+}
+
+const char* listed_label(const LauncherModel* m, ListedId id) {
+  const ListedChoice& c = kListed[id];
+  const int n = m ? c.count(m) : 0;
+  if (!n) return c.none;
+  return text_or(c.name_at(m, clamp(m->settings.*c.field, 0, n - 1)), "");
+}
+
 }  // namespace
 
 void repair_settings(LauncherModel* m) {
@@ -237,16 +413,8 @@ int launcher_model_toggle_scanlines(LauncherModel* model) {
 
 // ---- cycles and labels ----
 
-void launcher_model_cycle_scale(LauncherModel* model) {
-  if (!model) return;
-  int32_t& v = model->settings.window_scale;
-  v = v <= 5 ? v + 1 : 1;
-}
-const char* launcher_model_scale_label(const LauncherModel* model) {
-  static char buf[16];
-  const int v = model ? model->settings.window_scale : 1;
-  return format(buf, "%dx", v > 0 ? v : 1);
-}
+void launcher_model_cycle_scale(LauncherModel* model) { cycle_choice(model, kScale); }
+const char* launcher_model_scale_label(const LauncherModel* model) { return choice_label(model, kScale); }
 
 void launcher_model_cycle_scaling_filter(LauncherModel* model) {
   if (!model) return;
@@ -269,9 +437,7 @@ const char* launcher_model_scaling_filter_label(const LauncherModel* model) {
   return model->settings.linear_filtering ? "Linear" : "Nearest";
 }
 
-void launcher_model_cycle_window_size(LauncherModel* model) {
-  if (model) model->settings.window_width = next_in(model->settings.window_width, {960, 1280, 1600, 1920}, 1280);
-}
+void launcher_model_cycle_window_size(LauncherModel* model) { cycle_choice(model, kWindowSize); }
 const char* launcher_model_window_size_label(const LauncherModel* model) {
   static char buf[32];
   int w = model ? model->settings.window_width : 960;
@@ -281,152 +447,54 @@ const char* launcher_model_window_size_label(const LauncherModel* model) {
   return format(buf, "%d \xC3\x97 %d", w, h);
 }
 
-void launcher_model_cycle_freq(LauncherModel* model) {
-  if (model)
-    model->settings.audio_frequency = next_in(model->settings.audio_frequency, {32000, 44100, 48000, 32040}, 32000);
-}
-const char* launcher_model_freq_label(const LauncherModel* model) {
-  static char buf[24];
-  return format(buf, "%d Hz", model ? model->settings.audio_frequency : 0);
-}
+void launcher_model_cycle_freq(LauncherModel* model) { cycle_choice(model, kFreq); }
+const char* launcher_model_freq_label(const LauncherModel* model) { return choice_label(model, kFreq); }
 
-void launcher_model_cycle_supersampling(LauncherModel* model) {
-  if (!model) return;
-  int32_t& v = model->settings.supersampling;
-  v = v <= 0 ? 2 : (v >= 4 ? 1 : v + 1);
-}
+void launcher_model_cycle_supersampling(LauncherModel* model) { cycle_choice(model, kSupersampling); }
 const char* launcher_model_supersampling_label(const LauncherModel* model) {
-  static char buf[16];
-  const int v = model ? model->settings.supersampling : 1;
-  if (v < 2) return "1x";
-  return format(buf, "%dx", v > 4 ? 4 : v);
+  return choice_label(model, kSupersampling);
 }
 
-void launcher_model_cycle_aa(LauncherModel* model) {
-  if (model) model->settings.anti_aliasing = next_in(model->settings.anti_aliasing, {0, 2, 4, 8}, 0);
-}
-const char* launcher_model_aa_label(const LauncherModel* model) {
-  switch (model ? model->settings.anti_aliasing : 0) {
-    case 0: return "Off";
-    case 2: return "2x";
-    case 4: return "4x";
-    case 8: return "8x";
-    default: return "On";
-  }
-}
+void launcher_model_cycle_aa(LauncherModel* model) { cycle_choice(model, kAntiAliasing); }
+const char* launcher_model_aa_label(const LauncherModel* model) { return choice_label(model, kAntiAliasing); }
 
-void launcher_model_cycle_fmv_filter(LauncherModel* model) {
-  if (model && offered(model, &G::offer_fmv_filter))
-    model->settings.fmv_filter = next_in(model->settings.fmv_filter, {1, 2, 3, 4}, 1);
-}
-const char* launcher_model_fmv_filter_label(const LauncherModel* model) {
-  switch (model ? model->settings.fmv_filter : 0) {
-    case 1: return "Nearest";
-    case 2: return "Bilinear";
-    case 3: return "Sharp";
-    default: return "Bicubic";
-  }
-}
+void launcher_model_cycle_fmv_filter(LauncherModel* model) { cycle_choice(model, kFmvFilter); }
+const char* launcher_model_fmv_filter_label(const LauncherModel* model) { return choice_label(model, kFmvFilter); }
 
-void launcher_model_cycle_screen_kind(LauncherModel* model) {
-  if (!model) return;
-  int32_t& v = model->settings.screen_kind;
-  const int n = screen_kind_count(model);
-  v = ((v < 0 ? -1 : v) + 1) % n;
-}
-const char* launcher_model_screen_kind_label(const LauncherModel* model) {
-  static const char* const kKinds[4] = {"Raw", "CRT", "Composite", "Trinitron"};
-  const int v = model ? model->settings.screen_kind : 0;
-  const LauncherConsole* c = model ? model->console : nullptr;
-  if (c && c->screen_kinds && c->screen_kind_count > 0)
-    return text_or(c->screen_kinds[clamp(v, 0, c->screen_kind_count - 1)], "");
-  return kKinds[clamp(v, 0, 3)];
-}
+void launcher_model_cycle_screen_kind(LauncherModel* model) { cycle_listed(model, kScreenKind); }
+const char* launcher_model_screen_kind_label(const LauncherModel* model) { return listed_label(model, kScreenKind); }
 
-void launcher_model_cycle_interp_fps(LauncherModel* model) {
-  if (model) model->settings.interp_fps = next_in(model->settings.interp_fps, {0, 90, 120, 144, 165, 240}, 90);
-}
-const char* launcher_model_interp_fps_label(const LauncherModel* model) {
-  static char buf[24];
-  const int v = model ? model->settings.interp_fps : 0;
-  return v == 0 ? "Display refresh" : format(buf, "%d fps", v);
-}
+void launcher_model_cycle_interp_fps(LauncherModel* model) { cycle_choice(model, kInterpFps); }
+const char* launcher_model_interp_fps_label(const LauncherModel* model) { return choice_label(model, kInterpFps); }
 
-void launcher_model_cycle_rewind_depth(LauncherModel* model) {
-  if (model && offered(model, &G::offer_rewind))
-    model->settings.rewind_depth = next_in(model->settings.rewind_depth, {50, 100, 150, 200}, 100);
-}
+void launcher_model_cycle_rewind_depth(LauncherModel* model) { cycle_choice(model, kRewindDepth); }
 const char* launcher_model_rewind_depth_label(const LauncherModel* model) {
-  static char buf[16];
-  const int v = model ? model->settings.rewind_depth : 0;
-  return format(buf, "%d", one_of(v, {50, 100, 150, 200}) ? v : 50);
+  return choice_label(model, kRewindDepth);
 }
 
-void launcher_model_cycle_rewind_interval(LauncherModel* model) {
-  if (model && offered(model, &G::offer_rewind))
-    model->settings.rewind_interval = next_in(model->settings.rewind_interval, {1, 4, 8, 12, 15, 30}, 30);
-}
+void launcher_model_cycle_rewind_interval(LauncherModel* model) { cycle_choice(model, kRewindInterval); }
 const char* launcher_model_rewind_interval_label(const LauncherModel* model) {
-  static char buf[16];
-  const int v = model ? model->settings.rewind_interval : 0;
-  return format(buf, "%d", one_of(v, {1, 4, 8, 12, 15, 30}) ? v : 15);
+  return choice_label(model, kRewindInterval);
 }
 
-void launcher_model_cycle_vsync(LauncherModel* model) {
-  if (model && offered(model, &G::offer_vsync))
-    model->settings.vsync_mode = next_in(model->settings.vsync_mode, {1, 2, 3}, 2);
-}
-const char* launcher_model_vsync_label(const LauncherModel* model) {
-  switch (model ? model->settings.vsync_mode : 1) {
-    case 2: return "Off";
-    case 3: return "Adaptive";
-    default: return "On";
-  }
-}
+void launcher_model_cycle_vsync(LauncherModel* model) { cycle_choice(model, kVsync); }
+const char* launcher_model_vsync_label(const LauncherModel* model) { return choice_label(model, kVsync); }
 
-void launcher_model_cycle_fullscreen(LauncherModel* model) {
-  if (!model) return;
-  int32_t& v = model->settings.fullscreen;
-  v = v < 0 ? 1 : next_in(v, {0, 1, 2}, 0);
-}
-const char* launcher_model_fullscreen_label(const LauncherModel* model) {
-  static const char* const kModes[3] = {"Off", "Borderless", "Exclusive"};
-  return kModes[clamp(model ? model->settings.fullscreen : 0, 0, 2)];
-}
+void launcher_model_cycle_fullscreen(LauncherModel* model) { cycle_choice(model, kFullscreen); }
+const char* launcher_model_fullscreen_label(const LauncherModel* model) { return choice_label(model, kFullscreen); }
 
-void launcher_model_cycle_language(LauncherModel* model) {
-  const int n = language_count(model);
-  if (!n) return;
-  int32_t& v = model->settings.language;
-  v = (v < 0 || v >= n - 1) ? 0 : v + 1;
-}
-const char* launcher_model_language_label(const LauncherModel* model) {
-  const int n = language_count(model);
-  if (!n) return "";
-  return text_or(model->game->language_names[clamp(model->settings.language, 0, n - 1)], "");
-}
+void launcher_model_cycle_language(LauncherModel* model) { cycle_listed(model, kLanguage); }
+const char* launcher_model_language_label(const LauncherModel* model) { return listed_label(model, kLanguage); }
 
 void launcher_model_cycle_deadzone_pct(LauncherModel* model) {
-  if (!model) return;
-  int v = clamp(model->settings.deadzone_p1, 0, 50) / 5 * 5 + 5;
-  if (v > 50) v = 0;
-  model->settings.deadzone_p1 = model->settings.deadzone_p2 = v;
+  cycle_choice(model, kDeadzone);
+  if (model) model->settings.deadzone_p2 = model->settings.deadzone_p1;
 }
-const char* launcher_model_deadzone_pct_label(const LauncherModel* model) {
-  static char buf[16];
-  return format(buf, "%d%%", clamp(model ? model->settings.deadzone_p1 : 0, 0, 50));
-}
+const char* launcher_model_deadzone_pct_label(const LauncherModel* model) { return choice_label(model, kDeadzone); }
 
-void launcher_model_cycle_display_layout(LauncherModel* model) {
-  const int n = layout_count(model);
-  if (!n) return;
-  int32_t& v = model->settings.display_layout;
-  v = (v < 0 || v >= n - 1) ? 0 : v + 1;
-}
+void launcher_model_cycle_display_layout(LauncherModel* model) { cycle_listed(model, kDisplayLayout); }
 const char* launcher_model_display_layout_label(const LauncherModel* model) {
-  const int n = layout_count(model);
-  if (!n) return "Default";
-  return text_or(model->game->display_layout_names[clamp(model->settings.display_layout, 0, n - 1)], "");
+  return listed_label(model, kDisplayLayout);
 }
 
 // ---- setters ----
