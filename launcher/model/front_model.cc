@@ -80,9 +80,9 @@ void launcher_model_back(LauncherModel* m) {
     launcher_model_cancel_restore_defaults(m);
   } else if (m->job_result[0] && !m->job_running) {
     m->job_result[0] = '\0';  // a finished setup job's result, as its OK does
-  } else if (m->netplay_dialog == LAUNCHER_NP_DIALOG_NETWORK) {
+  } else if (m->np.netplay_dialog == LAUNCHER_NP_DIALOG_NETWORK) {
     launcher_model_np_network_cancel(m);  // the edited address is dropped, as Cancel does
-  } else if (m->netplay_dialog != LAUNCHER_NP_DIALOG_NONE) {
+  } else if (m->np.netplay_dialog != LAUNCHER_NP_DIALOG_NONE) {
     launcher_model_np_close_dialog(m);
   } else if (m->view == LAUNCHER_VIEW_SETUP && launcher_model_wizard_back(m)) {
     // the wizard's open question took it
@@ -93,7 +93,7 @@ void launcher_model_back(LauncherModel* m) {
 
 int launcher_model_dialog_open(const LauncherModel* m) {
   return m && (launcher_model_skip_requested(m) || launcher_model_restore_defaults_requested(m) ||
-               (m->job_result[0] && !m->job_running) || m->netplay_dialog != LAUNCHER_NP_DIALOG_NONE);
+               (m->job_result[0] && !m->job_running) || m->np.netplay_dialog != LAUNCHER_NP_DIALOG_NONE);
 }
 
 void launcher_model_forget_netplay_connection(LauncherModel* m) {

@@ -180,9 +180,9 @@ TEST_F(FrontModel, NetplayFromHomeAndBackByKeys) {
   launcher_model_open_home_link(m_, LAUNCHER_VIEW_NETPLAY);
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_NETPLAY);
   EXPECT_EQ(m_->netplay_connected, 0);
-  m_->netplay_dialog = LAUNCHER_NP_DIALOG_HOST;
+  m_->np.netplay_dialog = LAUNCHER_NP_DIALOG_HOST;
   launcher_model_back(m_);
-  EXPECT_EQ(m_->netplay_dialog, LAUNCHER_NP_DIALOG_NONE);
+  EXPECT_EQ(m_->np.netplay_dialog, LAUNCHER_NP_DIALOG_NONE);
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_NETPLAY) << "the dialog closes first";
   launcher_model_back(m_);
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_HOME);

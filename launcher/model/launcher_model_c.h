@@ -28,6 +28,43 @@ typedef struct LauncherConsole {
   const char* renderer_labels[2];    // its own names for software/OpenGL
 } LauncherConsole;
 
+// The netplay lobby's dialogs, this machine's addresses and the match's
+// choices. The netplay lobby functions (netplay_lobby.h) are its only
+// writers; pages read it through launcher_model_np_state.
+typedef struct LauncherNetplayLobby {
+  int32_t netplay_dialog;          // LAUNCHER_NP_DIALOG_*
+  int32_t lan_only;
+  int32_t lan_mode;
+  char lobby_name[96];
+  int32_t lobby_name_message;      // show the rejected-name line
+  char lobby_url[256];
+  char host_password[64];
+  char host_port[16];
+  char host_ip[64];
+  char preferred_ip[64];
+  int32_t local_address_count;
+  char local_address[8][64];
+  char local_adapter[8][64];
+  char join_password[64];
+  char join_lobby_id[64];
+  char direct_host_ip[64];
+  char direct_port[16];
+  int32_t max_players;             // 2..8
+  int32_t room_players;            // the joined room's size, 0 = forgotten
+  int32_t lobby_host;              // this machine created the current lobby
+  int32_t spectators;              // allow spectators when hosting
+  char lobby_endpoint[96];
+  char dialog_message[160];
+  char lobby_message[256];         // room for the longest relay text
+  char player_name[64];
+  char player_name_message[160];
+  int32_t rollback;                // rollback chosen
+  int32_t input_delay_auto;
+  int32_t input_delay;
+  int32_t rollback_window_auto;
+  int32_t rollback_window;
+} LauncherNetplayLobby;
+
 typedef struct LauncherModel {
   RecompLauncherCSettings settings;   // editable copy of the host's settings
   const RecompLauncherCGame* game;    // or null
@@ -111,38 +148,7 @@ typedef struct LauncherModel {
   int32_t bios_ready;              // the game's last answer
   int32_t setup_media_confirmed;
 
-  // ---- Netplay lobby ----
-  int32_t netplay_dialog;          // LAUNCHER_NP_DIALOG_*
-  int32_t lan_only;
-  int32_t lan_mode;
-  char lobby_name[96];
-  int32_t lobby_name_message;      // show the rejected-name line
-  char lobby_url[256];
-  char host_password[64];
-  char host_port[16];
-  char host_ip[64];
-  char preferred_ip[64];
-  int32_t local_address_count;
-  char local_address[8][64];
-  char local_adapter[8][64];
-  char join_password[64];
-  char join_lobby_id[64];
-  char direct_host_ip[64];
-  char direct_port[16];
-  int32_t max_players;             // 2..8
-  int32_t room_players;            // the joined room's size, 0 = forgotten
-  int32_t lobby_host;              // this machine created the current lobby
-  int32_t spectators;              // allow spectators when hosting
-  char lobby_endpoint[96];
-  char dialog_message[160];
-  char lobby_message[256];         // room for the longest relay text
-  char player_name[64];
-  char player_name_message[160];
-  int32_t rollback;                // rollback chosen
-  int32_t input_delay_auto;
-  int32_t input_delay;
-  int32_t rollback_window_auto;
-  int32_t rollback_window;
+  LauncherNetplayLobby np;
 
   // ---- Setup jobs' outcomes and the setup wizard ----
   int32_t job_outcomes;            // setup jobs collected so far

@@ -41,6 +41,27 @@ bool host_ip_usable(const char* ip) {
 
 int clamp_room(int n) { return n > 8 ? 8 : n; }
 
+// The field of an editable text (LAUNCHER_NP_TEXT_*) and its size, or null.
+template <typename Lobby>  // LauncherNetplayLobby, const or not
+auto text_field(Lobby& l, int which, size_t* room) -> decltype(&l.lobby_name[0]) {
+  auto pick = [room](auto& field) {
+    *room = sizeof field;
+    return &field[0];
+  };
+  switch (which) {
+    case LAUNCHER_NP_TEXT_LOBBY_NAME: return pick(l.lobby_name);
+    case LAUNCHER_NP_TEXT_HOST_IP: return pick(l.host_ip);
+    case LAUNCHER_NP_TEXT_HOST_PORT: return pick(l.host_port);
+    case LAUNCHER_NP_TEXT_HOST_PASSWORD: return pick(l.host_password);
+    case LAUNCHER_NP_TEXT_JOIN_PASSWORD: return pick(l.join_password);
+    case LAUNCHER_NP_TEXT_DIRECT_IP: return pick(l.direct_host_ip);
+    case LAUNCHER_NP_TEXT_DIRECT_PORT: return pick(l.direct_port);
+    case LAUNCHER_NP_TEXT_LOBBY_URL: return pick(l.lobby_url);
+    case LAUNCHER_NP_TEXT_PLAYER_NAME: return pick(l.player_name);
+    default: *room = 0; return nullptr;
+  }
+}
+
 }  // namespace
 
 NetworkSettings parse_network_settings(std::string_view text) {
@@ -62,11 +83,11 @@ NetworkSettings parse_network_settings(std::string_view text) {
 
 std::string format_network_settings(const LauncherModel* m) {
   std::string s = "lobby_url=";
-  s += m->lobby_url;
+  s += m->np.lobby_url;
   s += "\npreferred_ip=";
-  s += m->preferred_ip[0] ? m->preferred_ip : m->host_ip;
+  s += m->np.preferred_ip[0] ? m->np.preferred_ip : m->np.host_ip;
   s += "\npreferred_port=";
-  s += m->host_port;
+  s += m->np.host_port;
   s += "\n";
   return s;
 }
@@ -90,25 +111,25 @@ int launcher_np_port_text_ok(const char* text) {
 
 void launcher_model_netplay_init(LauncherModel* m) {
   if (!m) return;
-  copy_text(m->host_port, sizeof m->host_port, "7777");
-  copy_text(m->host_ip, sizeof m->host_ip, "Detecting...");
-  m->max_players = 2;
-  m->input_delay_auto = 1;
-  m->rollback_window_auto = 1;
-  m->input_delay = 4;
-  m->rollback_window = 8;
+  copy_text(m->np.host_port, sizeof m->np.host_port, "7777");
+  copy_text(m->np.host_ip, sizeof m->np.host_ip, "Detecting...");
+  m->np.max_players = 2;
+  m->np.input_delay_auto = 1;
+  m->np.rollback_window_auto = 1;
+  m->np.input_delay = 4;
+  m->np.rollback_window = 8;
   const RecompLauncherCNetplayCallbacks* cb = np(m);
-  if (cb && cb->lobby_url) copy_text(m->lobby_url, sizeof m->lobby_url, cb->lobby_url(cb->user_data));
+  if (cb && cb->lobby_url) copy_text(m->np.lobby_url, sizeof m->np.lobby_url, cb->lobby_url(cb->user_data));
   std::string text;
   if (read_whole_file(kSettingsFile, &text) != ReadStatus::kOk) return;
   NetworkSettings ns = parse_network_settings(text);
   if (!ns.lobby_url.empty()) {
-    copy_text(m->lobby_url, sizeof m->lobby_url, ns.lobby_url.c_str());
-    if (cb && cb->set_lobby_url) cb->set_lobby_url(cb->user_data, m->lobby_url);
+    copy_text(m->np.lobby_url, sizeof m->np.lobby_url, ns.lobby_url.c_str());
+    if (cb && cb->set_lobby_url) cb->set_lobby_url(cb->user_data, m->np.lobby_url);
   }
-  if (host_ip_usable(ns.preferred_ip.c_str())) copy_text(m->preferred_ip, sizeof m->preferred_ip, ns.preferred_ip.c_str());
+  if (host_ip_usable(ns.preferred_ip.c_str())) copy_text(m->np.preferred_ip, sizeof m->np.preferred_ip, ns.preferred_ip.c_str());
   if (launcher_np_port_text_ok(ns.preferred_port.c_str()))
-    copy_text(m->host_port, sizeof m->host_port, ns.preferred_port.c_str());
+    copy_text(m->np.host_port, sizeof m->np.host_port, ns.preferred_port.c_str());
 }
 
 void launcher_model_np_write_network_settings(const LauncherModel* m) {
@@ -121,19 +142,57 @@ void launcher_model_np_write_network_settings(const LauncherModel* m) {
   write_file_atomic(kSettingsFile, format_network_settings(m));
 }
 
+const LauncherNetplayLobby* launcher_model_np_state(const LauncherModel* m) {
+  static const LauncherNetplayLobby kNone{};
+  return m ? &m->np : &kNone;
+}
+
+const char* launcher_model_np_text(const LauncherModel* m, int which) {
+  if (!m) return "";
+  size_t room = 0;
+  const char* field = text_field(m->np, which, &room);
+  return field ? field : "";
+}
+
+size_t launcher_model_np_text_room(int which) {
+  static const LauncherNetplayLobby kProbe{};
+  size_t room = 0;
+  text_field(kProbe, which, &room);
+  return room;
+}
+
+void launcher_model_np_set_text(LauncherModel* m, int which, const char* text) {
+  if (!m) return;
+  size_t room = 0;
+  char* field = text_field(m->np, which, &room);
+  if (!field) return;
+  if (which == LAUNCHER_NP_TEXT_LOBBY_NAME && std::strcmp(field, text ? text : "") != 0) m->np.lobby_name_message = 0;
+  copy_text(field, room, text);
+}
+
+void launcher_model_np_set_lan_only(LauncherModel* m, int on) {
+  if (m) m->np.lan_only = on ? 1 : 0;
+}
+void launcher_model_np_set_spectators(LauncherModel* m, int on) {
+  if (m) m->np.spectators = on ? 1 : 0;
+}
+void launcher_model_np_set_rollback(LauncherModel* m, int on) {
+  if (m) m->np.rollback = on ? 1 : 0;
+}
+
 void launcher_model_np_open_dialog(LauncherModel* m, int dialog, const char* lobby_id) {
   if (!m) return;
-  m->netplay_dialog = dialog;
-  m->dialog_message[0] = '\0';
-  m->lobby_name_message = 0;
-  if (dialog == LAUNCHER_NP_DIALOG_JOIN_LOBBY) copy_text(m->join_lobby_id, sizeof m->join_lobby_id, lobby_id);
-  if (dialog == LAUNCHER_NP_DIALOG_HOST && m->local_address_count == 0) launcher_model_np_detect_addresses(m);
+  m->np.netplay_dialog = dialog;
+  m->np.dialog_message[0] = '\0';
+  m->np.lobby_name_message = 0;
+  if (dialog == LAUNCHER_NP_DIALOG_JOIN_LOBBY) copy_text(m->np.join_lobby_id, sizeof m->np.join_lobby_id, lobby_id);
+  if (dialog == LAUNCHER_NP_DIALOG_HOST && m->np.local_address_count == 0) launcher_model_np_detect_addresses(m);
 }
 
 void launcher_model_np_close_dialog(LauncherModel* m) {
   if (!m) return;
-  m->netplay_dialog = LAUNCHER_NP_DIALOG_NONE;
-  m->dialog_message[0] = '\0';
+  m->np.netplay_dialog = LAUNCHER_NP_DIALOG_NONE;
+  m->np.dialog_message[0] = '\0';
 }
 
 int launcher_model_netplay_room_max_players(const LauncherModel* m, int lan_only) {
@@ -168,7 +227,7 @@ int launcher_model_np_host_room_size(const LauncherModel* m) {
   const RecompLauncherCNetplayCallbacks* cb = np(m);
   if (cb && cb->lobby_types_supported && cb->lobby_types_supported(cb->user_data))
     return cb->lobby_type && cb->lobby_type(cb->user_data) == 1 ? 4 : 2;
-  return launcher_model_netplay_room_max_players(m, m->lan_only);
+  return launcher_model_netplay_room_max_players(m, m->np.lan_only);
 }
 
 const char* launcher_model_np_max_players_note(const LauncherModel* m) {
@@ -182,7 +241,7 @@ const char* launcher_model_np_max_players_note(const LauncherModel* m) {
 
 int launcher_model_np_max_players(const LauncherModel* m) {
   if (!m) return 2;
-  int n = m->max_players;
+  int n = m->np.max_players;
   if (n < 2) n = 2;
   if (n > 8) n = 8;
   const int room = launcher_model_np_host_room_size(m);
@@ -192,93 +251,93 @@ int launcher_model_np_max_players(const LauncherModel* m) {
 
 void launcher_model_np_set_max_players(LauncherModel* m, int players) {
   if (!m) return;
-  m->max_players = players;
-  m->max_players = launcher_model_np_max_players(m);
+  m->np.max_players = players;
+  m->np.max_players = launcher_model_np_max_players(m);
 }
 
 void launcher_model_np_set_lobby_type(LauncherModel* m, int type) {
   const RecompLauncherCNetplayCallbacks* cb = np(m);
   if (cb && cb->set_lobby_type) cb->set_lobby_type(cb->user_data, type == 1 ? 1 : 0);
-  if (m) m->max_players = launcher_model_np_host_room_size(m);
+  if (m) m->np.max_players = launcher_model_np_host_room_size(m);
 }
 
 int launcher_model_np_create_usable(const LauncherModel* m, char* why, size_t why_size) {
   if (why && why_size) why[0] = '\0';
-  if (!m || !launcher_np_port_text_ok(m->host_port) || !host_ip_usable(m->host_ip)) return 0;
+  if (!m || !launcher_np_port_text_ok(m->np.host_port) || !host_ip_usable(m->np.host_ip)) return 0;
   return launcher_model_netplay_disc_ok(m, why, why_size, "Mount the supported .cue dump for netplay.");
 }
 
 int launcher_model_np_create_lobby(LauncherModel* m) {
   if (!m) return 0;
   const RecompLauncherCNetplayCallbacks* cb = np(m);
-  m->dialog_message[0] = '\0';
-  m->lobby_name_message = 0;
-  const char* name = m->lobby_name[0] ? m->lobby_name : "Netplay Lobby";
+  m->np.dialog_message[0] = '\0';
+  m->np.lobby_name_message = 0;
+  const char* name = m->np.lobby_name[0] ? m->np.lobby_name : "Netplay Lobby";
   if (cb && cb->lobby_name_rejected && cb->lobby_name_rejected(cb->user_data, name)) {
-    m->lobby_name_message = 1;
+    m->np.lobby_name_message = 1;
     return 0;
   }
-  if (!launcher_model_netplay_disc_ok(m, m->dialog_message, sizeof m->dialog_message,
+  if (!launcher_model_netplay_disc_ok(m, m->np.dialog_message, sizeof m->np.dialog_message,
                                       "Disc TOC not valid for netplay."))
     return 0;
-  const bool lan = m->lan_only != 0;
+  const bool lan = m->np.lan_only != 0;
   if (!lan && cb && cb->connect_server) cb->connect_server(cb->user_data);
   char endpoint[96];
-  std::snprintf(endpoint, sizeof endpoint, "%s:%s", m->host_ip[0] ? m->host_ip : "127.0.0.1",
-                m->host_port[0] ? m->host_port : "7777");
+  std::snprintf(endpoint, sizeof endpoint, "%s:%s", m->np.host_ip[0] ? m->np.host_ip : "127.0.0.1",
+                m->np.host_port[0] ? m->np.host_port : "7777");
   const int wanted = launcher_endpoint_port(endpoint);
   char wanted_text[16];
   std::snprintf(wanted_text, sizeof wanted_text, "%d", wanted);
   if (!lan) {
     const int port = launcher_udp_find_free_port(wanted, 32);
     if (port < 0 || launcher_endpoint_set_port(endpoint, sizeof endpoint, port) != 0) {
-      set_message(m->dialog_message, sizeof m->dialog_message, "No free UDP port near %s. Try again.", wanted_text);
+      set_message(m->np.dialog_message, sizeof m->np.dialog_message, "No free UDP port near %s. Try again.", wanted_text);
       return 0;
     }
   } else if (!launcher_udp_port_available(wanted)) {
-    set_message(m->dialog_message, sizeof m->dialog_message,
+    set_message(m->np.dialog_message, sizeof m->np.dialog_message,
                 "Port %s is already in use. Choose a different port for this LAN lobby.", wanted_text);
     return 0;
   }
-  if (!m->lobby_name[0]) copy_text(m->lobby_name, sizeof m->lobby_name, "Netplay Lobby");
+  if (!m->np.lobby_name[0]) copy_text(m->np.lobby_name, sizeof m->np.lobby_name, "Netplay Lobby");
   const int room = launcher_model_np_host_room_size(m);
   int players = launcher_model_np_max_players(m);
   if (players > room) players = room;
-  const int spectators = !lan && m->spectators && cb && cb->spectators_offered && cb->spectators_offered(cb->user_data);
+  const int spectators = !lan && m->np.spectators && cb && cb->spectators_offered && cb->spectators_offered(cb->user_data);
   if (cb && cb->set_room_options) cb->set_room_options(cb->user_data, players, spectators);
   if (cb && cb->set_spectators_allowed) cb->set_spectators_allowed(cb->user_data, spectators);
-  const int rc = cb && cb->create_lobby ? cb->create_lobby(cb->user_data, m->lobby_name, endpoint, m->host_password,
+  const int rc = cb && cb->create_lobby ? cb->create_lobby(cb->user_data, m->np.lobby_name, endpoint, m->np.host_password,
                                                            &m->settings, players, lan ? 1 : 0)
                                         : -1;
   if (rc == -4) {
-    set_message(m->dialog_message, sizeof m->dialog_message,
+    set_message(m->np.dialog_message, sizeof m->np.dialog_message,
                 lan ? "Port %s is already in use. Choose a different port for this LAN lobby."
                     : "No free UDP port near %s. Try again.",
                 wanted_text);
     return 0;
   }
   if (rc != 0) {
-    copy_text(m->dialog_message, sizeof m->dialog_message, "Could not create lobby.");
+    copy_text(m->np.dialog_message, sizeof m->np.dialog_message, "Could not create lobby.");
     return 0;
   }
-  std::snprintf(m->host_port, sizeof m->host_port, "%d", launcher_endpoint_port(endpoint));
-  copy_text(m->lobby_endpoint, sizeof m->lobby_endpoint, endpoint);
-  copy_text(m->preferred_ip, sizeof m->preferred_ip, m->host_ip);
-  m->max_players = players;
-  m->room_players = players;
-  m->lobby_host = 1;
+  std::snprintf(m->np.host_port, sizeof m->np.host_port, "%d", launcher_endpoint_port(endpoint));
+  copy_text(m->np.lobby_endpoint, sizeof m->np.lobby_endpoint, endpoint);
+  copy_text(m->np.preferred_ip, sizeof m->np.preferred_ip, m->np.host_ip);
+  m->np.max_players = players;
+  m->np.room_players = players;
+  m->np.lobby_host = 1;
   launcher_model_np_write_network_settings(m);
-  m->lan_mode = lan || !(cb && cb->server_connected && cb->server_connected(cb->user_data));
+  m->np.lan_mode = lan || !(cb && cb->server_connected && cb->server_connected(cb->user_data));
   launcher_model_np_close_dialog(m);
-  m->lobby_message[0] = '\0';
+  m->np.lobby_message[0] = '\0';
   launcher_model_set_view(m, LAUNCHER_VIEW_LOBBY);
   return 1;
 }
 
 void launcher_model_np_pick_host_ip(LauncherModel* m, int index) {
-  if (!m || index < 0 || index >= m->local_address_count) return;
-  copy_text(m->host_ip, sizeof m->host_ip, m->local_address[index]);
-  copy_text(m->preferred_ip, sizeof m->preferred_ip, m->local_address[index]);
+  if (!m || index < 0 || index >= m->np.local_address_count) return;
+  copy_text(m->np.host_ip, sizeof m->np.host_ip, m->np.local_address[index]);
+  copy_text(m->np.preferred_ip, sizeof m->np.preferred_ip, m->np.local_address[index]);
   launcher_model_np_write_network_settings(m);
 }
 
@@ -287,97 +346,97 @@ void launcher_model_np_host_port_edited(LauncherModel* m) { launcher_model_np_wr
 void launcher_model_np_detect_addresses(LauncherModel* m) {
   if (!m) return;
   std::vector<LocalAddress> found = local_ipv4_addresses();
-  m->local_address_count = 0;
+  m->np.local_address_count = 0;
   for (const LocalAddress& a : found) {
-    if (m->local_address_count == 8) break;
-    copy_text(m->local_address[m->local_address_count], 64, a.address.c_str());
-    copy_text(m->local_adapter[m->local_address_count], 64, a.adapter.c_str());
-    m->local_address_count++;
+    if (m->np.local_address_count == 8) break;
+    copy_text(m->np.local_address[m->np.local_address_count], 64, a.address.c_str());
+    copy_text(m->np.local_adapter[m->np.local_address_count], 64, a.adapter.c_str());
+    m->np.local_address_count++;
   }
-  if (m->local_address_count == 0) {
-    if (!host_ip_usable(m->host_ip)) copy_text(m->host_ip, sizeof m->host_ip, "Unavailable");
+  if (m->np.local_address_count == 0) {
+    if (!host_ip_usable(m->np.host_ip)) copy_text(m->np.host_ip, sizeof m->np.host_ip, "Unavailable");
     return;
   }
-  for (int i = 0; i < m->local_address_count; ++i)
-    if (m->preferred_ip[0] && std::strcmp(m->local_address[i], m->preferred_ip) == 0) {
-      copy_text(m->host_ip, sizeof m->host_ip, m->preferred_ip);
+  for (int i = 0; i < m->np.local_address_count; ++i)
+    if (m->np.preferred_ip[0] && std::strcmp(m->np.local_address[i], m->np.preferred_ip) == 0) {
+      copy_text(m->np.host_ip, sizeof m->np.host_ip, m->np.preferred_ip);
       return;
     }
-  if (!host_ip_usable(m->host_ip)) copy_text(m->host_ip, sizeof m->host_ip, m->local_address[0]);
+  if (!host_ip_usable(m->np.host_ip)) copy_text(m->np.host_ip, sizeof m->np.host_ip, m->np.local_address[0]);
 }
 
 int launcher_model_np_join_lobby(LauncherModel* m) {
   if (!m) return 0;
   const RecompLauncherCNetplayCallbacks* cb = np(m);
-  m->dialog_message[0] = '\0';
+  m->np.dialog_message[0] = '\0';
   RecompLauncherCNetplayLobby lobby;
   std::memset(&lobby, 0, sizeof lobby);
-  if (!cb || !cb->find_lobby || !cb->join || !cb->find_lobby(cb->user_data, m->join_lobby_id, &lobby)) {
-    copy_text(m->dialog_message, sizeof m->dialog_message, "Could not join lobby.");
+  if (!cb || !cb->find_lobby || !cb->join || !cb->find_lobby(cb->user_data, m->np.join_lobby_id, &lobby)) {
+    copy_text(m->np.dialog_message, sizeof m->np.dialog_message, "Could not join lobby.");
     return 0;
   }
   char bind[32];
   if (launcher_udp_prepare_guest_bind(bind, sizeof bind) != 0) {
-    copy_text(m->dialog_message, sizeof m->dialog_message, "No free UDP port near 7778. Try again.");
+    copy_text(m->np.dialog_message, sizeof m->np.dialog_message, "No free UDP port near 7778. Try again.");
     return 0;
   }
-  const int rc = cb->join(cb->user_data, lobby.endpoint, &lobby, m->join_password, bind);
-  if (rc == -2) copy_text(m->dialog_message, sizeof m->dialog_message, "Incorrect password.");
-  else if (rc == -3) copy_text(m->dialog_message, sizeof m->dialog_message, "No LAN/Direct IP lobby at that address.");
-  else if (rc != 0) copy_text(m->dialog_message, sizeof m->dialog_message, "Could not join lobby.");
+  const int rc = cb->join(cb->user_data, lobby.endpoint, &lobby, m->np.join_password, bind);
+  if (rc == -2) copy_text(m->np.dialog_message, sizeof m->np.dialog_message, "Incorrect password.");
+  else if (rc == -3) copy_text(m->np.dialog_message, sizeof m->np.dialog_message, "No LAN/Direct IP lobby at that address.");
+  else if (rc != 0) copy_text(m->np.dialog_message, sizeof m->np.dialog_message, "Could not join lobby.");
   if (rc != 0) return 0;
-  m->lan_mode = std::strncmp(lobby.endpoint, "lan:", 4) == 0;
-  copy_text(m->lobby_endpoint, sizeof m->lobby_endpoint, m->lan_mode ? lobby.endpoint : "");
-  m->room_players = m->max_players =
-      lobby.max_players > 1 ? lobby.max_players : launcher_model_netplay_room_max_players(m, m->lan_mode);
-  m->lobby_host = 0;
+  m->np.lan_mode = std::strncmp(lobby.endpoint, "lan:", 4) == 0;
+  copy_text(m->np.lobby_endpoint, sizeof m->np.lobby_endpoint, m->np.lan_mode ? lobby.endpoint : "");
+  m->np.room_players = m->np.max_players =
+      lobby.max_players > 1 ? lobby.max_players : launcher_model_netplay_room_max_players(m, m->np.lan_mode);
+  m->np.lobby_host = 0;
   launcher_model_np_close_dialog(m);
-  m->lobby_message[0] = '\0';
+  m->np.lobby_message[0] = '\0';
   launcher_model_set_view(m, LAUNCHER_VIEW_LOBBY);
   return 1;
 }
 
 int launcher_model_np_join_direct_usable(const LauncherModel* m) {
-  return m && m->direct_host_ip[0] && launcher_np_port_text_ok(m->direct_port);
+  return m && m->np.direct_host_ip[0] && launcher_np_port_text_ok(m->np.direct_port);
 }
 
 int launcher_model_np_join_direct(LauncherModel* m) {
   if (!m) return 0;
   const RecompLauncherCNetplayCallbacks* cb = np(m);
-  m->dialog_message[0] = '\0';
+  m->np.dialog_message[0] = '\0';
   char endpoint[96];
-  std::snprintf(endpoint, sizeof endpoint, "lan:%s:%s", m->direct_host_ip, m->direct_port);
+  std::snprintf(endpoint, sizeof endpoint, "lan:%s:%s", m->np.direct_host_ip, m->np.direct_port);
   char bind[32];
   if (launcher_udp_prepare_guest_bind(bind, sizeof bind) != 0) {
-    copy_text(m->dialog_message, sizeof m->dialog_message, "No free UDP port near 7778. Try again.");
+    copy_text(m->np.dialog_message, sizeof m->np.dialog_message, "No free UDP port near 7778. Try again.");
     return 0;
   }
-  const int rc = cb && cb->join ? cb->join(cb->user_data, endpoint, nullptr, m->join_password, bind) : -1;
-  if (rc == -2) copy_text(m->dialog_message, sizeof m->dialog_message, "Incorrect password.");
+  const int rc = cb && cb->join ? cb->join(cb->user_data, endpoint, nullptr, m->np.join_password, bind) : -1;
+  if (rc == -2) copy_text(m->np.dialog_message, sizeof m->np.dialog_message, "Incorrect password.");
   else if (rc == -3)
-    copy_text(m->dialog_message, sizeof m->dialog_message,
+    copy_text(m->np.dialog_message, sizeof m->np.dialog_message,
               "No response from that IP:port. Check the host is in the LAN waiting room, UDP is forwarded, and the "
               "firewall allows the game port.");
   else if (rc != 0)
-    copy_text(m->dialog_message, sizeof m->dialog_message,
+    copy_text(m->np.dialog_message, sizeof m->np.dialog_message,
               "Could not join (lobby full, already started, or game/version mismatch).");
   if (rc != 0) return 0;
-  m->lan_mode = 1;
-  copy_text(m->lobby_endpoint, sizeof m->lobby_endpoint, endpoint);
-  m->room_players = m->max_players = launcher_model_netplay_room_max_players(m, 1);
-  m->lobby_host = 0;
+  m->np.lan_mode = 1;
+  copy_text(m->np.lobby_endpoint, sizeof m->np.lobby_endpoint, endpoint);
+  m->np.room_players = m->np.max_players = launcher_model_netplay_room_max_players(m, 1);
+  m->np.lobby_host = 0;
   launcher_model_np_close_dialog(m);
-  m->lobby_message[0] = '\0';
+  m->np.lobby_message[0] = '\0';
   launcher_model_set_view(m, LAUNCHER_VIEW_LOBBY);
   return 1;
 }
 
-int launcher_model_np_network_save_usable(const LauncherModel* m) { return m && m->lobby_url[0]; }
+int launcher_model_np_network_save_usable(const LauncherModel* m) { return m && m->np.lobby_url[0]; }
 
 void launcher_model_np_network_save(LauncherModel* m) {
   if (!launcher_model_np_network_save_usable(m)) return;
   const RecompLauncherCNetplayCallbacks* cb = np(m);
-  if (cb && cb->set_lobby_url) cb->set_lobby_url(cb->user_data, m->lobby_url);
+  if (cb && cb->set_lobby_url) cb->set_lobby_url(cb->user_data, m->np.lobby_url);
   launcher_model_np_write_network_settings(m);
   if (cb && cb->connect_server) cb->connect_server(cb->user_data);
   launcher_model_np_close_dialog(m);
@@ -386,7 +445,7 @@ void launcher_model_np_network_save(LauncherModel* m) {
 void launcher_model_np_network_cancel(LauncherModel* m) {
   if (!m) return;
   const RecompLauncherCNetplayCallbacks* cb = np(m);
-  if (cb && cb->lobby_url) copy_text(m->lobby_url, sizeof m->lobby_url, cb->lobby_url(cb->user_data));
+  if (cb && cb->lobby_url) copy_text(m->np.lobby_url, sizeof m->np.lobby_url, cb->lobby_url(cb->user_data));
   launcher_model_np_close_dialog(m);
 }
 

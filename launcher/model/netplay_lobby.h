@@ -28,6 +28,32 @@ enum {
   LAUNCHER_NP_DIALOG_PLAYER_NAME = 5
 };
 
+/* The lobby's texts that the dialogs' fields edit. */
+enum {
+  LAUNCHER_NP_TEXT_LOBBY_NAME = 0,
+  LAUNCHER_NP_TEXT_HOST_IP = 1,
+  LAUNCHER_NP_TEXT_HOST_PORT = 2,
+  LAUNCHER_NP_TEXT_HOST_PASSWORD = 3,
+  LAUNCHER_NP_TEXT_JOIN_PASSWORD = 4,
+  LAUNCHER_NP_TEXT_DIRECT_IP = 5,
+  LAUNCHER_NP_TEXT_DIRECT_PORT = 6,
+  LAUNCHER_NP_TEXT_LOBBY_URL = 7,
+  LAUNCHER_NP_TEXT_PLAYER_NAME = 8
+};
+
+/* The lobby's state to read; only the functions of this header change it. */
+const LauncherNetplayLobby* launcher_model_np_state(const LauncherModel* m);
+/* Text `which` (LAUNCHER_NP_TEXT_*; "" for any other) and the bytes its
+ * field holds, terminator included (0 for any other). */
+const char* launcher_model_np_text(const LauncherModel* m, int which);
+size_t launcher_model_np_text_room(int which);
+/* Replaces text `which`, cut to fit. A changed lobby name hides the
+ * rejected-name line. */
+void launcher_model_np_set_text(LauncherModel* m, int which, const char* text);
+void launcher_model_np_set_lan_only(LauncherModel* m, int on);
+void launcher_model_np_set_spectators(LauncherModel* m, int on);
+void launcher_model_np_set_rollback(LauncherModel* m, int on);
+
 /* Defaults of the netplay state; reads the network settings file back. */
 void launcher_model_netplay_init(LauncherModel* m);
 

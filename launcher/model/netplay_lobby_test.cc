@@ -182,23 +182,23 @@ TEST(LobbyRules, PortTexts) {
 }
 
 TEST_F(Lobby, CreateAndJoinDirectUsableOnlyWithAValidPort) {
-  std::strcpy(m_->host_ip, "192.168.1.20");
-  std::strcpy(m_->direct_host_ip, "192.168.1.20");
+  std::strcpy(m_->np.host_ip, "192.168.1.20");
+  std::strcpy(m_->np.direct_host_ip, "192.168.1.20");
   for (const char* port : {"0", "65536", "77a7"}) {
-    std::strcpy(m_->host_port, port);
-    std::strcpy(m_->direct_port, port);
+    std::strcpy(m_->np.host_port, port);
+    std::strcpy(m_->np.direct_port, port);
     EXPECT_FALSE(launcher_model_np_create_usable(m_, nullptr, 0)) << port;
     EXPECT_FALSE(launcher_model_np_join_direct_usable(m_)) << port;
   }
-  std::strcpy(m_->host_port, "7777");
-  std::strcpy(m_->direct_port, "7777");
+  std::strcpy(m_->np.host_port, "7777");
+  std::strcpy(m_->np.direct_port, "7777");
   EXPECT_TRUE(launcher_model_np_create_usable(m_, nullptr, 0));
   EXPECT_TRUE(launcher_model_np_join_direct_usable(m_));
   for (const char* ip : {"", "Unavailable", "Detecting..."}) {
-    std::strcpy(m_->host_ip, ip);
+    std::strcpy(m_->np.host_ip, ip);
     EXPECT_FALSE(launcher_model_np_create_usable(m_, nullptr, 0)) << ip;
   }
-  m_->direct_host_ip[0] = '\0';
+  m_->np.direct_host_ip[0] = '\0';
   EXPECT_FALSE(launcher_model_np_join_direct_usable(m_));
 }
 
@@ -208,15 +208,15 @@ TEST_F(Lobby, DiscCheckBlocksCreateWithTheGamesTextOrTheDefault) {
     if (reason) std::snprintf(msg, static_cast<size_t>(size), "%s", reason);
     return 0;
   };
-  std::strcpy(m_->host_ip, "127.0.0.1");
+  std::strcpy(m_->np.host_ip, "127.0.0.1");
   char why[160];
   EXPECT_FALSE(launcher_model_np_create_usable(m_, why, sizeof why));
   EXPECT_STREQ(why, "Mount the supported .cue dump for netplay.");
   EXPECT_FALSE(launcher_model_np_create_lobby(m_));
-  EXPECT_STREQ(m_->dialog_message, "Disc TOC not valid for netplay.");
+  EXPECT_STREQ(m_->np.dialog_message, "Disc TOC not valid for netplay.");
   reason = "Track 2 is missing.";
   EXPECT_FALSE(launcher_model_np_create_lobby(m_));
-  EXPECT_STREQ(m_->dialog_message, "Track 2 is missing.");
+  EXPECT_STREQ(m_->np.dialog_message, "Track 2 is missing.");
   reason = nullptr;
 }
 
@@ -226,17 +226,17 @@ TEST_F(Lobby, ServerLobbyOnATakenPortMovesToTheNextFreeOne) {
   ASSERT_FALSE(launcher_udp_port_available(held.port));
   const int expected = launcher_udp_find_free_port(held.port + 1, 31);
   ASSERT_GT(expected, held.port);
-  std::strcpy(m_->host_ip, "127.0.0.1");
+  std::strcpy(m_->np.host_ip, "127.0.0.1");
   launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_HOST, nullptr);
-  std::snprintf(m_->host_port, sizeof m_->host_port, "%d", held.port);
-  ASSERT_TRUE(launcher_model_np_create_lobby(m_)) << m_->dialog_message;
+  std::snprintf(m_->np.host_port, sizeof m_->np.host_port, "%d", held.port);
+  ASSERT_TRUE(launcher_model_np_create_lobby(m_)) << m_->np.dialog_message;
   EXPECT_EQ(net_.created_endpoint, "127.0.0.1:" + std::to_string(expected));
-  EXPECT_EQ(std::string(m_->host_port), std::to_string(expected));
+  EXPECT_EQ(std::string(m_->np.host_port), std::to_string(expected));
   EXPECT_EQ(net_.created_name, "Netplay Lobby");
   EXPECT_EQ(net_.created_lan, 0);
   EXPECT_EQ(net_.connects, 1);
-  EXPECT_EQ(m_->netplay_dialog, LAUNCHER_NP_DIALOG_NONE);
-  EXPECT_EQ(m_->lan_mode, 0);
+  EXPECT_EQ(m_->np.netplay_dialog, LAUNCHER_NP_DIALOG_NONE);
+  EXPECT_EQ(m_->np.lan_mode, 0);
   EXPECT_EQ(launcher_model_view(m_), LAUNCHER_VIEW_LOBBY);
   EXPECT_EQ(settings_file(), "lobby_url=https://lobby.example\npreferred_ip=127.0.0.1\npreferred_port=" +
                                  std::to_string(expected) + "\n");
@@ -246,51 +246,51 @@ TEST_F(Lobby, LanLobbyOnATakenPortShowsTheBusyMessage) {
   HeldPort held(0);
   ASSERT_GT(held.port, 0);
   ASSERT_FALSE(launcher_udp_port_available(held.port));
-  m_->lan_only = 1;
-  std::strcpy(m_->host_ip, "127.0.0.1");
+  m_->np.lan_only = 1;
+  std::strcpy(m_->np.host_ip, "127.0.0.1");
   launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_HOST, nullptr);
-  std::snprintf(m_->host_port, sizeof m_->host_port, "%d", held.port);
+  std::snprintf(m_->np.host_port, sizeof m_->np.host_port, "%d", held.port);
   EXPECT_FALSE(launcher_model_np_create_lobby(m_));
-  EXPECT_EQ(std::string(m_->dialog_message), "Port " + std::to_string(held.port) +
+  EXPECT_EQ(std::string(m_->np.dialog_message), "Port " + std::to_string(held.port) +
                                                  " is already in use. Choose a different port for this LAN lobby.");
   EXPECT_EQ(net_.created_endpoint, "");
-  EXPECT_EQ(m_->netplay_dialog, LAUNCHER_NP_DIALOG_HOST);
+  EXPECT_EQ(m_->np.netplay_dialog, LAUNCHER_NP_DIALOG_HOST);
 }
 
 TEST_F(Lobby, CreateResultsAndTheNameCheck) {
-  std::strcpy(m_->host_ip, "127.0.0.1");
-  std::strcpy(m_->host_port, "7777");
-  m_->lan_only = 1;
+  std::strcpy(m_->np.host_ip, "127.0.0.1");
+  std::strcpy(m_->np.host_port, "7777");
+  m_->np.lan_only = 1;
   // A port that is free now, for the LAN cases.
   const int port = launcher_udp_find_free_port(40000, 500);
   ASSERT_GT(port, 0);
-  std::snprintf(m_->host_port, sizeof m_->host_port, "%d", port);
+  std::snprintf(m_->np.host_port, sizeof m_->np.host_port, "%d", port);
   net_.name_rejected = 1;
   EXPECT_FALSE(launcher_model_np_create_lobby(m_));
-  EXPECT_EQ(m_->lobby_name_message, 1);
-  EXPECT_STREQ(m_->dialog_message, "");
+  EXPECT_EQ(m_->np.lobby_name_message, 1);
+  EXPECT_STREQ(m_->np.dialog_message, "");
   net_.name_rejected = 0;
   net_.create_rc = -4;
   EXPECT_FALSE(launcher_model_np_create_lobby(m_));
-  EXPECT_EQ(std::string(m_->dialog_message), "Port " + std::to_string(port) +
+  EXPECT_EQ(std::string(m_->np.dialog_message), "Port " + std::to_string(port) +
                                                  " is already in use. Choose a different port for this LAN lobby.");
-  m_->lan_only = 0;
+  m_->np.lan_only = 0;
   EXPECT_FALSE(launcher_model_np_create_lobby(m_));
-  EXPECT_EQ(std::string(m_->dialog_message), "No free UDP port near " + std::to_string(port) + ". Try again.");
+  EXPECT_EQ(std::string(m_->np.dialog_message), "No free UDP port near " + std::to_string(port) + ". Try again.");
   net_.create_rc = -1;
   EXPECT_FALSE(launcher_model_np_create_lobby(m_));
-  EXPECT_STREQ(m_->dialog_message, "Could not create lobby.");
+  EXPECT_STREQ(m_->np.dialog_message, "Could not create lobby.");
   net_.create_rc = 0;
   net_.connected = 0;  // the game could not reach the server: a LAN lobby
-  std::strcpy(m_->lobby_name, "Friday");
+  std::strcpy(m_->np.lobby_name, "Friday");
   EXPECT_TRUE(launcher_model_np_create_lobby(m_));
   EXPECT_EQ(net_.created_name, "Friday");
-  EXPECT_EQ(m_->lan_mode, 1);
+  EXPECT_EQ(m_->np.lan_mode, 1);
 }
 
 TEST_F(Lobby, JoinDirectBuildsTheLanEndpointAndMapsResults) {
-  std::strcpy(m_->direct_host_ip, "192.168.1.20");
-  std::strcpy(m_->direct_port, "7777");
+  std::strcpy(m_->np.direct_host_ip, "192.168.1.20");
+  std::strcpy(m_->np.direct_port, "7777");
   struct {
     int rc;
     const char* message;
@@ -305,29 +305,29 @@ TEST_F(Lobby, JoinDirectBuildsTheLanEndpointAndMapsResults) {
     net_.join_rc = c.rc;
     launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_JOIN_DIRECT, nullptr);
     EXPECT_EQ(launcher_model_np_join_direct(m_), c.rc == 0);
-    EXPECT_STREQ(m_->dialog_message, c.message);
+    EXPECT_STREQ(m_->np.dialog_message, c.message);
     EXPECT_EQ(net_.joined_endpoint, "lan:192.168.1.20:7777");
     EXPECT_EQ(net_.joined_lobby, nullptr);
     EXPECT_EQ(net_.bind.rfind("0.0.0.0:", 0), 0u) << net_.bind;
     const int bind_port = launcher_endpoint_port(net_.bind.c_str());
     EXPECT_TRUE(bind_port >= 7778 && bind_port <= 7809) << net_.bind;
   }
-  EXPECT_EQ(m_->lan_mode, 1);
-  EXPECT_STREQ(m_->lobby_endpoint, "lan:192.168.1.20:7777");
-  EXPECT_EQ(m_->max_players, 2);
+  EXPECT_EQ(m_->np.lan_mode, 1);
+  EXPECT_STREQ(m_->np.lobby_endpoint, "lan:192.168.1.20:7777");
+  EXPECT_EQ(m_->np.max_players, 2);
 }
 
 TEST_F(Lobby, JoinWithEveryGuestPortTakenSaysSo) {
   std::vector<std::unique_ptr<HeldPort>> held;
   for (int p = 7778; p <= 7809; ++p) held.push_back(std::make_unique<HeldPort>(p));
   for (int p = 7778; p <= 7809; ++p) ASSERT_FALSE(launcher_udp_port_available(p)) << p;
-  std::strcpy(m_->direct_host_ip, "127.0.0.1");
-  std::strcpy(m_->direct_port, "7777");
+  std::strcpy(m_->np.direct_host_ip, "127.0.0.1");
+  std::strcpy(m_->np.direct_port, "7777");
   EXPECT_FALSE(launcher_model_np_join_direct(m_));
-  EXPECT_STREQ(m_->dialog_message, "No free UDP port near 7778. Try again.");
+  EXPECT_STREQ(m_->np.dialog_message, "No free UDP port near 7778. Try again.");
   launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_JOIN_LOBBY, "L1");
   EXPECT_FALSE(launcher_model_np_join_lobby(m_));
-  EXPECT_STREQ(m_->dialog_message, "No free UDP port near 7778. Try again.");
+  EXPECT_STREQ(m_->np.dialog_message, "No free UDP port near 7778. Try again.");
   EXPECT_EQ(net_.joined_endpoint, "");
 }
 
@@ -341,27 +341,27 @@ TEST_F(Lobby, JoinListedLobby) {
     net_.join_rc = c.rc;
     launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_JOIN_LOBBY, "L1");
     EXPECT_EQ(launcher_model_np_join_lobby(m_), c.rc == 0);
-    EXPECT_STREQ(m_->dialog_message, c.message);
+    EXPECT_STREQ(m_->np.dialog_message, c.message);
     EXPECT_NE(net_.joined_lobby, nullptr);
   }
-  EXPECT_EQ(m_->lan_mode, 1);
-  EXPECT_STREQ(m_->lobby_endpoint, "lan:10.0.0.9:7777");
-  EXPECT_EQ(m_->max_players, 4);
+  EXPECT_EQ(m_->np.lan_mode, 1);
+  EXPECT_STREQ(m_->np.lobby_endpoint, "lan:10.0.0.9:7777");
+  EXPECT_EQ(m_->np.max_players, 4);
   launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_JOIN_LOBBY, "gone");
   EXPECT_FALSE(launcher_model_np_join_lobby(m_));
-  EXPECT_STREQ(m_->dialog_message, "Could not join lobby.");
+  EXPECT_STREQ(m_->np.dialog_message, "Could not join lobby.");
 }
 
 TEST_F(Lobby, NetworkSettingsSaveCancelAndReadBack) {
   launcher_model_np_open_dialog(m_, LAUNCHER_NP_DIALOG_NETWORK, nullptr);
-  m_->lobby_url[0] = '\0';
+  m_->np.lobby_url[0] = '\0';
   EXPECT_FALSE(launcher_model_np_network_save_usable(m_));
-  std::strcpy(m_->lobby_url, "https://other.example");
+  std::strcpy(m_->np.lobby_url, "https://other.example");
   launcher_model_np_network_cancel(m_);
-  EXPECT_STREQ(m_->lobby_url, "https://lobby.example");
-  std::strcpy(m_->lobby_url, "https://mine.example");
-  std::strcpy(m_->host_ip, "10.1.2.3");
-  std::strcpy(m_->host_port, "7790");
+  EXPECT_STREQ(m_->np.lobby_url, "https://lobby.example");
+  std::strcpy(m_->np.lobby_url, "https://mine.example");
+  std::strcpy(m_->np.host_ip, "10.1.2.3");
+  std::strcpy(m_->np.host_port, "7790");
   launcher_model_np_network_save(m_);
   EXPECT_EQ(net_.url, "https://mine.example");
   EXPECT_EQ(net_.connects, 1);
@@ -371,19 +371,19 @@ TEST_F(Lobby, NetworkSettingsSaveCancelAndReadBack) {
   net_.url = "https://default.example";
   LauncherModel* again = launcher_model_create();
   launcher_model_init(again, nullptr, &game_, nullptr);
-  EXPECT_STREQ(again->lobby_url, "https://mine.example");
-  EXPECT_STREQ(again->preferred_ip, "10.1.2.3");
-  EXPECT_STREQ(again->host_port, "7790");
+  EXPECT_STREQ(again->np.lobby_url, "https://mine.example");
+  EXPECT_STREQ(again->np.preferred_ip, "10.1.2.3");
+  EXPECT_STREQ(again->np.host_port, "7790");
   EXPECT_EQ(net_.url, "https://mine.example");
   launcher_model_destroy(again);
 }
 
 TEST_F(Lobby, PickingAnAddressWritesThePreferredIp) {
-  m_->local_address_count = 2;
-  std::strcpy(m_->local_address[0], "192.168.1.20");
-  std::strcpy(m_->local_address[1], "10.0.0.5");
+  m_->np.local_address_count = 2;
+  std::strcpy(m_->np.local_address[0], "192.168.1.20");
+  std::strcpy(m_->np.local_address[1], "10.0.0.5");
   launcher_model_np_pick_host_ip(m_, 1);
-  EXPECT_STREQ(m_->host_ip, "10.0.0.5");
+  EXPECT_STREQ(m_->np.host_ip, "10.0.0.5");
   EXPECT_NE(settings_file().find("\npreferred_ip=10.0.0.5\n"), std::string::npos);
 }
 
@@ -406,9 +406,9 @@ TEST(LocalAddresses, AreIpv4Texts) {
   LauncherModel* m = launcher_model_create();
   launcher_model_netplay_init(m);
   launcher_model_np_detect_addresses(m);
-  EXPECT_STRNE(m->host_ip, "Detecting...");
-  if (m->local_address_count > 0) EXPECT_STREQ(m->host_ip, m->local_address[0]);
-  else EXPECT_STREQ(m->host_ip, "Unavailable");
+  EXPECT_STRNE(m->np.host_ip, "Detecting...");
+  if (m->np.local_address_count > 0) EXPECT_STREQ(m->np.host_ip, m->np.local_address[0]);
+  else EXPECT_STREQ(m->np.host_ip, "Unavailable");
   launcher_model_destroy(m);
 }
 
@@ -425,8 +425,8 @@ TEST_F(Lobby, RoomSizes) {
   EXPECT_EQ(launcher_model_netplay_room_max_players(m_, 0), 6);
   EXPECT_STREQ(launcher_model_np_max_players_note(m_), nullptr);
   launcher_model_np_set_max_players(m_, 9);
-  EXPECT_EQ(m_->max_players, 6);
-  m_->lan_only = 1;
+  EXPECT_EQ(m_->np.max_players, 6);
+  m_->np.lan_only = 1;
   EXPECT_STREQ(launcher_model_np_max_players_note(m_), "(this game is 2-player)");
   EXPECT_EQ(launcher_model_np_max_players(m_), 2);
 }
@@ -475,19 +475,19 @@ TEST_F(Lobby, PlayDerivesDelayAndWindowFromTheWorstPing) {
   EXPECT_EQ(net_.rollback, 0);
   EXPECT_EQ(net_.delay, 7);
   EXPECT_EQ(net_.window, -1);
-  EXPECT_STREQ(m_->lobby_message, "Starting match…");
-  m_->rollback = 1;
+  EXPECT_STREQ(m_->np.lobby_message, "Starting match…");
+  m_->np.rollback = 1;
   net_.members[1].ping_ms = 200;
   EXPECT_TRUE(launcher_model_np_play(m_));
   EXPECT_EQ(net_.delay, 10);
   EXPECT_EQ(net_.window, 14);
-  m_->input_delay_auto = 0;
-  m_->input_delay = 7;
+  m_->np.input_delay_auto = 0;
+  m_->np.input_delay = 7;
   EXPECT_TRUE(launcher_model_np_play(m_));
   EXPECT_EQ(net_.window, 11);
   net_.start_rc = 1;
   EXPECT_FALSE(launcher_model_np_play(m_));
-  EXPECT_STREQ(m_->lobby_message, "Could not start lobby (need at least two players, or server rejected start).");
+  EXPECT_STREQ(m_->np.lobby_message, "Could not start lobby (need at least two players, or server rejected start).");
   // Started with the match already ready: launched at once.
   net_.start_rc = 0;
   net_.match_ready = 1;
@@ -505,13 +505,13 @@ TEST_F(Lobby, GuestFooterAndLeave) {
   EXPECT_STREQ(launcher_model_np_guest_label(m_), "Select Disc…");
   select_verified_rom();
   EXPECT_STREQ(launcher_model_np_guest_label(m_), "Waiting for the host to start…");
-  m_->lan_mode = 1;
-  m_->room_players = 4;
+  m_->np.lan_mode = 1;
+  m_->np.room_players = 4;
   launcher_model_set_view(m_, LAUNCHER_VIEW_LOBBY);
   launcher_model_np_leave_lobby(m_);
   EXPECT_EQ(net_.left, 1);
-  EXPECT_EQ(m_->lan_mode, 0);
-  EXPECT_EQ(m_->room_players, 0);
+  EXPECT_EQ(m_->np.lan_mode, 0);
+  EXPECT_EQ(m_->np.room_players, 0);
   EXPECT_EQ(launcher_model_view(m_), LAUNCHER_VIEW_NETPLAY);
 }
 
@@ -523,7 +523,7 @@ TEST_F(Lobby, TryLaunch) {
   ::testing::internal::CaptureStderr();
   np_try_launch(m_);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "netplay: launch refused: no verified Disc selected\n");
-  EXPECT_STREQ(m_->lobby_message, "Cannot start: select your Disc first.");
+  EXPECT_STREQ(m_->np.lobby_message, "Cannot start: select your Disc first.");
   EXPECT_EQ(net_.accepted, 1);
   EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_NONE);
   // A ROM that is selected but not recognised is refused the same way.
@@ -549,11 +549,11 @@ TEST_F(Lobby, TryLaunch) {
   np_try_launch(m_);
   EXPECT_EQ(cleared_rom, "/games/disc.cue");
   EXPECT_STREQ(m_->status_text, "The mod operation failed.");
-  EXPECT_STREQ(m_->lobby_message, "Cannot start: this lobby's mods could not be applied on this machine.");
+  EXPECT_STREQ(m_->np.lobby_message, "Cannot start: this lobby's mods could not be applied on this machine.");
   error = "mod X needs a newer game";
   np_try_launch(m_);
   EXPECT_STREQ(m_->status_text, "mod X needs a newer game");
-  EXPECT_STREQ(m_->lobby_message, "Cannot start: mod X needs a newer game");
+  EXPECT_STREQ(m_->np.lobby_message, "Cannot start: mod X needs a newer game");
   EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_NONE);
   clear_ok = 1;
   np_try_launch(m_);
@@ -623,28 +623,28 @@ TEST_F(Lobby, ErrorCodesBecomeTexts) {
   for (const auto& c : cases) {
     net_.error = c.code;
     np_ingest_last_error(m_);
-    EXPECT_STREQ(m_->lobby_message, c.text) << c.code;
+    EXPECT_STREQ(m_->np.lobby_message, c.text) << c.code;
     EXPECT_EQ(net_.cleared, ++cleared);
   }
   net_.cooldown = "wait 5 minutes";
   net_.error = "cooldown";
   np_ingest_last_error(m_);
-  EXPECT_STREQ(m_->lobby_message, "Matchmaking: wait 5 minutes");
+  EXPECT_STREQ(m_->np.lobby_message, "Matchmaking: wait 5 minutes");
 
   // No error: nothing changes, nothing is cleared.
   np_ingest_last_error(m_);
   EXPECT_EQ(net_.cleared, cleared + 1);
 
-  std::strcpy(m_->player_name, "Bad Name");
+  std::strcpy(m_->np.player_name, "Bad Name");
   net_.error = "name_rejected";
   np_ingest_last_error(m_);
-  EXPECT_STREQ(m_->player_name, "");
-  EXPECT_STREQ(m_->player_name_message, "That name can't be used. Please pick another one.");
-  EXPECT_EQ(m_->netplay_dialog, LAUNCHER_NP_DIALOG_PLAYER_NAME);
+  EXPECT_STREQ(m_->np.player_name, "");
+  EXPECT_STREQ(m_->np.player_name_message, "That name can't be used. Please pick another one.");
+  EXPECT_EQ(m_->np.netplay_dialog, LAUNCHER_NP_DIALOG_PLAYER_NAME);
   net_.error = "lobby_name_rejected";
   np_ingest_last_error(m_);
-  EXPECT_EQ(m_->netplay_dialog, LAUNCHER_NP_DIALOG_HOST);
-  EXPECT_EQ(m_->lobby_name_message, 1);
+  EXPECT_EQ(m_->np.netplay_dialog, LAUNCHER_NP_DIALOG_HOST);
+  EXPECT_EQ(m_->np.lobby_name_message, 1);
 }
 
 }  // namespace

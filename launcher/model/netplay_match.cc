@@ -125,25 +125,25 @@ const char* launcher_model_np_play_blocked(const LauncherModel* m) {
 int launcher_model_np_play(LauncherModel* m) {
   if (!m) return 0;
   const RecompLauncherCNetplayCallbacks* cb = np(m);
-  if (cb && cb->set_rollback) cb->set_rollback(cb->user_data, m->rollback ? 1 : 0);
+  if (cb && cb->set_rollback) cb->set_rollback(cb->user_data, m->np.rollback ? 1 : 0);
   const LobbySnapshot s = snapshot(m);
-  if (m->input_delay_auto && cb && cb->set_input_delay) {
-    m->input_delay = launcher_np_auto_delay(s.worst_ping, m->rollback);
-    cb->set_input_delay(cb->user_data, m->input_delay);
+  if (m->np.input_delay_auto && cb && cb->set_input_delay) {
+    m->np.input_delay = launcher_np_auto_delay(s.worst_ping, m->np.rollback);
+    cb->set_input_delay(cb->user_data, m->np.input_delay);
   }
-  if (m->rollback && m->rollback_window_auto && cb && cb->set_rollback_window) {
-    m->rollback_window = launcher_np_rollback_window(m->input_delay);
-    cb->set_rollback_window(cb->user_data, m->rollback_window);
+  if (m->np.rollback && m->np.rollback_window_auto && cb && cb->set_rollback_window) {
+    m->np.rollback_window = launcher_np_rollback_window(m->np.input_delay);
+    cb->set_rollback_window(cb->user_data, m->np.rollback_window);
   }
-  if (cb && cb->set_room_options) cb->set_room_options(cb->user_data, m->room_players > 1 ? m->room_players : m->max_players, m->spectators);
+  if (cb && cb->set_room_options) cb->set_room_options(cb->user_data, m->np.room_players > 1 ? m->np.room_players : m->np.max_players, m->np.spectators);
   if (!cb || !cb->start_lobby || cb->start_lobby(cb->user_data, &m->settings) != 0) {
-    copy_text(m->lobby_message, sizeof m->lobby_message,
+    copy_text(m->np.lobby_message, sizeof m->np.lobby_message,
               "Could not start lobby (need at least two players, or server rejected start).");
     return 0;
   }
-  m->lobby_message[0] = '\0';
+  m->np.lobby_message[0] = '\0';
   if (cb->match_ready && cb->match_ready(cb->user_data)) np_try_launch(m);
-  else copy_text(m->lobby_message, sizeof m->lobby_message, "Starting match…");
+  else copy_text(m->np.lobby_message, sizeof m->np.lobby_message, "Starting match…");
   return 1;
 }
 
@@ -160,9 +160,9 @@ void launcher_model_np_leave_lobby(LauncherModel* m) {
   if (!m) return;
   const RecompLauncherCNetplayCallbacks* cb = np(m);
   if (cb && cb->leave_lobby) cb->leave_lobby(cb->user_data);
-  m->lan_mode = 0;
-  m->room_players = 0;
-  m->lobby_host = 0;
+  m->np.lan_mode = 0;
+  m->np.room_players = 0;
+  m->np.lobby_host = 0;
   launcher_model_set_view(m, LAUNCHER_VIEW_NETPLAY);
 }
 
@@ -174,7 +174,7 @@ void np_try_launch(LauncherModel* m) {
   if (!cb->query_match(cb->user_data, &match) || match.valid == 0) return;
   if (!launcher_model_np_rom_ready(m)) {
     std::fprintf(stderr, "netplay: launch refused: no verified %s selected\n", media_noun(m));
-    std::snprintf(m->lobby_message, sizeof m->lobby_message, "Cannot start: select your %s first.", media_noun(m));
+    std::snprintf(m->np.lobby_message, sizeof m->np.lobby_message, "Cannot start: select your %s first.", media_noun(m));
     if (cb->accepted) cb->accepted(cb->user_data);
     return;
   }
@@ -183,7 +183,7 @@ void np_try_launch(LauncherModel* m) {
     const char* err = mods->last_error ? mods->last_error(mods->user_data) : nullptr;
     const bool has = err && *err;
     copy_text(m->status_text, sizeof m->status_text, has ? err : "The mod operation failed.");
-    std::snprintf(m->lobby_message, sizeof m->lobby_message, "Cannot start: %s",
+    std::snprintf(m->np.lobby_message, sizeof m->np.lobby_message, "Cannot start: %s",
                   has ? err : "this lobby's mods could not be applied on this machine.");
     return;
   }
@@ -216,17 +216,17 @@ void np_ingest_last_error(LauncherModel* m) {
   const char* code = cb->last_error_code(cb->user_data);
   if (!code || !*code) return;
   const std::string c = code;  // the game may reuse its buffer on clear
-  char* line = m->lobby_message;
-  const size_t size = sizeof m->lobby_message;
+  char* line = m->np.lobby_message;
+  const size_t size = sizeof m->np.lobby_message;
   if (c == "name_rejected") {
-    copy_text(m->player_name_message, sizeof m->player_name_message,
+    copy_text(m->np.player_name_message, sizeof m->np.player_name_message,
               "That name can't be used. Please pick another one.");
-    m->player_name[0] = '\0';
-    m->netplay_dialog = LAUNCHER_NP_DIALOG_PLAYER_NAME;
+    m->np.player_name[0] = '\0';
+    m->np.netplay_dialog = LAUNCHER_NP_DIALOG_PLAYER_NAME;
   } else if (c == "lobby_name_rejected") {
-    m->netplay_dialog = LAUNCHER_NP_DIALOG_HOST;
-    m->dialog_message[0] = '\0';
-    m->lobby_name_message = 1;
+    m->np.netplay_dialog = LAUNCHER_NP_DIALOG_HOST;
+    m->np.dialog_message[0] = '\0';
+    m->np.lobby_name_message = 1;
   } else if (c == "cooldown") {
     const char* t = cb->cooldown_text ? cb->cooldown_text(cb->user_data) : nullptr;
     std::snprintf(line, size, "Matchmaking: %s", t && *t ? t : "Cooldown For Declining");

@@ -15,6 +15,7 @@
 #include "model/front_model.h"
 #include "model/launcher_model_c.h"
 #include "model/mod_job.h"
+#include "model/netplay_lobby.h"
 #include "model/program_folder.h"
 #include "model/setup_jobs.h"
 #include "pages/backend.h"
@@ -418,9 +419,10 @@ void begin_frame(LauncherWindow& w) {
 void report_shown(LauncherWindow& w) {
   if (!w.ui.log_focus) return;
   const bool browser = file_browser_shown(w.model);
-  if (w.model->view != w.shown_view || w.model->netplay_dialog != w.shown_dialog || browser != w.shown_browser) {
+  const int dialog = launcher_model_np_state(w.model)->netplay_dialog;
+  if (w.model->view != w.shown_view || dialog != w.shown_dialog || browser != w.shown_browser) {
     w.shown_view = w.model->view;
-    w.shown_dialog = w.model->netplay_dialog;
+    w.shown_dialog = dialog;
     w.shown_browser = browser;
     if (browser) std::fprintf(stderr, "[dbg] shown: file browser\n");
     else std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
