@@ -12,6 +12,7 @@
 #include "netplay/local_addresses.h"
 
 #ifdef __cplusplus
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,14 @@ struct NetworkSettings {
 NetworkSettings parse_network_settings(std::string_view text);
 // The file's text for the model's values.
 std::string format_network_settings(const LauncherModel* m);
+
+// A lobby error code and the line the lobby shows for it.
+struct LobbyErrorText {
+  const char* code;
+  const char* text;
+};
+// The error lines that need no answer from the game (the relay ones do).
+std::span<const LobbyErrorText> lobby_error_texts();
 
 }  // namespace tesselui
 #endif

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -576,34 +577,23 @@ TEST(RelayTexts, ByCodeAndFlag) {
 }
 
 TEST_F(Lobby, ErrorCodesBecomeTexts) {
+  net_.relay_flag = 1;
+  int cleared = 0;
+  std::set<std::string> codes;
+  for (const LobbyErrorText& e : lobby_error_texts()) {
+    EXPECT_TRUE(codes.insert(e.code).second) << e.code << " listed twice";
+    EXPECT_GT(std::strlen(e.text), 0u) << e.code;
+    net_.error = e.code;
+    np_ingest_last_error(m_);
+    EXPECT_STREQ(m_->np.lobby_message, e.text) << e.code;
+    EXPECT_EQ(net_.cleared, ++cleared);
+  }
+  EXPECT_EQ(codes.size(), 20u);
+  // The relay codes take the game's answer; the rest read as they came.
   struct {
     const char* code;
     const char* text;
   } cases[] = {
-      {"password_invalid", "That password can't be used. Use a shorter one without control characters."},
-      {"need_players", "Need two players before starting."},
-      {"missing_endpoints", "Peer connection info missing — have guests rejoin, then retry Play."},
-      {"host_slot_fixed", "Host stays in seat 1. Rearrange guests among the other seats."},
-      {"not_host", "Only the host can start the match."},
-      {"not_all_ready", "Lobby server is outdated (ready gate). Retry Play, or redeploy lobbyhall main."},
-      {"connect_timeout_ice",
-       "Online connection timed out. Allow the game through your firewall, then rejoin and retry."},
-      {"connect_timeout_lan",
-       "LAN connection timed out. Check the address, firewall, and that both players are still in the lobby."},
-      {"peer_disconnected", "The other player stopped responding. Rejoin to retry."},
-      {"transport_unavailable", "Online transport could not start. This build must include ICE/NAT traversal."},
-      {"netplay_start_failed", "Netplay could not start. Check the log and retry."},
-      {"disc_mismatch", "Disc dump does not match the host (TOC / tracks). Mount the same supported .cue dump."},
-      {"version_mismatch", "Game version does not match the lobby."},
-      {"game_mismatch", "This lobby is for a different game."},
-      {"peer_needs_mods",
-       "Cannot start yet: a player is missing mods this lobby uses. Open Mods to see who, or turn the mod off."},
-      {"peer_not_ready", "Cannot start yet: a player has not selected their copy of the game."},
-      {"local_not_ready", "Cannot start yet: select your copy of the game first."},
-      {"peer_needs_files",
-       "Cannot start yet: a player has not selected the files this lobby's mods need (a ROM of another game)."},
-      {"need_mods", "This lobby needs mods you do not have. Open Mods to see which, install them, then join again."},
-      {"mod_offer_too_large", "Too many mods installed to announce to the lobby. Remove some and try again."},
       {"ice_not_connected",
        "Couldn't start: not every player has a connection to the host yet. Wait for each seat to show connected, "
        "remove anyone stuck, and press Play again. Spectators can't join a match carried by the host."},
@@ -618,8 +608,6 @@ TEST_F(Lobby, ErrorCodesBecomeTexts) {
       {"cooldown", "Matchmaking: Cooldown For Declining"},
       {"brand_new_code", "Lobby error: brand_new_code"},
   };
-  net_.relay_flag = 1;
-  int cleared = 0;
   for (const auto& c : cases) {
     net_.error = c.code;
     np_ingest_last_error(m_);

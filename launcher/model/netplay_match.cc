@@ -46,12 +46,8 @@ LobbySnapshot snapshot(const LauncherModel* m) {
   return s;
 }
 
-struct CodeText {
-  const char* code;
-  const char* text;
-};
 
-const CodeText kErrorTexts[] = {
+const LobbyErrorText kErrorTexts[] = {
     {"password_invalid", "That password can't be used. Use a shorter one without control characters."},
     {"need_players", "Need two players before starting."},
     {"missing_endpoints", "Peer connection info missing — have guests rejoin, then retry Play."},
@@ -78,6 +74,9 @@ const CodeText kErrorTexts[] = {
 };
 
 }  // namespace
+
+std::span<const LobbyErrorText> lobby_error_texts() { return kErrorTexts; }
+
 }  // namespace tesselui
 
 using namespace tesselui;
@@ -232,7 +231,7 @@ void np_ingest_last_error(LauncherModel* m) {
     std::snprintf(line, size, "Matchmaking: %s", t && *t ? t : "Cooldown For Declining");
   } else {
     const char* text = nullptr;
-    for (const CodeText& e : kErrorTexts)
+    for (const LobbyErrorText& e : kErrorTexts)
       if (c == e.code) text = e.text;
     if (!text) {
       const bool relay = launcher_model_relay_error_text(c.c_str(), 0) != nullptr;
