@@ -72,25 +72,36 @@ void end_dialog(LauncherModel* m) {
   ImGui::EndPopup();
 }
 
-void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
-  if (!begin_dialog(m, LAUNCHER_NP_DIALOG_HOST, "Host Lobby", kDialogWidth)) return;
-  const RecompLauncherCNetplayCallbacks* cb = np(m);
+// ---- Host Lobby, step by step ----
+
+void lan_only_box(LauncherModel* m) {
+  bool lan = lobby_state(m).lan_only != 0;
+  if (ImGui::Checkbox("LAN / Direct IP only", &lan)) launcher_model_np_set_lan_only(m, lan);
+  note_button("LAN / Direct IP only");
+}
+
+void lobby_name_field(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::SetNextItemWidth(-1);
   lobby_text(m, LAUNCHER_NP_TEXT_LOBBY_NAME, "##lobby_name", "Lobby name");
   note_button("##lobby_name", "Lobby name");
   if (lobby_state(m).lobby_name_message) red_line(theme, "That lobby name can't be used. Please rename the lobby.");
-  if (cb && cb->lobby_types_supported && cb->lobby_types_supported(cb->user_data)) {
-    ImGui::TextUnformatted("Lobby Type");
-    const int type = cb->lobby_type ? cb->lobby_type(cb->user_data) : 0;
-    if (ImGui::RadioButton("Standard — 1 console, 2 players", type == 0)) launcher_model_np_set_lobby_type(m, 0);
-    note_button("Standard — 1 console, 2 players");
-    if (ImGui::RadioButton("PSX-Link — 2 consoles, 4 players", type == 1)) launcher_model_np_set_lobby_type(m, 1);
-    note_button("PSX-Link — 2 consoles, 4 players");
-    if (type == 1) dim(theme, "P1/P2 on console A, P3/P4 on console B");
-  }
-  bool lan = lobby_state(m).lan_only != 0;
-  if (ImGui::Checkbox("LAN / Direct IP only", &lan)) launcher_model_np_set_lan_only(m, lan);
-  note_button("LAN / Direct IP only");
+}
+
+// Only for games that link consoles: one console or two.
+void lobby_type_choice(LauncherModel* m, const RecompLauncherCNetplayCallbacks* cb, const LauncherTheme& theme) {
+  if (!cb || !cb->lobby_types_supported || !cb->lobby_types_supported(cb->user_data)) return;
+  ImGui::TextUnformatted("Lobby Type");
+  const int type = cb->lobby_type ? cb->lobby_type(cb->user_data) : 0;
+  if (ImGui::RadioButton("Standard — 1 console, 2 players", type == 0)) launcher_model_np_set_lobby_type(m, 0);
+  note_button("Standard — 1 console, 2 players");
+  if (ImGui::RadioButton("PSX-Link — 2 consoles, 4 players", type == 1)) launcher_model_np_set_lobby_type(m, 1);
+  note_button("PSX-Link — 2 consoles, 4 players");
+  if (type == 1) dim(theme, "P1/P2 on console A, P3/P4 on console B");
+}
+
+// The room's size, disabled with the model's note when it is fixed; a LAN
+// room smaller than an online one says so.
+void max_players_choice(LauncherModel* m, const LauncherTheme& theme) {
   const int room = launcher_model_np_host_room_size(m);
   const char* note = launcher_model_np_max_players_note(m);
   ImGui::BeginDisabled(note != nullptr);
@@ -113,21 +124,48 @@ void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
     dim(theme, note);
   }
   const int online = launcher_model_netplay_room_max_players(m, 0);
-  if (lobby_state(m).lan_only && launcher_model_netplay_room_max_players(m, 1) < online) {
+  const int lan = launcher_model_netplay_room_max_players(m, 1);
+  if (lobby_state(m).lan_only && lan < online) {
     char a[64], b[64];
-    std::snprintf(a, sizeof a, "(LAN / Direct IP rooms are %d-player)", launcher_model_netplay_room_max_players(m, 1));
+    std::snprintf(a, sizeof a, "(LAN / Direct IP rooms are %d-player)", lan);
     std::snprintf(b, sizeof b, "Host online for up to %d players.", online);
     dim(theme, a);
     dim(theme, b);
   }
-  if (cb && cb->spectators_offered && cb->spectators_offered(cb->user_data) && !lobby_state(m).lan_only) {
-    bool spectators = lobby_state(m).spectators != 0;
-    if (ImGui::Checkbox("Allow Spectators", &spectators)) launcher_model_np_set_spectators(m, spectators);
-    note_button("Allow Spectators");
-    ImGui::SameLine();
-    dim(theme, "up to 4, on top of the players");
+}
+
+// Spectators come only through a lobby server.
+void spectators_choice(LauncherModel* m, const RecompLauncherCNetplayCallbacks* cb, const LauncherTheme& theme) {
+  if (!cb || !cb->spectators_offered || !cb->spectators_offered(cb->user_data) || lobby_state(m).lan_only) return;
+  bool spectators = lobby_state(m).spectators != 0;
+  if (ImGui::Checkbox("Allow Spectators", &spectators)) launcher_model_np_set_spectators(m, spectators);
+  note_button("Allow Spectators");
+  ImGui::SameLine();
+  dim(theme, "up to 4, on top of the players");
+}
+
+// Two or more local addresses make the host IP a list of adapters;
+// otherwise it is typed.
+void host_ip_field(LauncherModel* m) {
+  const LauncherNetplayLobby& l = lobby_state(m);
+  if (l.local_address_count < 2) {
+    lobby_text(m, LAUNCHER_NP_TEXT_HOST_IP, "##host_ip");
+    note_button("##host_ip", "Host IP");
+    return;
   }
-  // Host IP and port side by side.
+  const bool ip_open = ImGui::BeginCombo("##host_ip", l.host_ip);
+  note_button("##host_ip", "Host IP");
+  if (!ip_open) return;
+  for (int i = 0; i < l.local_address_count; ++i) {
+    char label[160];
+    std::snprintf(label, sizeof label, "%s (%s)", l.local_adapter[i], l.local_address[i]);
+    if (choice(label, std::strcmp(l.host_ip, l.local_address[i]) == 0)) launcher_model_np_pick_host_ip(m, i);
+  }
+  ImGui::EndCombo();
+}
+
+// Host IP and port side by side, under their titles.
+void host_address_row(LauncherModel* m) {
   const float gap = ImGui::GetStyle().ItemSpacing.x;
   const float port_w = 140.0f;
   const float ip_w = ImGui::GetContentRegionAvail().x - port_w - gap;
@@ -136,31 +174,16 @@ void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::SameLine(row_x + ip_w + gap);
   ImGui::TextUnformatted("Port");
   ImGui::SetNextItemWidth(ip_w);
-  if (lobby_state(m).local_address_count >= 2) {
-    const bool ip_open = ImGui::BeginCombo("##host_ip", lobby_state(m).host_ip);
-    note_button("##host_ip", "Host IP");
-    if (ip_open) {
-      for (int i = 0; i < lobby_state(m).local_address_count; ++i) {
-        char label[160];
-        std::snprintf(label, sizeof label, "%s (%s)", lobby_state(m).local_adapter[i], lobby_state(m).local_address[i]);
-        if (choice(label, std::strcmp(lobby_state(m).host_ip, lobby_state(m).local_address[i]) == 0))
-          launcher_model_np_pick_host_ip(m, i);
-      }
-      ImGui::EndCombo();
-    }
-  } else {
-    lobby_text(m, LAUNCHER_NP_TEXT_HOST_IP, "##host_ip");
-    note_button("##host_ip", "Host IP");
-  }
+  host_ip_field(m);
   ImGui::SameLine(row_x + ip_w + gap);
   ImGui::SetNextItemWidth(port_w);
   lobby_text(m, LAUNCHER_NP_TEXT_HOST_PORT, "##host_port", nullptr, ImGuiInputTextFlags_CharsDecimal);
   if (ImGui::IsItemDeactivatedAfterEdit()) launcher_model_np_host_port_edited(m);
   note_button("##host_port", "Port");
-  ImGui::SetNextItemWidth(-1);
-  lobby_text(m, LAUNCHER_NP_TEXT_HOST_PASSWORD, "##host_password", "Password (optional)", ImGuiInputTextFlags_Password);
-  note_button("##host_password", "Password");
-  ImGui::Spacing();
+}
+
+// Cancel and Create Lobby; a disabled Create tells why on hover.
+void host_buttons(LauncherModel* m, const LauncherTheme& theme) {
   if (ImGui::Button("Cancel", ImVec2(120, 0))) launcher_model_np_close_dialog(m);
   note_button("Cancel");
   ImGui::SameLine();
@@ -172,6 +195,22 @@ void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
   ImGui::EndDisabled();
   hover_text(why);
   red_line(theme, lobby_state(m).dialog_message);
+}
+
+void host_dialog(LauncherModel* m, const LauncherTheme& theme) {
+  if (!begin_dialog(m, LAUNCHER_NP_DIALOG_HOST, "Host Lobby", kDialogWidth)) return;
+  const RecompLauncherCNetplayCallbacks* cb = np(m);
+  lobby_name_field(m, theme);
+  lobby_type_choice(m, cb, theme);
+  lan_only_box(m);
+  max_players_choice(m, theme);
+  spectators_choice(m, cb, theme);
+  host_address_row(m);
+  ImGui::SetNextItemWidth(-1);
+  lobby_text(m, LAUNCHER_NP_TEXT_HOST_PASSWORD, "##host_password", "Password (optional)", ImGuiInputTextFlags_Password);
+  note_button("##host_password", "Password");
+  ImGui::Spacing();
+  host_buttons(m, theme);
   end_dialog(m);
 }
 
@@ -378,9 +417,7 @@ void draw_netplay(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     case LAUNCHER_VIEW_LOBBY: waiting_room(m, theme); break;
     case LAUNCHER_VIEW_NETPLAY_MODE: {
       section_title(theme, "NETPLAY MODE");
-      bool lan = lobby_state(m).lan_only != 0;
-      if (ImGui::Checkbox("LAN / Direct IP only", &lan)) launcher_model_np_set_lan_only(m, lan);
-      note_button("LAN / Direct IP only");
+      lan_only_box(m);
       dim(theme, "LAN and Direct IP lobbies need no lobby server; players join by address.");
       break;
     }
