@@ -28,6 +28,19 @@ typedef struct LauncherConsole {
   const char* renderer_labels[2];    // its own names for software/OpenGL
 } LauncherConsole;
 
+// The settings panels' state beside the settings copy: the quality
+// presets and the restore-defaults and skip-on-boot confirmations. Only the
+// settings choices (settings_choices.cc) write it.
+typedef struct LauncherSettingsChoices {
+  int32_t settings_changed;        // a preset or restore changed many values
+  int32_t restore_defaults_request;
+  int32_t skip_launcher_request;
+  int32_t quality_current;         // 1..4 a preset, 5 Custom, 0 none
+  int32_t quality_last;            // the last preset chosen
+  int32_t quality_has_snapshot;
+  RecompLauncherCSettings quality_snapshot;
+} LauncherSettingsChoices;
+
 // The netplay lobby's dialogs, this machine's addresses and the match's
 // choices. The netplay lobby functions (netplay_lobby.h) are its only
 // writers; pages read it through launcher_model_np_state.
@@ -100,14 +113,7 @@ typedef struct LauncherModel {
   int32_t disc_count;
   char disc_paths[LAUNCHER_MODEL_DISCS][512];
 
-  // ---- Settings choices ----
-  int32_t settings_changed;        // a preset or restore changed many values
-  int32_t restore_defaults_request;
-  int32_t skip_launcher_request;
-  int32_t quality_current;         // 1..4 a preset, 5 Custom, 0 none
-  int32_t quality_last;            // the last preset chosen
-  int32_t quality_has_snapshot;
-  RecompLauncherCSettings quality_snapshot;
+  LauncherSettingsChoices choices;
 
   // ---- ROM identity and patch ----
   int32_t rom_selected;

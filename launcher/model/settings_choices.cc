@@ -659,10 +659,10 @@ int launcher_model_quality_offered(const LauncherModel* model, int preset) {
 void launcher_model_quality_select(LauncherModel* model, int preset) {
   if (!launcher_model_quality_offered(model, preset)) return;
   model->game->quality_apply(model->game->callback_user_data, preset, &model->settings);
-  model->quality_current = model->quality_last = preset;
-  model->quality_snapshot = model->settings;
-  model->quality_has_snapshot = 1;
-  model->settings_changed = 1;
+  model->choices.quality_current = model->choices.quality_last = preset;
+  model->choices.quality_snapshot = model->settings;
+  model->choices.quality_has_snapshot = 1;
+  model->choices.settings_changed = 1;
 }
 void launcher_model_quality_redetect(LauncherModel* model) {
   if (!presets_offered(model) || !model->game->quality_detect) return;
@@ -670,15 +670,15 @@ void launcher_model_quality_redetect(LauncherModel* model) {
 }
 void launcher_model_quality_track(LauncherModel* model) {
   if (!presets_offered(model)) return;
-  if (!model->quality_has_snapshot) {
-    model->quality_snapshot = model->settings;
-    model->quality_has_snapshot = 1;
+  if (!model->choices.quality_has_snapshot) {
+    model->choices.quality_snapshot = model->settings;
+    model->choices.quality_has_snapshot = 1;
     return;
   }
-  if (model->quality_current != 5 && tracked_differ(model->settings, model->quality_snapshot))
-    model->quality_current = 5;
+  if (model->choices.quality_current != 5 && tracked_differ(model->settings, model->choices.quality_snapshot))
+    model->choices.quality_current = 5;
 }
-int launcher_model_quality_current(const LauncherModel* model) { return model ? model->quality_current : 0; }
+int launcher_model_quality_current(const LauncherModel* model) { return model ? model->choices.quality_current : 0; }
 const char* launcher_model_quality_label(int preset) {
   static const char* const kNames[6] = {"", "Low", "Medium", "High", "Ultra", "Custom"};
   return (preset >= 0 && preset <= 5) ? kNames[preset] : "";
@@ -691,13 +691,13 @@ int launcher_model_defaults_offered(const LauncherModel* model) {
   return g && g->default_settings;
 }
 void launcher_model_request_restore_defaults(LauncherModel* model) {
-  if (launcher_model_defaults_offered(model)) model->restore_defaults_request = 1;
+  if (launcher_model_defaults_offered(model)) model->choices.restore_defaults_request = 1;
 }
 void launcher_model_cancel_restore_defaults(LauncherModel* model) {
-  if (model) model->restore_defaults_request = 0;
+  if (model) model->choices.restore_defaults_request = 0;
 }
 int launcher_model_restore_defaults_requested(const LauncherModel* model) {
-  return model ? model->restore_defaults_request : 0;
+  return model ? model->choices.restore_defaults_request : 0;
 }
 void launcher_model_restore_defaults(LauncherModel* model) {
   if (!launcher_model_defaults_offered(model)) return;
@@ -706,7 +706,7 @@ void launcher_model_restore_defaults(LauncherModel* model) {
   if (!one_of(s.rewind_depth, {50, 100, 150, 200})) s.rewind_depth = 50;
   if (!one_of(s.rewind_interval, {1, 4, 8, 12, 15})) s.rewind_interval = 15;
   s.run_ahead = clamp(s.run_ahead, 0, 4);
-  model->restore_defaults_request = 0;
+  model->choices.restore_defaults_request = 0;
 }
 
 void launcher_model_request_skip_toggle(LauncherModel* model) {
@@ -714,16 +714,16 @@ void launcher_model_request_skip_toggle(LauncherModel* model) {
   if (model->settings.skip_launcher)
     model->settings.skip_launcher = 0;
   else
-    model->skip_launcher_request = 1;
+    model->choices.skip_launcher_request = 1;
 }
 void launcher_model_skip_cancel(LauncherModel* model) {
-  if (model) model->skip_launcher_request = 0;
+  if (model) model->choices.skip_launcher_request = 0;
 }
 void launcher_model_skip_confirm(LauncherModel* model) {
   if (!model) return;
   model->settings.skip_launcher = 1;
-  model->skip_launcher_request = 0;
+  model->choices.skip_launcher_request = 0;
 }
-int launcher_model_skip_requested(const LauncherModel* model) { return model ? model->skip_launcher_request : 0; }
+int launcher_model_skip_requested(const LauncherModel* model) { return model ? model->choices.skip_launcher_request : 0; }
 
 }  // extern "C"

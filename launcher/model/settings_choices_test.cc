@@ -371,13 +371,13 @@ TEST_F(Choices, QualityPresetTurnsCustomWhenATrackedSettingChanges) {
   launcher_model_quality_select(&m, 4);
   EXPECT_EQ(host.applied, 4);
   EXPECT_EQ(m.settings.anti_aliasing, 8);
-  EXPECT_EQ(m.settings_changed, 1);
+  EXPECT_EQ(m.choices.settings_changed, 1);
   launcher_model_quality_track(&m);
   EXPECT_STREQ(launcher_model_quality_label(launcher_model_quality_current(&m)), "Ultra");
   launcher_model_cycle_aa(&m);
   launcher_model_quality_track(&m);
   EXPECT_STREQ(launcher_model_quality_label(launcher_model_quality_current(&m)), "Custom");
-  EXPECT_EQ(m.quality_last, 4);
+  EXPECT_EQ(m.choices.quality_last, 4);
   launcher_model_volume_delta(&m, 5);  // not a tracked setting
   launcher_model_quality_redetect(&m);
   EXPECT_EQ(host.applied, 3);
@@ -389,10 +389,10 @@ TEST_F(Choices, QualityPresetTurnsCustomWhenATrackedSettingChanges) {
   LauncherModel& n = raw();
   n.settings.anti_aliasing = 4;
   launcher_model_quality_track(&n);
-  EXPECT_EQ(n.quality_current, 0);
+  EXPECT_EQ(n.choices.quality_current, 0);
   n.settings.anti_aliasing = 2;
   launcher_model_quality_track(&n);
-  EXPECT_EQ(n.quality_current, 5);
+  EXPECT_EQ(n.choices.quality_current, 5);
 
   const struct {
     int preset;
