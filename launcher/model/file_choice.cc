@@ -66,7 +66,7 @@ FileChoice file_choice_for(const LauncherModel* m, FileChoiceKind kind) {
   switch (kind) {
     case FileChoiceKind::kRom: {
       c.request.title = std::string("Choose ") + media_noun(m) + "...";
-      if (m) c.current = m->rom_path;
+      if (m) c.current = m->rom.rom_path;
       const Console* console = console_of(m);
       if (console) {
         c.filters.push_back({std::string(media_noun(m)) + " files", console->extensions});
@@ -82,7 +82,7 @@ FileChoice file_choice_for(const LauncherModel* m, FileChoiceKind kind) {
       c.request.description = "ROM patches";
       if (m) c.current = m->settings.rom_patch_path;
       // A patch usually lies beside the ROM it is for.
-      if (c.current.empty() && m) c.current = m->rom_path;
+      if (c.current.empty() && m) c.current = m->rom.rom_path;
       break;
     case FileChoiceKind::kShader:
       c.request.title = "Select GLSL shader";
@@ -97,7 +97,7 @@ FileChoice file_choice_for(const LauncherModel* m, FileChoiceKind kind) {
       c.request.title = w.title;
       for (int i = 0; i < w.pattern_count; ++i) c.request.patterns.push_back(w.patterns[i]);
       c.request.description = w.description ? w.description : "";
-      if (m) c.current = kind == FileChoiceKind::kBios ? m->bios_path : kind == FileChoiceKind::kToolchainZip ? m->toolchain_zip : m->rom_path;
+      if (m) c.current = kind == FileChoiceKind::kBios ? m->bios_path : kind == FileChoiceKind::kToolchainZip ? m->toolchain_zip : m->rom.rom_path;
       // EmuDeck keeps BIOS files in Emulation/bios, disc images with the ROMs.
       if (kind == FileChoiceKind::kBios) c.emulation_folders.push_back("Emulation/bios");
       if (kind == FileChoiceKind::kDiscImage) {

@@ -99,13 +99,13 @@ TEST_F(FileChoiceFolders, BrowserStartsBesideTheCurrentFileElseInTheEmulationFol
   const FileChoice rom = choice(FileChoiceKind::kRom);
   EXPECT_EQ(file_choice_browser(rom, places(rom))->folder(), home_ + "/Emulation/roms/gba");
 
-  std::snprintf(model_.rom_path, sizeof model_.rom_path, "%s", (home_ + "/Games/other.gba").c_str());
+  std::snprintf(model_.rom.rom_path, sizeof model_.rom.rom_path, "%s", (home_ + "/Games/other.gba").c_str());
   const FileChoice current = choice(FileChoiceKind::kRom);
   EXPECT_EQ(file_choice_browser(current, places(current))->folder(), home_ + "/Games");
   // A patch is looked for beside the ROM until one is chosen.
   const FileChoice patch = choice(FileChoiceKind::kRomPatch);
   EXPECT_EQ(file_choice_browser(patch, places(patch))->folder(), home_ + "/Games");
-  model_.rom_path[0] = '\0';
+  model_.rom.rom_path[0] = '\0';
 
   game_.platform_code = "N64";  // no Emulation/roms/n64 here
   const FileChoice n64 = choice(FileChoiceKind::kRom);
@@ -140,14 +140,14 @@ TEST_F(FileChoiceFolders, PendingChoiceFromDialogOrBrowserReachesTheModel) {
   ASSERT_NE(pending.browser(&model_), nullptr) << "moving picks nothing";
   pending.finish(b->press(BrowserKey::kActivate));
   EXPECT_EQ(pending.browser(&model_), nullptr);
-  EXPECT_STREQ(model_.rom_path, (home_ + "/Emulation/roms/gba/Thornvale.gba").c_str());
-  EXPECT_EQ(model_.rom_selected, 1);
+  EXPECT_STREQ(model_.rom.rom_path, (home_ + "/Emulation/roms/gba/Thornvale.gba").c_str());
+  EXPECT_EQ(model_.rom.rom_selected, 1);
 
   // Esc: the browser closes and the ROM stays.
   pending.answer(&model_, rom, FileDialogAnswer{FileDialogAnswer::kUnavailable, ""}, places(rom));
   pending.finish(pending.browser(&model_)->press(BrowserKey::kCancel));
   EXPECT_EQ(pending.browser(&model_), nullptr);
-  EXPECT_STREQ(model_.rom_path, (home_ + "/Emulation/roms/gba/Thornvale.gba").c_str());
+  EXPECT_STREQ(model_.rom.rom_path, (home_ + "/Emulation/roms/gba/Thornvale.gba").c_str());
 
   // The dialog's own answers: a chosen file is taken at once, a cancel
   // changes nothing; neither shows the browser.

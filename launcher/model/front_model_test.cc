@@ -92,7 +92,7 @@ TEST_F(FrontModel, HeaderTitleFallsBackToTheWindowTitle) {
 
 TEST_F(FrontModel, PlayNeedsARom) {
   EXPECT_FALSE(launcher_model_can_launch(m_));
-  m_->rom_selected = 1;
+  m_->rom.rom_selected = 1;
   EXPECT_TRUE(launcher_model_can_launch(m_));
 }
 
@@ -126,7 +126,7 @@ TEST_F(FrontModel, PlayTakesTheFocusOnTheHomeViewWhenItCanBePressed) {
   };
   for (const auto& c : cases) {
     launcher_model_set_view(m_, c.view);
-    m_->rom_selected = c.rom_selected;
+    m_->rom.rom_selected = c.rom_selected;
     m_->resume = c.resume;
     EXPECT_EQ(launcher_model_play_takes_focus(m_) != 0, c.play) << c.view << " " << c.rom_selected;
   }

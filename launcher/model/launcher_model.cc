@@ -111,7 +111,7 @@ void launcher_model_set_action(LauncherModel* model, int action) {
 }
 int launcher_model_action(const LauncherModel* model) { return model ? model->action : 0; }
 int launcher_model_can_launch(const LauncherModel* model) {
-  return model && model->rom_selected && !model->rom_unopenable;
+  return model && model->rom.rom_selected && !model->rom.rom_unopenable;
 }
 
 }  // extern "C"

@@ -41,6 +41,26 @@ typedef struct LauncherSettingsChoices {
   RecompLauncherCSettings quality_snapshot;
 } LauncherSettingsChoices;
 
+// The chosen ROM: its identity, the patch made of it and the messages of
+// both. Only the ROM functions (rom.cc) write it.
+typedef struct LauncherRom {
+  int32_t rom_selected;
+  int32_t rom_unopenable;          // a path is set but opens no file (missing, a folder, too long to keep)
+  char rom_path[512];
+  char rom_sha1[41];               // lowercase; empty unless the game lists SHA-1s
+  char rom_name[128];              // file name part, "(none)" without a ROM
+  char rom_size_label[48];         // "%.2f MB (%ld Mbit)" or "--"
+  int32_t crc_match;
+  int32_t sha256_match;
+  int32_t sha1_match;
+  char patched_rom_path[512];
+  char patched_sha1[41];
+  char patch_status[256];
+  int32_t msu1_pending;
+  int32_t msu1_applied;
+  char sbi_message[256];
+} LauncherRom;
+
 // The netplay lobby's dialogs, this machine's addresses and the match's
 // choices. The netplay lobby functions (netplay_lobby.h) are its only
 // writers; pages read it through launcher_model_np_state.
@@ -115,22 +135,7 @@ typedef struct LauncherModel {
 
   LauncherSettingsChoices choices;
 
-  // ---- ROM identity and patch ----
-  int32_t rom_selected;
-  int32_t rom_unopenable;          // a path is set but opens no file (missing, a folder, too long to keep)
-  char rom_path[512];
-  char rom_sha1[41];               // lowercase; empty unless the game lists SHA-1s
-  char rom_name[128];              // file name part, "(none)" without a ROM
-  char rom_size_label[48];         // "%.2f MB (%ld Mbit)" or "--"
-  int32_t crc_match;
-  int32_t sha256_match;
-  int32_t sha1_match;
-  char patched_rom_path[512];
-  char patched_sha1[41];
-  char patch_status[256];
-  int32_t msu1_pending;
-  int32_t msu1_applied;
-  char sbi_message[256];
+  LauncherRom rom;
 
   // ---- Front end pages ----
   int32_t current_player;       // the controller page's player, 0..7

@@ -161,8 +161,8 @@ class Lobby : public ::testing::Test {
   // A ROM that the game recognises by its CRC.
   void select_verified_rom() {
     game_.has_rom_crc32 = 1;
-    m_->rom_selected = 1;
-    m_->crc_match = 1;
+    m_->rom.rom_selected = 1;
+    m_->rom.crc_match = 1;
   }
 
   char old_cwd_[4096];
@@ -453,7 +453,7 @@ TEST_F(Lobby, PlayIsBlockedInOrder) {
   EXPECT_STREQ(launcher_model_np_play_blocked(m_), "Waiting for another player to join");
   net_.members.push_back(member(30, false, false, false, true));
   EXPECT_STREQ(launcher_model_np_play_blocked(m_), "Select your copy of the game first");
-  m_->rom_selected = 1;  // selected, but not recognised
+  m_->rom.rom_selected = 1;  // selected, but not recognised
   game_.has_rom_crc32 = 1;
   EXPECT_STREQ(launcher_model_np_play_blocked(m_), "Select your copy of the game first");
   select_verified_rom();
@@ -501,7 +501,7 @@ TEST_F(Lobby, PlayDerivesDelayAndWindowFromTheWorstPing) {
 
 TEST_F(Lobby, GuestFooterAndLeave) {
   EXPECT_STREQ(launcher_model_np_guest_label(m_), "Select Disc…");
-  m_->rom_selected = 1;  // selected, but not recognised
+  m_->rom.rom_selected = 1;  // selected, but not recognised
   game_.has_rom_crc32 = 1;
   EXPECT_STREQ(launcher_model_np_guest_label(m_), "Select Disc…");
   select_verified_rom();
@@ -528,9 +528,9 @@ TEST_F(Lobby, TryLaunch) {
   EXPECT_EQ(net_.accepted, 1);
   EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_NONE);
   // A ROM that is selected but not recognised is refused the same way.
-  m_->rom_selected = 1;
+  m_->rom.rom_selected = 1;
   game_.has_rom_crc32 = 1;
-  std::strcpy(m_->rom_path, "/games/disc.cue");
+  std::strcpy(m_->rom.rom_path, "/games/disc.cue");
   ::testing::internal::CaptureStderr();
   np_try_launch(m_);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "netplay: launch refused: no verified Disc selected\n");

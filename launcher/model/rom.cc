@@ -75,8 +75,8 @@ bool gives_sha1(const RecompLauncherCGame* g) { return g && g->rom_sha1 && g->ro
 // Every identity the game gives matched (vacuously true when it gives none).
 bool identities_matched(const LauncherModel* m) {
   const RecompLauncherCGame* g = m->game;
-  return (!gives_crc(g) || m->crc_match) && (!gives_sha256(g) || m->sha256_match) &&
-         (!gives_sha1(g) || m->sha1_match);
+  return (!gives_crc(g) || m->rom.crc_match) && (!gives_sha256(g) || m->rom.sha256_match) &&
+         (!gives_sha1(g) || m->rom.sha1_match);
 }
 
 // The program folder without its trailing separator.
@@ -108,20 +108,20 @@ struct Identity {
   }
   void finish(LauncherModel* m) {
     const RecompLauncherCGame* g = m->game;
-    m->crc_match = want_crc && crc == g->rom_crc32;
+    m->rom.crc_match = want_crc && crc == g->rom_crc32;
     if (want_sha256) {
       uint8_t d256[32];
       sha256.finish(d256);
-      for (int32_t i = 0; i < g->rom_sha256_count && !m->sha256_match; ++i)
-        m->sha256_match = std::memcmp(g->rom_sha256 + 32 * static_cast<size_t>(i), d256, 32) == 0;
+      for (int32_t i = 0; i < g->rom_sha256_count && !m->rom.sha256_match; ++i)
+        m->rom.sha256_match = std::memcmp(g->rom_sha256 + 32 * static_cast<size_t>(i), d256, 32) == 0;
     }
     if (!want_sha1) return;
     uint8_t d1[20];
     sha1.finish(d1);
-    tesselui_sha1_hex(d1, m->rom_sha1);
-    for (int32_t i = 0; i < g->rom_sha1_count && !m->sha1_match; ++i) {
+    tesselui_sha1_hex(d1, m->rom.rom_sha1);
+    for (int32_t i = 0; i < g->rom_sha1_count && !m->rom.sha1_match; ++i) {
       const char* e = g->rom_sha1[i];
-      m->sha1_match = e && std::strlen(e) == 40 && ini::to_lower(e) == m->rom_sha1;
+      m->rom.sha1_match = e && std::strlen(e) == 40 && ini::to_lower(e) == m->rom.rom_sha1;
     }
   }
   const bool want_crc, want_sha256, want_sha1;
@@ -185,10 +185,10 @@ void select_initial_rom(LauncherModel* m, const char* host_rom) {
 
 void remember_rom(const LauncherModel* m) {
   if (m->setup_wizard || m->disc_count > 1 || (m->console && m->console->media_discs)) return;
-  if (!m->rom_path[0] || m->rom_unopenable || !readable(m->rom_path) || !identities_matched(m)) return;
-  const std::string path = absolute_file_path(m->rom_path);
+  if (!m->rom.rom_path[0] || m->rom.rom_unopenable || !readable(m->rom.rom_path) || !identities_matched(m)) return;
+  const std::string path = absolute_file_path(m->rom.rom_path);
   // A line that would not fit the model's ROM path would come back cut.
-  if (path.size() >= sizeof m->rom_path) return;
+  if (path.size() >= sizeof m->rom.rom_path) return;
   const std::string line = path + "\n";
   const char* name = cache_name(m->game);
   char target[1024];
@@ -269,69 +269,69 @@ void launcher_model_set_rom(LauncherModel* model, const char* path) {
   LauncherModel* m = model;
   const std::string_view p = path ? path : "";
   if (p.size() > 3 && ini::iequals(p.substr(p.size() - 4), ".sbi")) {
-    m->sbi_message[0] = '\0';
+    m->rom.sbi_message[0] = '\0';
     const RecompLauncherCGame* g = m->game;
-    if (m->rom_selected && g && g->sbi_convert) {
+    if (m->rom.rom_selected && g && g->sbi_convert) {
       char out[512] = "";
       char message[256] = "";
       const std::string sbi(p);
-      const std::string rom = m->rom_path;
+      const std::string rom = m->rom.rom_path;
       if (g->sbi_convert(g->callback_user_data, rom.c_str(), sbi.c_str(), out, sizeof out, message, sizeof message)) {
         out[sizeof out - 1] = '\0';
         launcher_model_set_rom(m, out);
       } else {
         message[sizeof message - 1] = '\0';
-        copy_text(m->sbi_message, sizeof m->sbi_message, message);
+        copy_text(m->rom.sbi_message, sizeof m->rom.sbi_message, message);
       }
     } else {
-      copy_text(m->sbi_message, sizeof m->sbi_message,
+      copy_text(m->rom.sbi_message, sizeof m->rom.sbi_message,
                 "Select a supported disc first, then select its matching SBI file.");
     }
     return;
   }
 
-  m->sbi_message[0] = '\0';
-  ini::copy_cut(m->rom_path, sizeof m->rom_path, p);
-  m->rom_selected = m->rom_path[0] != '\0';
+  m->rom.sbi_message[0] = '\0';
+  ini::copy_cut(m->rom.rom_path, sizeof m->rom.rom_path, p);
+  m->rom.rom_selected = m->rom.rom_path[0] != '\0';
   // A path cut to fit would name another file.
-  m->rom_unopenable = m->rom_selected && (p.size() >= sizeof m->rom_path || !readable(m->rom_path));
-  m->rom_sha1[0] = m->patched_rom_path[0] = m->patched_sha1[0] = '\0';
-  m->crc_match = m->sha256_match = m->sha1_match = 0;
-  m->rom_size_label[0] = '\0';
-  if (m->rom_selected)
-    ini::copy_cut(m->rom_name, sizeof m->rom_name, file_name_part(m->rom_path));
+  m->rom.rom_unopenable = m->rom.rom_selected && (p.size() >= sizeof m->rom.rom_path || !readable(m->rom.rom_path));
+  m->rom.rom_sha1[0] = m->rom.patched_rom_path[0] = m->rom.patched_sha1[0] = '\0';
+  m->rom.crc_match = m->rom.sha256_match = m->rom.sha1_match = 0;
+  m->rom.rom_size_label[0] = '\0';
+  if (m->rom.rom_selected)
+    ini::copy_cut(m->rom.rom_name, sizeof m->rom.rom_name, file_name_part(m->rom.rom_path));
   else
-    copy_text(m->rom_name, sizeof m->rom_name, "(none)");
+    copy_text(m->rom.rom_name, sizeof m->rom.rom_name, "(none)");
 
   const bool discs = m->console && m->console->media_discs;
-  if (m->rom_selected && !m->rom_unopenable) {
+  if (m->rom.rom_selected && !m->rom.rom_unopenable) {
     // Discs are identified by the disc setup; cartridges are read whole.
-    const long read = discs ? -1 : identify_file(m, m->rom_path);
-    const long size = read >= 0 ? read : file_size(m->rom_path);
+    const long read = discs ? -1 : identify_file(m, m->rom.rom_path);
+    const long size = read >= 0 ? read : file_size(m->rom.rom_path);
     if (size > 0)
-      std::snprintf(m->rom_size_label, sizeof m->rom_size_label, "%.2f MB (%ld Mbit)", size / 1048576.0,
+      std::snprintf(m->rom.rom_size_label, sizeof m->rom.rom_size_label, "%.2f MB (%ld Mbit)", size / 1048576.0,
                     size / 131072);
   }
-  if (m->rom_selected && discs) {
+  if (m->rom.rom_selected && discs) {
     m->disc_count = 1;
-    copy_text(m->disc_paths[0], sizeof m->disc_paths[0], m->rom_path);
+    copy_text(m->disc_paths[0], sizeof m->disc_paths[0], m->rom.rom_path);
   }
-  if (!m->rom_size_label[0]) copy_text(m->rom_size_label, sizeof m->rom_size_label, "--");
+  if (!m->rom.rom_size_label[0]) copy_text(m->rom.rom_size_label, sizeof m->rom.rom_size_label, "--");
 
   const RecompLauncherCGame* g = m->game;
-  m->msu1_pending = g && g->offer_msu1_patch && g->msu1_patch_path && *g->msu1_patch_path && m->rom_selected &&
-                    m->crc_match && !m->msu1_applied;
+  m->rom.msu1_pending = g && g->offer_msu1_patch && g->msu1_patch_path && *g->msu1_patch_path && m->rom.rom_selected &&
+                    m->rom.crc_match && !m->rom.msu1_applied;
 }
 
-const char* launcher_model_rom_path(const LauncherModel* model) { return model ? model->rom_path : ""; }
+const char* launcher_model_rom_path(const LauncherModel* model) { return model ? model->rom.rom_path : ""; }
 
 const char* launcher_model_effective_rom_path(const LauncherModel* model) {
   if (!model) return "";
-  return model->patched_rom_path[0] ? model->patched_rom_path : model->rom_path;
+  return model->rom.patched_rom_path[0] ? model->rom.patched_rom_path : model->rom.rom_path;
 }
 
 int launcher_model_rom_verified(const LauncherModel* model) {
-  if (!model || !model->rom_selected) return 0;
+  if (!model || !model->rom.rom_selected) return 0;
   const RecompLauncherCGame* g = model->game;
   if (!gives_crc(g) && !gives_sha256(g) && !gives_sha1(g)) return 0;
   return identities_matched(model) ? 1 : 0;
@@ -341,9 +341,9 @@ const char* launcher_model_rom_verdict(const LauncherModel* model) {
   static char text[160];
   const RecompLauncherCGame* g = model ? model->game : nullptr;
   const char* noun = (g && g->media_noun && *g->media_noun) ? g->media_noun : "ROM";
-  if (!model || !model->rom_selected)
+  if (!model || !model->rom.rom_selected)
     std::snprintf(text, sizeof text, "No %s loaded", noun);
-  else if (model->rom_unopenable)
+  else if (model->rom.rom_unopenable)
     std::snprintf(text, sizeof text, "%s cannot be opened", noun);
   else
     std::snprintf(text, sizeof text, launcher_model_rom_verified(model) ? "%s verified" : "%s not recognized", noun);
@@ -354,7 +354,7 @@ void launcher_model_set_rom_patch(LauncherModel* model, const char* patch_path) 
   if (!model || !model->game || !model->game->offer_rom_patch) return;
   copy_text(model->settings.rom_patch_path, sizeof model->settings.rom_patch_path, patch_path);
   model->settings.rom_patch_enabled = model->settings.rom_patch_path[0] != '\0';
-  model->patched_rom_path[0] = model->patched_sha1[0] = model->patch_status[0] = '\0';
+  model->rom.patched_rom_path[0] = model->rom.patched_sha1[0] = model->rom.patch_status[0] = '\0';
 }
 
 void launcher_model_clear_rom_patch(LauncherModel* model) {
@@ -362,17 +362,17 @@ void launcher_model_clear_rom_patch(LauncherModel* model) {
   RecompLauncherCSettings& s = model->settings;
   s.rom_patch_enabled = 0;
   s.rom_patch_path[0] = s.rom_patch_source[0] = s.patched_rom_sha1[0] = s.patched_rom_crc32[0] = '\0';
-  model->patched_rom_path[0] = model->patched_sha1[0] = model->patch_status[0] = '\0';
+  model->rom.patched_rom_path[0] = model->rom.patched_sha1[0] = model->rom.patch_status[0] = '\0';
 }
 
 void launcher_model_toggle_rom_patch(LauncherModel* model) {
   if (!model || !model->game || !model->game->offer_rom_patch) return;
   if (!model->settings.rom_patch_path[0]) {
-    copy_text(model->patch_status, sizeof model->patch_status, "Select a patch file first.");
+    copy_text(model->rom.patch_status, sizeof model->rom.patch_status, "Select a patch file first.");
     model->settings.rom_patch_enabled = 0;
     return;
   }
-  model->patched_rom_path[0] = model->patched_sha1[0] = '\0';
+  model->rom.patched_rom_path[0] = model->rom.patched_sha1[0] = '\0';
   model->settings.rom_patch_enabled = !model->settings.rom_patch_enabled;
 }
 
@@ -382,21 +382,21 @@ int launcher_model_prepare_rom_patch(LauncherModel* model) {
   RecompLauncherCSettings& s = m->settings;
   const RecompLauncherCGame* g = m->game;
   auto fail = [m](const char* why) {
-    copy_text(m->patch_status, sizeof m->patch_status, why);
+    copy_text(m->rom.patch_status, sizeof m->rom.patch_status, why);
     return 0;
   };
   if (!g || !g->offer_rom_patch || !s.rom_patch_enabled) {
-    m->patched_rom_path[0] = m->patched_sha1[0] = '\0';
-    copy_text(s.rom_patch_source, sizeof s.rom_patch_source, m->rom_path);
+    m->rom.patched_rom_path[0] = m->rom.patched_sha1[0] = '\0';
+    copy_text(s.rom_patch_source, sizeof s.rom_patch_source, m->rom.rom_path);
     s.patched_rom_sha1[0] = s.patched_rom_crc32[0] = '\0';
     return 1;
   }
-  if (!launcher_model_rom_verified(m) || !m->rom_sha1[0])
+  if (!launcher_model_rom_verified(m) || !m->rom.rom_sha1[0])
     return fail("The source ROM must verify before applying a patch.");
   if (!s.rom_patch_path[0] || !g->patch_cache_dir || !*g->patch_cache_dir)
     return fail("Patch file or cache directory is unavailable.");
   LmFile rom, patch;
-  if (!lm_read_whole_file(m->rom_path, &rom) || !lm_read_whole_file(s.rom_patch_path, &patch))
+  if (!lm_read_whole_file(m->rom.rom_path, &rom) || !lm_read_whole_file(s.rom_patch_path, &patch))
     return fail("Could not read the source ROM or patch file.");
   uint8_t* image = nullptr;
   uint64_t image_size = 0;
@@ -412,29 +412,29 @@ int launcher_model_prepare_rom_patch(LauncherModel* model) {
   std::snprintf(crc, sizeof crc, "%08x", tesselui_crc32_compute(image, n));
 
   const std::string_view folder = g->patch_cache_dir;
-  const std::string_view name = file_name_part(m->rom_path);
+  const std::string_view name = file_name_part(m->rom.rom_path);
   const size_t dot = name.rfind('.');
   std::string ext = ".rom";
   if (dot != std::string_view::npos && name.size() - dot < 13) ext = std::string(name.substr(dot));
   std::string cache(folder);
   if (!is_sep(folder.back())) cache += '/';
-  cache += std::string(m->rom_sha1) + "-" + patch_sha1 + ext;
+  cache += std::string(m->rom.rom_sha1) + "-" + patch_sha1 + ext;
   if (cache.size() >= 512) return fail("The patched-ROM cache path is too long.");
   // Crash-safe: a temporary file renamed over the old copy, which stays
   // as it was when anything fails.
   if (!write_file_atomic(cache.c_str(), std::string_view(reinterpret_cast<const char*>(image), n)))
     return fail("Could not write the patched-ROM cache.");
 
-  copy_text(m->patched_rom_path, sizeof m->patched_rom_path, cache.c_str());
-  copy_text(m->patched_sha1, sizeof m->patched_sha1, image_sha1.c_str());
-  copy_text(s.rom_patch_source, sizeof s.rom_patch_source, m->rom_path);
+  copy_text(m->rom.patched_rom_path, sizeof m->rom.patched_rom_path, cache.c_str());
+  copy_text(m->rom.patched_sha1, sizeof m->rom.patched_sha1, image_sha1.c_str());
+  copy_text(s.rom_patch_source, sizeof s.rom_patch_source, m->rom.rom_path);
   copy_text(s.patched_rom_sha1, sizeof s.patched_rom_sha1, image_sha1.c_str());
   copy_text(s.patched_rom_crc32, sizeof s.patched_rom_crc32, crc);
-  copy_text(m->patch_status, sizeof m->patch_status, "Patch prepared and checksum-verified.");
+  copy_text(m->rom.patch_status, sizeof m->rom.patch_status, "Patch prepared and checksum-verified.");
   return 1;
 }
 
-const char* launcher_model_patch_status(const LauncherModel* model) { return model ? model->patch_status : ""; }
+const char* launcher_model_patch_status(const LauncherModel* model) { return model ? model->rom.patch_status : ""; }
 
 const char* launcher_model_msu1_prompt(const LauncherModel* model) {
   const RecompLauncherCGame* g = model ? model->game : nullptr;
@@ -443,11 +443,11 @@ const char* launcher_model_msu1_prompt(const LauncherModel* model) {
 }
 
 void launcher_model_apply_msu1_patch(LauncherModel* model) {
-  if (!model || !model->msu1_pending || !model->rom_selected) return;
+  if (!model || !model->rom.msu1_pending || !model->rom.rom_selected) return;
   const RecompLauncherCGame* g = model->game;
   if (!g || !g->msu1_patch_path || !*g->msu1_patch_path) return;
   LmFile rom, patch;
-  if (!lm_read_whole_file(model->rom_path, &rom) || !lm_read_whole_file(g->msu1_patch_path, &patch)) return;
+  if (!lm_read_whole_file(model->rom.rom_path, &rom) || !lm_read_whole_file(g->msu1_patch_path, &patch)) return;
   uint8_t* image = nullptr;
   uint64_t image_size = 0;
   if (!ips_apply(rom.data.get(), rom.size, patch.data.get(), patch.size, &image, &image_size)) {
@@ -455,7 +455,7 @@ void launcher_model_apply_msu1_patch(LauncherModel* model) {
     return;
   }
   std::unique_ptr<uint8_t, decltype(&std::free)> owned(image, &std::free);
-  const std::string_view rom_path = model->rom_path;
+  const std::string_view rom_path = model->rom.rom_path;
   const size_t sep = rom_path.find_last_of("/\\");
   const size_t name_at = sep == std::string_view::npos ? 0 : sep + 1;
   const std::string_view name = rom_path.substr(name_at);
@@ -471,14 +471,14 @@ void launcher_model_apply_msu1_patch(LauncherModel* model) {
     return;
   }
   std::fprintf(stderr, "launcher: wrote MSU-1 patched ROM: %s\n", out.c_str());
-  model->msu1_applied = 1;
+  model->rom.msu1_applied = 1;
   launcher_model_set_rom(model, out.c_str());
 }
 
 void launcher_model_skip_msu1_patch(LauncherModel* model) {
-  if (!model || !model->msu1_pending) return;
-  model->msu1_pending = 0;
-  model->msu1_applied = 1;
+  if (!model || !model->rom.msu1_pending) return;
+  model->rom.msu1_pending = 0;
+  model->rom.msu1_applied = 1;
 }
 
 }  // extern "C"

@@ -54,9 +54,9 @@ void SetRom_Model(benchmark::State& state) {
   launcher_model_init(m, nullptr, &game, nullptr);
   for (auto _ : state) {
     launcher_model_set_rom(m, path.c_str());
-    benchmark::DoNotOptimize(m->rom_sha1[0]);
+    benchmark::DoNotOptimize(m->rom.rom_sha1[0]);
   }
-  if (!m->rom_sha1[0]) state.SkipWithError("the ROM was not hashed");
+  if (!m->rom.rom_sha1[0]) state.SkipWithError("the ROM was not hashed");
   launcher_model_destroy(m);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (32 << 20));
 }

@@ -162,15 +162,15 @@ TEST_F(Rom, IdentityOfGeneratedFiles) {
     write_file(path, c.file);
     accept(c.body);
     LauncherModel& m = model(path.c_str());
-    EXPECT_STREQ(m.rom_size_label, c.size_label);
+    EXPECT_STREQ(m.rom.rom_size_label, c.size_label);
     EXPECT_EQ(launcher_model_rom_verified(&m), c.verified);
-    EXPECT_EQ(m.crc_match, c.verified);
-    EXPECT_EQ(m.sha256_match, c.verified);
-    EXPECT_EQ(m.sha1_match, c.verified);
+    EXPECT_EQ(m.rom.crc_match, c.verified);
+    EXPECT_EQ(m.rom.sha256_match, c.verified);
+    EXPECT_EQ(m.rom.sha1_match, c.verified);
     if (c.verified) {
-      EXPECT_EQ(m.rom_sha1, sha1_);
+      EXPECT_EQ(m.rom.rom_sha1, sha1_);
     }
-    EXPECT_STREQ(m.rom_name, "game.gba");
+    EXPECT_STREQ(m.rom.rom_name, "game.gba");
   }
 }
 
@@ -200,11 +200,11 @@ TEST_F(Rom, ListedShaOneTexts) {
     game_.rom_sha1 = list;
     game_.rom_sha1_count = 2;
     LauncherModel& m = model(path.c_str());
-    EXPECT_EQ(m.sha1_match, r.sha1_match);
+    EXPECT_EQ(m.rom.sha1_match, r.sha1_match);
     EXPECT_EQ(launcher_model_rom_verified(&m), r.verified);
-    EXPECT_EQ(m.rom_sha1, good);
+    EXPECT_EQ(m.rom.rom_sha1, good);
     if (r.crc_given) {
-      EXPECT_EQ(m.crc_match, 1);
+      EXPECT_EQ(m.rom.crc_match, 1);
     }
   }
   // Without listed SHA-1 texts the SHA-1 text stays empty.
@@ -212,7 +212,7 @@ TEST_F(Rom, ListedShaOneTexts) {
   game_.has_rom_crc32 = 1;
   game_.rom_crc32 = crc_of(body);
   LauncherModel& m = model(path.c_str());
-  EXPECT_STREQ(m.rom_sha1, "");
+  EXPECT_STREQ(m.rom.rom_sha1, "");
   EXPECT_EQ(launcher_model_rom_verified(&m), 1);
 }
 
@@ -220,11 +220,11 @@ TEST_F(Rom, VerdictAndLabelsWithoutAUsableFile) {
   game_.media_noun = "Cartridge";
   LauncherModel& m = model("");
   EXPECT_STREQ(launcher_model_rom_verdict(&m), "No Cartridge loaded");
-  EXPECT_STREQ(m.rom_name, "(none)");
-  EXPECT_STREQ(m.rom_size_label, "--");
+  EXPECT_STREQ(m.rom.rom_name, "(none)");
+  EXPECT_STREQ(m.rom.rom_size_label, "--");
   launcher_model_set_rom(&m, (files_ / "missing/dir\\odd.gba").c_str());
-  EXPECT_STREQ(m.rom_name, "odd.gba");
-  EXPECT_STREQ(m.rom_size_label, "--");
+  EXPECT_STREQ(m.rom.rom_name, "odd.gba");
+  EXPECT_STREQ(m.rom.rom_size_label, "--");
   EXPECT_EQ(launcher_model_rom_verified(&m), 0) << "the game gives no identity";
   EXPECT_STREQ(launcher_model_rom_verdict(&m), "Cartridge cannot be opened");
   const std::string body = random_bytes(1000, 5);
@@ -235,7 +235,7 @@ TEST_F(Rom, VerdictAndLabelsWithoutAUsableFile) {
   EXPECT_STREQ(launcher_model_rom_verdict(&m), "ROM verified");
   write_file(files_ / "empty.gba", "");
   launcher_model_set_rom(&m, (files_ / "empty.gba").c_str());
-  EXPECT_STREQ(m.rom_size_label, "--");
+  EXPECT_STREQ(m.rom.rom_size_label, "--");
   EXPECT_EQ(launcher_model_rom_verified(&m), 0);
 }
 
@@ -276,7 +276,7 @@ TEST_F(Rom, PlayNeedsAFileThatOpens) {
     EXPECT_EQ(launcher_model_can_launch(&m), c.can_launch) << c.path;
     EXPECT_EQ(launcher_model_rom_verified(&m), c.verified) << c.path;
     EXPECT_STREQ(launcher_model_rom_verdict(&m), c.verdict) << c.path;
-    EXPECT_STREQ(m.rom_size_label, c.size) << c.path;
+    EXPECT_STREQ(m.rom.rom_size_label, c.size) << c.path;
     // Only a verified file that opens is remembered.
     launcher_model_commit(&m, nullptr);
     EXPECT_EQ(::access((exe_ / "rom.cfg").c_str(), F_OK) == 0, c.verified == 1) << c.path;
@@ -306,8 +306,8 @@ TEST_F(Rom, DiscsAreFiledNotHashed) {
   accept(body);
   game_.platform_code = "psx";
   LauncherModel& m = model(disc.c_str());
-  EXPECT_STREQ(m.rom_size_label, "2.00 MB (16 Mbit)");
-  EXPECT_EQ(m.crc_match, 0);
+  EXPECT_STREQ(m.rom.rom_size_label, "2.00 MB (16 Mbit)");
+  EXPECT_EQ(m.rom.crc_match, 0);
   EXPECT_EQ(m.disc_count, 1);
   EXPECT_STREQ(m.disc_paths[0], disc.c_str());
 }
@@ -334,8 +334,8 @@ TEST_F(Rom, SbiFileIsHandedToTheGame) {
   SbiHook hook;
   LauncherModel& m = model("");
   launcher_model_set_rom(&m, "x.SBI");
-  EXPECT_STREQ(m.sbi_message, "Select a supported disc first, then select its matching SBI file.");
-  EXPECT_EQ(m.rom_selected, 0);
+  EXPECT_STREQ(m.rom.sbi_message, "Select a supported disc first, then select its matching SBI file.");
+  EXPECT_EQ(m.rom.rom_selected, 0);
   const std::string disc = files_ / "disc.bin";
   write_file(disc, "disc");
   const std::string converted = files_ / "disc.fixed.bin";
@@ -344,13 +344,13 @@ TEST_F(Rom, SbiFileIsHandedToTheGame) {
   game_.callback_user_data = &hook;
   launcher_model_set_rom(&m, disc.c_str());
   launcher_model_set_rom(&m, "fix.sbi");
-  EXPECT_STREQ(m.rom_path, disc.c_str()) << "a failed conversion keeps the ROM";
-  EXPECT_STREQ(m.sbi_message, "no match for fix.sbi");
+  EXPECT_STREQ(m.rom.rom_path, disc.c_str()) << "a failed conversion keeps the ROM";
+  EXPECT_STREQ(m.rom.sbi_message, "no match for fix.sbi");
   hook.out = converted;
   launcher_model_set_rom(&m, "fix.sbi");
   EXPECT_EQ(hook.rom, disc);
-  EXPECT_STREQ(m.rom_path, converted.c_str());
-  EXPECT_STREQ(m.sbi_message, "");
+  EXPECT_STREQ(m.rom.rom_path, converted.c_str());
+  EXPECT_STREQ(m.rom.sbi_message, "");
 }
 
 TEST_F(Rom, StartUpPicksTheRememberedRom) {
@@ -360,28 +360,28 @@ TEST_F(Rom, StartUpPicksTheRememberedRom) {
   const std::string host = files_ / "host.gba";
   write_file(host, "host");
   write_file(exe_ / "rom.cfg", rom + "\r\n");
-  EXPECT_STREQ(model(host.c_str()).rom_path, host.c_str());
-  EXPECT_STREQ(model("").rom_path, rom.c_str());
-  EXPECT_STREQ(model((files_ / "gone.gba").c_str()).rom_path, rom.c_str());
+  EXPECT_STREQ(model(host.c_str()).rom.rom_path, host.c_str());
+  EXPECT_STREQ(model("").rom.rom_path, rom.c_str());
+  EXPECT_STREQ(model((files_ / "gone.gba").c_str()).rom.rom_path, rom.c_str());
   // The current folder comes before the program's folder.
   const std::string here = files_ / "here.gba";
   write_file(here, "here");
   write_file(cwd_ / "rom.cfg", here + "\n");
-  EXPECT_STREQ(model(nullptr).rom_path, here.c_str());
+  EXPECT_STREQ(model(nullptr).rom.rom_path, here.c_str());
   // The game's own file name, then rom.cfg, then disc.cfg.
   game_.rom_cache_name = "thornvale.cfg";
-  EXPECT_STREQ(model(nullptr).rom_path, here.c_str());
+  EXPECT_STREQ(model(nullptr).rom.rom_path, here.c_str());
   write_file(exe_ / "thornvale.cfg", rom + "\n");
-  EXPECT_STREQ(model(nullptr).rom_path, rom.c_str());
+  EXPECT_STREQ(model(nullptr).rom.rom_path, rom.c_str());
   // A remembered file that no longer exists is skipped.
   ::unlink((exe_ / "thornvale.cfg").c_str());
   ::unlink((cwd_ / "rom.cfg").c_str());
   ::unlink((exe_ / "rom.cfg").c_str());
   write_file(exe_ / "disc.cfg", rom + "\n");
   write_file(cwd_ / "rom.cfg", files_ / "deleted.gba\n");
-  EXPECT_STREQ(model(nullptr).rom_path, rom.c_str());
+  EXPECT_STREQ(model(nullptr).rom.rom_path, rom.c_str());
   ::unlink((exe_ / "disc.cfg").c_str());
-  EXPECT_STREQ(model("not-there.gba").rom_path, "not-there.gba") << "the host's path stands";
+  EXPECT_STREQ(model("not-there.gba").rom.rom_path, "not-there.gba") << "the host's path stands";
 }
 
 TEST_F(Rom, CommitRemembersARecognisedCartridge) {
@@ -401,10 +401,10 @@ TEST_F(Rom, CommitRemembersARecognisedCartridge) {
     const char* name;
     void (*spoil)(LauncherModel&, RecompLauncherCGame&);
   } rows[] = {
-      {"not recognised", [](LauncherModel& mm, RecompLauncherCGame&) { mm.crc_match = 0; }},
+      {"not recognised", [](LauncherModel& mm, RecompLauncherCGame&) { mm.rom.crc_match = 0; }},
       {"setup wizard", [](LauncherModel& mm, RecompLauncherCGame&) { mm.setup_wizard = 1; }},
       {"two discs", [](LauncherModel& mm, RecompLauncherCGame&) { mm.disc_count = 2; }},
-      {"file gone", [](LauncherModel& mm, RecompLauncherCGame&) { std::strcat(mm.rom_path, ".gone"); }},
+      {"file gone", [](LauncherModel& mm, RecompLauncherCGame&) { std::strcat(mm.rom.rom_path, ".gone"); }},
   };
   for (const auto& r : rows) {
     LauncherModel& mm = model(rom.c_str());
@@ -489,18 +489,18 @@ TEST_F(Patch, IpsPatchIntoTheCache) {
   LauncherModel& m = model(rom_.c_str());
   launcher_model_set_rom_patch(&m, patch_.c_str());
   EXPECT_EQ(m.settings.rom_patch_enabled, 1);
-  ASSERT_EQ(launcher_model_prepare_rom_patch(&m), 1) << m.patch_status;
+  ASSERT_EQ(launcher_model_prepare_rom_patch(&m), 1) << m.rom.patch_status;
   const std::string cached = cache_name(".gba");
   EXPECT_STREQ(launcher_model_effective_rom_path(&m), cached.c_str());
   EXPECT_EQ(read_file(cached), patched_);
   EXPECT_EQ(read_file(rom_), body_) << "the ROM is never changed";
-  EXPECT_STREQ(m.patch_status, "Patch prepared and checksum-verified.");
+  EXPECT_STREQ(m.rom.patch_status, "Patch prepared and checksum-verified.");
   EXPECT_STREQ(m.settings.rom_patch_source, rom_.c_str());
   EXPECT_EQ(m.settings.patched_rom_sha1, sha1_hex(patched_));
   char crc[9];
   std::snprintf(crc, sizeof crc, "%08x", crc_of(patched_));
   EXPECT_STREQ(m.settings.patched_rom_crc32, crc);
-  EXPECT_EQ(m.patched_sha1, sha1_hex(patched_));
+  EXPECT_EQ(m.rom.patched_sha1, sha1_hex(patched_));
   // The commit hands the patch members to the host.
   RecompLauncherCSettings host{};
   launcher_model_commit(&m, &host);
@@ -519,9 +519,9 @@ TEST_F(Patch, BpsPatchAndTrailingSeparatorAndNoExtension) {
   write_file(patch_, bps(body_, 'Z', crc_of(body_)));
   LauncherModel& m = model(plain.c_str());
   launcher_model_set_rom_patch(&m, patch_.c_str());
-  ASSERT_EQ(launcher_model_prepare_rom_patch(&m), 1) << m.patch_status;
+  ASSERT_EQ(launcher_model_prepare_rom_patch(&m), 1) << m.rom.patch_status;
   const std::string cached = cache_name(".rom");
-  EXPECT_STREQ(m.patched_rom_path, cached.c_str());
+  EXPECT_STREQ(m.rom.patched_rom_path, cached.c_str());
   std::string want = body_;
   want[0] = 'Z';
   EXPECT_EQ(read_file(cached), want);
@@ -559,7 +559,7 @@ TEST_F(Patch, RefusalsLeaveTheGameUnstarted) {
     LauncherModel& m = model(rom_.c_str());
     launcher_model_set_rom_patch(&m, patch_.c_str());
     EXPECT_EQ(launcher_model_prepare_rom_patch(&m), 0);
-    EXPECT_STREQ(m.patch_status, r.status);
+    EXPECT_STREQ(m.rom.patch_status, r.status);
     EXPECT_STREQ(launcher_model_effective_rom_path(&m), rom_.c_str());
     EXPECT_EQ(read_file(rom_), body_);
   }
@@ -574,7 +574,7 @@ TEST_F(Patch, DisabledPatchStartsWithTheRom) {
   EXPECT_STREQ(m.settings.patched_rom_sha1, "");
   // Toggling without a patch file asks for one.
   launcher_model_toggle_rom_patch(&m);
-  EXPECT_STREQ(m.patch_status, "Select a patch file first.");
+  EXPECT_STREQ(m.rom.patch_status, "Select a patch file first.");
   EXPECT_EQ(m.settings.rom_patch_enabled, 0);
   launcher_model_set_rom_patch(&m, patch_.c_str());
   ASSERT_EQ(launcher_model_prepare_rom_patch(&m), 1);
@@ -602,7 +602,7 @@ TEST_F(Patch, UnwritableCacheKeepsTheEarlierCopy) {
     LauncherModel& m = model(rom_.c_str());
     launcher_model_set_rom_patch(&m, patch_.c_str());
     EXPECT_EQ(launcher_model_prepare_rom_patch(&m), 0);
-    EXPECT_STREQ(m.patch_status, "Could not write the patched-ROM cache.");
+    EXPECT_STREQ(m.rom.patch_status, "Could not write the patched-ROM cache.");
     EXPECT_STREQ(launcher_model_effective_rom_path(&m), rom_.c_str());
   }));
   EXPECT_EQ(read_file(cached), "earlier copy");
@@ -618,13 +618,13 @@ TEST_F(Patch, DifferentRomOrPatchGetsItsOwnCopy) {
   LauncherModel& m = model(rom_.c_str());
   launcher_model_set_rom_patch(&m, patch_.c_str());
   ASSERT_EQ(launcher_model_prepare_rom_patch(&m), 1);
-  const std::string first = m.patched_rom_path;
+  const std::string first = m.rom.patched_rom_path;
   const std::string patch2 = files_ / "fix2.ips";
   write_file(patch2, ips({{0x30, 'Q'}}));
   launcher_model_set_rom_patch(&m, patch2.c_str());
   EXPECT_STREQ(launcher_model_effective_rom_path(&m), rom_.c_str());
   ASSERT_EQ(launcher_model_prepare_rom_patch(&m), 1);
-  EXPECT_NE(first, m.patched_rom_path);
+  EXPECT_NE(first, m.rom.patched_rom_path);
   EXPECT_EQ(::access(first.c_str(), F_OK), 0) << "copies for other pairs stay";
 }
 
@@ -634,22 +634,22 @@ TEST_F(Patch, Msu1CopyBesideTheRom) {
   game_.offer_msu1_patch = 1;
   game_.msu1_patch_path = msu.c_str();
   LauncherModel& m = model(rom_.c_str());
-  EXPECT_EQ(m.msu1_pending, 1);
+  EXPECT_EQ(m.rom.msu1_pending, 1);
   testing::internal::CaptureStderr();
   launcher_model_apply_msu1_patch(&m);
   const std::string err = testing::internal::GetCapturedStderr();
   const std::string copy = files_ / "Game.msu1.gba";
   EXPECT_EQ(err, "launcher: wrote MSU-1 patched ROM: " + copy + "\n");
-  EXPECT_STREQ(m.rom_path, copy.c_str());
-  EXPECT_EQ(m.msu1_applied, 1);
-  EXPECT_EQ(m.msu1_pending, 0);
+  EXPECT_STREQ(m.rom.rom_path, copy.c_str());
+  EXPECT_EQ(m.rom.msu1_applied, 1);
+  EXPECT_EQ(m.rom.msu1_pending, 0);
   std::string want = body_;
   want[0x40] = 'M';
   EXPECT_EQ(read_file(copy), want);
   EXPECT_EQ(read_file(rom_), body_);
   // Selecting the original again does not bring the offer back.
   launcher_model_set_rom(&m, rom_.c_str());
-  EXPECT_EQ(m.msu1_pending, 0);
+  EXPECT_EQ(m.rom.msu1_pending, 0);
 
   // No extension: roms/Game becomes roms/Game.msu1.
   const std::string plain = files_ / "roms/Game";
@@ -658,15 +658,15 @@ TEST_F(Patch, Msu1CopyBesideTheRom) {
   testing::internal::CaptureStderr();
   launcher_model_apply_msu1_patch(&n);
   testing::internal::GetCapturedStderr();
-  EXPECT_STREQ(n.rom_path, (files_ / "roms/Game.msu1").c_str());
+  EXPECT_STREQ(n.rom.rom_path, (files_ / "roms/Game.msu1").c_str());
 
   // Skipping closes the offer; an unrecognised ROM never gets it.
   LauncherModel& k = model(rom_.c_str());
   launcher_model_skip_msu1_patch(&k);
-  EXPECT_EQ(k.msu1_pending, 0);
-  EXPECT_EQ(k.msu1_applied, 1);
+  EXPECT_EQ(k.rom.msu1_pending, 0);
+  EXPECT_EQ(k.rom.msu1_applied, 1);
   game_.rom_crc32 ^= 1;
-  EXPECT_EQ(model(rom_.c_str()).msu1_pending, 0);
+  EXPECT_EQ(model(rom_.c_str()).rom.msu1_pending, 0);
 }
 
 TEST_F(Patch, Msu1PatchThatFailsLeavesTheOffer) {
@@ -678,8 +678,8 @@ TEST_F(Patch, Msu1PatchThatFailsLeavesTheOffer) {
   testing::internal::CaptureStderr();
   launcher_model_apply_msu1_patch(&m);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "launcher: IPS patch failed (" + msu + ")\n");
-  EXPECT_EQ(m.msu1_pending, 1);
-  EXPECT_STREQ(m.rom_path, rom_.c_str());
+  EXPECT_EQ(m.rom.msu1_pending, 1);
+  EXPECT_STREQ(m.rom.rom_path, rom_.c_str());
 }
 
 }  // namespace

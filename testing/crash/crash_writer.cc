@@ -130,7 +130,7 @@ std::string write_rom_cache(const std::string& path, int) {
   launcher_model_init(&model, &settings, &game, rom_path.c_str());
   launcher_model_set_rom_patch(&model, patch_path.c_str());
   if (!launcher_model_prepare_rom_patch(&model)) {
-    std::fprintf(stderr, "%s\n", model.patch_status);
+    std::fprintf(stderr, "%s\n", model.rom.patch_status);
     std::exit(1);
   }
   return launcher_model_effective_rom_path(&model);
