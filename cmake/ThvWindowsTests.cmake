@@ -72,7 +72,7 @@ add_dependencies(builder_engine_win32_test thv_win_child)
 thv_win_test(launcher_model_win32_test
   SOURCES ${l}/netplay/moderation_test.cc ${l}/model/memcard_test.cc ${l}/input/n64_genesis_gb_test.cc
     ${l}/model/rom_test.cc ${l}/model/launcher_model_test.cc ${l}/model/shader_presets_test.cc
-    ${l}/model/front_model_test.cc ${l}/model/mod_job_test.cc
+    ${l}/model/page_flow_test.cc ${l}/model/mod_job_test.cc
     ${l}/pages/textures_test.cc ${l}/entry/script_driver_test.cc
   LIBS tesselui thv_launcher_test_headers
   DEFINITIONS THV_LAUNCHER_ASSETS="${THV_LAUNCHER_ASSETS}"

@@ -11,7 +11,7 @@
 #include "entry/imgui_check.h"
 #include "entry/script_internal.h"
 #include "entry/window_internal.h"
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/page_layout.h"
 #include "pages/backend.h"
 #include "tesselui/file_dialog.h"

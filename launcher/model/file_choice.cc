@@ -1,6 +1,6 @@
 #include "model/file_choice.h"
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/setup_wizard.h"
 
 namespace tesselui {

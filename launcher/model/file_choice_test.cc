@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "testing/test_util.h"
 
 namespace tesselui {

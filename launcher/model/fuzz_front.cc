@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/launcher_model_internal.h"
+#include "model/parts_internal.h"
 #include "model/netplay_lobby.h"
 #include "model/program_folder.h"
 #include "model/shader_presets.h"

@@ -1,13 +1,13 @@
 // The launcher model's life cycle, view and action.
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "common/ini_text.h"
-#include "model/front_model.h"
-#include "model/launcher_model_internal.h"
+#include "model/page_flow.h"
+#include "model/parts_internal.h"
 #include "model/netplay_lobby.h"
 #include "model/setup_wizard.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/program_folder.h"
 #include "tesselui/launcher_binds.h"
 #include "tesselui/launcher_model.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <exception>
 
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
-#include "model/launcher_model_internal.h"
+#include "model/page_flow.h"
+#include "model/record.h"
+#include "model/parts_internal.h"
 
 namespace tesselui {
 

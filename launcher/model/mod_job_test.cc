@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
+#include "model/page_flow.h"
+#include "model/record.h"
 #include "model/mod_job.h"
 #include "testing/test_util.h"
 

@@ -10,7 +10,7 @@
 
 #include "common/file_io.h"
 #include "common/ini_text.h"
-#include "model/launcher_model_internal.h"
+#include "model/parts_internal.h"
 #include "tesselui/launcher_window.h"
 #include "tesselui/udp_endpoint.h"
 

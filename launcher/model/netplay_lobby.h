@@ -8,7 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "netplay/local_addresses.h"
 
 #ifdef __cplusplus

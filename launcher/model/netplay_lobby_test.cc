@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/netplay_lobby.h"
 #include "testing/test_util.h"
 #include "tesselui/launcher_window.h"

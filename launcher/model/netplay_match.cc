@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/launcher_model_internal.h"
+#include "model/parts_internal.h"
 #include "model/netplay_lobby.h"
 #include "tesselui/launcher_window.h"
 

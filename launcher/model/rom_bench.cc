@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "tesselui/launcher_model.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/launcher_model_c.h"
-#include "model/launcher_model_internal.h"
+#include "model/record.h"
+#include "model/parts_internal.h"
 #include "model/program_folder.h"
 #include "tesselui/digest.h"
 #include "tesselui/launcher_model.h"

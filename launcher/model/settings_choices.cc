@@ -10,8 +10,8 @@
 #include <optional>
 #include <span>
 
-#include "model/launcher_model_c.h"
-#include "model/launcher_model_internal.h"
+#include "model/record.h"
+#include "model/parts_internal.h"
 
 namespace tesselui {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/program_folder.h"
 #include "tesselui/launcher_model.h"
 #include "testing/test_util.h"

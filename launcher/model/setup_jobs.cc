@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "model/launcher_model_internal.h"
+#include "model/parts_internal.h"
 #include "model/setup_wizard.h"
 
 namespace tesselui {

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/setup_jobs.h"
 #include "testing/test_util.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "model/launcher_model_internal.h"
+#include "model/parts_internal.h"
 #include "model/setup_jobs.h"
 
 namespace {

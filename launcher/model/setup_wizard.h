@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
+#include "model/page_flow.h"
+#include "model/record.h"
 #include "model/setup_jobs.h"
 #include "model/setup_wizard.h"
 #include "testing/test_util.h"

@@ -7,7 +7,7 @@
 
 #include "common/file_io.h"
 #include "common/ini_text.h"
-#include "model/launcher_model_internal.h"
+#include "model/parts_internal.h"
 #include "model/program_folder.h"
 #include "tesselui/launcher_model.h"
 

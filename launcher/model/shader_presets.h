@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 
 namespace tesselui {
 

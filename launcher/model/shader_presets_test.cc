@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/program_folder.h"
 #include "model/shader_presets.h"
 #include "tesselui/launcher_model.h"

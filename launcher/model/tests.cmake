@@ -11,7 +11,7 @@ thv_add_test(launcher_model_test
     ${CMAKE_CURRENT_LIST_DIR}/focus_nav_test.cc
   LIBS tesselui launcher_model_headers)
 thv_add_test(launcher_model_job_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/mod_job_test.cc ${CMAKE_CURRENT_LIST_DIR}/front_model_test.cc
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/mod_job_test.cc ${CMAKE_CURRENT_LIST_DIR}/page_flow_test.cc
   LIBS tesselui launcher_model_headers
   LABELS threads)
 thv_add_test(launcher_netplay_lobby_test

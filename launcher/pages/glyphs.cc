@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/utf8.h"
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "tesselui/launcher_settings.h"
 
 namespace tesselui {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "tesselui/launcher_settings.h"
 
 namespace {

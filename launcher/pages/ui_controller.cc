@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
+#include "model/page_flow.h"
+#include "model/record.h"
 #include "model/page_layout.h"
 #include "pages/input_poll.h"
 #include "pages/ui.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/focus_nav.h"
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
+#include "model/page_flow.h"
+#include "model/record.h"
 #include "model/mod_job.h"
 #include "model/netplay_lobby.h"
 #include "model/page_layout.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/netplay_lobby.h"
 #include "pages/emoji_text.h"
 #include "pages/ui.h"

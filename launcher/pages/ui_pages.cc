@@ -8,8 +8,8 @@
 #include <string>
 
 #include "model/file_choice.h"
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
+#include "model/page_flow.h"
+#include "model/record.h"
 #include "model/page_layout.h"
 #include "pages/ui.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "pages/ui.h"
 #include "runtime_ui/imgui_compat.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "model/file_choice.h"
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/page_layout.h"
 #include "model/setup_wizard.h"
 #include "pages/ui.h"

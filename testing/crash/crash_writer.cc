@@ -20,7 +20,7 @@
 #include "common/ini_text.h"
 #include "core/stamp.h"
 #include "entry/window_size.h"
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "model/netplay_lobby.h"
 #include "tesselui/digest.h"
 #include "tesselui/gb_binds.h"

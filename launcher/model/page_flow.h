@@ -1,7 +1,8 @@
-// The front end's part of the launcher model: the current player of the
-// controller page, binding captures, the mods view's status line and when
-// PLAY is usable. Plain functions over LauncherModel, tested without a
-// window; the pages and the script driver call them.
+// How the launcher's pages flow: which view Back and the home page's links
+// lead to, when PLAY shows and takes the focus, the controller page's player,
+// inputs and binding captures, and the mods view's status line. Plain
+// functions over LauncherModel, tested without a window; the pages and the
+// script driver call them.
 #pragma once
 
 #include <stdint.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <memory>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 
 namespace tesselui {
 

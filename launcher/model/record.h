@@ -1,5 +1,7 @@
 // The launcher window's model: a plain record that the launcher's parts
-// share. Each part adds the members it uses; keep it a C-compatible record
+// share. A concept that has its own sub-record (settings choices, ROM,
+// netplay lobby) is written only by the model file that owns it; pages read
+// it and change it through that file's calls. Keep it a C-compatible record
 // (no constructors). launcher_model_create zero-initialises it; code that
 // owns one itself zero-initialises it and calls launcher_model_init.
 #pragma once

@@ -1,4 +1,4 @@
-#include "model/front_model.h"
+#include "model/page_flow.h"
 
 #include <SDL.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/launcher_model_c.h"
-#include "model/launcher_model_internal.h"
+#include "model/record.h"
+#include "model/parts_internal.h"
 #include "model/netplay_lobby.h"
 #include "model/setup_wizard.h"
 #include "tesselui/keybinds.h"

@@ -1,12 +1,12 @@
-// The front end's model rules: players, captures, run-ahead, input sources
+// The pages' flow rules: players, captures, run-ahead, input sources
 // and the controller page's inputs for a GBA game.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
+#include "model/page_flow.h"
+#include "model/record.h"
 #include "model/netplay_lobby.h"
 #include "tesselui/keybinds.h"
 #include "tesselui/launcher_window.h"
@@ -14,7 +14,7 @@
 namespace tesselui {
 namespace {
 
-class FrontModel : public ::testing::Test {
+class PageFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     game_.platform_code = "GBA";
@@ -27,7 +27,7 @@ class FrontModel : public ::testing::Test {
   LauncherModel* m_ = nullptr;
 };
 
-TEST_F(FrontModel, CapturesOneAtATime) {
+TEST_F(PageFlow, CapturesOneAtATime) {
   launcher_model_begin_hk_capture(m_, 17);
   EXPECT_EQ(launcher_model_capture_kind(m_), LAUNCHER_CAPTURE_HOTKEY);
   launcher_model_begin_capture(m_, 2);
@@ -39,7 +39,7 @@ TEST_F(FrontModel, CapturesOneAtATime) {
   EXPECT_EQ(launcher_model_capture_kind(m_), LAUNCHER_CAPTURE_NONE);
 }
 
-TEST_F(FrontModel, GbaShowsItsTenButtons) {
+TEST_F(PageFlow, GbaShowsItsTenButtons) {
   std::string names;
   for (int i = 0; i < launcher_model_input_count(m_); ++i)
     if (launcher_model_input_shown(m_, i)) names += std::string(launcher_model_input_name(m_, i)) + " ";
@@ -47,7 +47,7 @@ TEST_F(FrontModel, GbaShowsItsTenButtons) {
   EXPECT_TRUE(launcher_model_inputs_capturable(m_));
 }
 
-TEST_F(FrontModel, KeyCaptureBindsTheCurrentPlayer) {
+TEST_F(PageFlow, KeyCaptureBindsTheCurrentPlayer) {
   tesselui_keybinds_init(nullptr);
   launcher_model_set_player(m_, 1);
   launcher_model_begin_capture(m_, 0);
@@ -57,7 +57,7 @@ TEST_F(FrontModel, KeyCaptureBindsTheCurrentPlayer) {
   EXPECT_STREQ(launcher_model_input_key_text(m_, 1, 0), "A");
 }
 
-TEST_F(FrontModel, RunAheadAndInputSourceCycles) {
+TEST_F(PageFlow, RunAheadAndInputSourceCycles) {
   std::string seen;
   for (int i = 0; i < 6; ++i) {
     seen += std::string(launcher_model_run_ahead_label(m_)) + ",";
@@ -73,7 +73,7 @@ TEST_F(FrontModel, RunAheadAndInputSourceCycles) {
   EXPECT_EQ(m_->settings.input_source_p2, RECOMP_LAUNCHER_INPUT_KEYBOARD);
 }
 
-TEST_F(FrontModel, HeaderTitleFallsBackToTheWindowTitle) {
+TEST_F(PageFlow, HeaderTitleFallsBackToTheWindowTitle) {
   const struct {
     const char* game_title;
     const char* window_title;
@@ -90,13 +90,13 @@ TEST_F(FrontModel, HeaderTitleFallsBackToTheWindowTitle) {
   EXPECT_STREQ(launcher_model_header_title(m_, "Window"), "Window");
 }
 
-TEST_F(FrontModel, PlayNeedsARom) {
+TEST_F(PageFlow, PlayNeedsARom) {
   EXPECT_FALSE(launcher_model_can_launch(m_));
   m_->rom.rom_selected = 1;
   EXPECT_TRUE(launcher_model_can_launch(m_));
 }
 
-TEST_F(FrontModel, SoloPlayOnlyOutsideTheNetplayViews) {
+TEST_F(PageFlow, SoloPlayOnlyOutsideTheNetplayViews) {
   const struct {
     int view;
     bool netplay;
@@ -110,7 +110,7 @@ TEST_F(FrontModel, SoloPlayOnlyOutsideTheNetplayViews) {
   }
 }
 
-TEST_F(FrontModel, PlayTakesTheFocusOnTheHomeViewWhenItCanBePressed) {
+TEST_F(PageFlow, PlayTakesTheFocusOnTheHomeViewWhenItCanBePressed) {
   const struct {
     int view;
     int rom_selected;
@@ -135,7 +135,7 @@ TEST_F(FrontModel, PlayTakesTheFocusOnTheHomeViewWhenItCanBePressed) {
 
 // The home page's MORE row: Netplay shows exactly when the game has netplay
 // callbacks, in its place between Controls and the optional pages.
-TEST_F(FrontModel, HomeLinksFollowTheGamesOffers) {
+TEST_F(PageFlow, HomeLinksFollowTheGamesOffers) {
   static const RecompLauncherCNetplayCallbacks netplay{};
   static const RecompLauncherCModCallbacks mods{};
   static const char* const tools[] = {"Check"};
@@ -175,7 +175,7 @@ TEST_F(FrontModel, HomeLinksFollowTheGamesOffers) {
 
 // Opening Netplay from home connects anew; Esc / B closes a netplay dialog
 // before it leaves the page, and leaves home alone.
-TEST_F(FrontModel, NetplayFromHomeAndBackByKeys) {
+TEST_F(PageFlow, NetplayFromHomeAndBackByKeys) {
   m_->netplay_connected = 1;
   launcher_model_open_home_link(m_, LAUNCHER_VIEW_NETPLAY);
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_NETPLAY);
@@ -196,7 +196,7 @@ TEST_F(FrontModel, NetplayFromHomeAndBackByKeys) {
 // Esc / B on the settings page closes its confirmation as Cancel does (the
 // setting stays), and a finished setup job's result as OK does, before it
 // leaves the page; a running job's window is no dialog Esc closes.
-TEST_F(FrontModel, BackClosesTheOpenDialogFirst) {
+TEST_F(PageFlow, BackClosesTheOpenDialogFirst) {
   launcher_model_open_home_link(m_, LAUNCHER_VIEW_SETTINGS);
   const int skip = m_->settings.skip_launcher;
   launcher_model_request_skip_toggle(m_);
