@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "entry/window_internal.h"
-#include "model/page_layout.h"
+#include "model/navigation/page_layout.h"
 #include "runtime_ui/imgui_compat.h"
 #include "tesselui/launcher_platform.h"
 #include "tesselui/launcher_window.h"

@@ -12,7 +12,7 @@
 #include "entry/script_internal.h"
 #include "entry/window_internal.h"
 #include "model/record.h"
-#include "model/page_layout.h"
+#include "model/navigation/page_layout.h"
 #include "pages/backend.h"
 #include "tesselui/file_dialog.h"
 #include "tesselui/launcher_binds.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "entry/script_internal.h"
-#include "model/page_flow.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
 #include "tesselui/launcher_platform.h"
 #include "testing/test_util.h"

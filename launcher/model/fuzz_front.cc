@@ -13,9 +13,9 @@
 #include <string>
 
 #include "model/parts_internal.h"
-#include "model/netplay_lobby.h"
-#include "model/program_folder.h"
-#include "model/shader_presets.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/rom/program_folder.h"
+#include "model/settings/shader_presets.h"
 #include "tesselui/launcher_model.h"
 #include "testing/fuzz_file.h"
 

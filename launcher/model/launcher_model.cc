@@ -6,10 +6,10 @@
 #include <new>
 
 #include "common/ini_text.h"
-#include "model/page_flow.h"
+#include "model/navigation/page_flow.h"
 #include "model/parts_internal.h"
-#include "model/netplay_lobby.h"
-#include "model/setup_wizard.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/setup/setup_wizard.h"
 
 namespace tesselui {
 namespace {

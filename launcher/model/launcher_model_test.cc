@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/record.h"
-#include "model/program_folder.h"
+#include "model/rom/program_folder.h"
 #include "tesselui/launcher_binds.h"
 #include "tesselui/launcher_model.h"
 #include "testing/test_util.h"

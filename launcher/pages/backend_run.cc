@@ -11,13 +11,13 @@
 #include "common/file_io.h"
 #include "common/mapped_file.h"
 #include "emoji/emoji_font.h"
-#include "model/asset_folders.h"
-#include "model/page_flow.h"
+#include "model/rom/asset_folders.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
-#include "model/mod_job.h"
-#include "model/netplay_lobby.h"
-#include "model/program_folder.h"
-#include "model/setup_jobs.h"
+#include "model/setup/mod_job.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/rom/program_folder.h"
+#include "model/setup/setup_jobs.h"
 #include "pages/backend.h"
 #include "pages/emoji_text.h"
 #include "pages/glyphs.h"
@@ -36,7 +36,7 @@ namespace {
 constexpr Uint32 kQuitLikeEvent = 0x7FFFFFF0u;
 
 // A relative asset path: the host's folder, the program's folder, then the
-// installed library's data folder (model/asset_folders.h).
+// installed library's data folder (model/rom/asset_folders.h).
 std::string asset_path(const char* rel) { return find_asset(rel); }
 
 bool file_exists(const std::string& path) {

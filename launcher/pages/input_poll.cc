@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/page_flow.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
 #include "tesselui/keybinds.h"
 #include "tesselui/launcher_binds.h"

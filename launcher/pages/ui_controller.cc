@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "model/page_flow.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
-#include "model/page_layout.h"
+#include "model/navigation/page_layout.h"
 #include "pages/input_poll.h"
 #include "pages/ui.h"
 

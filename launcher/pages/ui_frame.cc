@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "model/focus_nav.h"
-#include "model/page_flow.h"
+#include "model/navigation/focus_nav.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
-#include "model/mod_job.h"
-#include "model/netplay_lobby.h"
-#include "model/page_layout.h"
+#include "model/setup/mod_job.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/navigation/page_layout.h"
 #include "pages/backend.h"
 #include "pages/ui.h"
 #include "pages/glyphs.h"

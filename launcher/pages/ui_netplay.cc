@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/record.h"
-#include "model/netplay_lobby.h"
+#include "model/netplay/netplay_lobby.h"
 #include "pages/emoji_text.h"
 #include "pages/ui.h"
 #include "runtime_ui/imgui_compat.h"

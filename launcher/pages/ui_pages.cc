@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "model/file_choice.h"
-#include "model/page_flow.h"
+#include "model/rom/file_choice.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
-#include "model/page_layout.h"
+#include "model/navigation/page_layout.h"
 #include "pages/ui.h"
 
 namespace tesselui {

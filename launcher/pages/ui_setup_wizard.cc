@@ -1,6 +1,6 @@
 // The setup wizard page: a row of the game's setup steps with their state,
 // then the current step's text and items. Only draws; the steps, their
-// items and when each is usable are the model's (model/setup_wizard.h).
+// items and when each is usable are the model's (model/setup/setup_wizard.h).
 // A started job shows in the setup job's window (ui_setup_jobs.cc).
 #include <imgui.h>
 
@@ -8,10 +8,10 @@
 #include <cfloat>
 #include <cstdio>
 
-#include "model/file_choice.h"
+#include "model/rom/file_choice.h"
 #include "model/record.h"
-#include "model/page_layout.h"
-#include "model/setup_wizard.h"
+#include "model/navigation/page_layout.h"
+#include "model/setup/setup_wizard.h"
 #include "pages/ui.h"
 #include "runtime_ui/imgui_compat.h"
 

@@ -21,7 +21,7 @@
 #include "core/stamp.h"
 #include "entry/window_size.h"
 #include "model/record.h"
-#include "model/netplay_lobby.h"
+#include "model/netplay/netplay_lobby.h"
 #include "tesselui/digest.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/genesis_binds.h"

@@ -1,7 +1,7 @@
 // The launcher's file choices without a window: what each asks the dialog
 // for, where the in-window browser starts on real folders, and a choice
 // carried from the dialog's answer or the browser's keys into the model.
-#include "model/file_choice.h"
+#include "model/rom/file_choice.h"
 
 #include <gtest/gtest.h>
 

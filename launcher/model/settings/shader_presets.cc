@@ -1,4 +1,4 @@
-#include "model/shader_presets.h"
+#include "model/settings/shader_presets.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include "common/file_io.h"
 #include "common/ini_text.h"
 #include "model/parts_internal.h"
-#include "model/program_folder.h"
+#include "model/rom/program_folder.h"
 #include "tesselui/launcher_model.h"
 
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "model/page_flow.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
-#include "model/netplay_lobby.h"
+#include "model/netplay/netplay_lobby.h"
 #include "tesselui/keybinds.h"
 #include "tesselui/launcher_window.h"
 

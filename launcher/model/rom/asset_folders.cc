@@ -1,4 +1,4 @@
-#include "model/asset_folders.h"
+#include "model/rom/asset_folders.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/file_io.h"
-#include "model/program_folder.h"
+#include "model/rom/program_folder.h"
 
 namespace tesselui {
 

@@ -1,7 +1,7 @@
-#include "model/file_choice.h"
+#include "model/rom/file_choice.h"
 
 #include "model/record.h"
-#include "model/setup_wizard.h"
+#include "model/setup/setup_wizard.h"
 
 namespace tesselui {
 namespace {

@@ -1,12 +1,12 @@
 // The setup wizard's rules over the launcher model and the setup jobs.
-#include "model/setup_wizard.h"
+#include "model/setup/setup_wizard.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "model/parts_internal.h"
-#include "model/setup_jobs.h"
+#include "model/setup/setup_jobs.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "common/ini_text.h"
 #include "model/record.h"
 #include "model/parts_internal.h"
-#include "model/program_folder.h"
+#include "model/rom/program_folder.h"
 #include "tesselui/digest.h"
 #include "tesselui/patch.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "model/record.h"
-#include "model/setup_jobs.h"
+#include "model/setup/setup_jobs.h"
 #include "testing/test_util.h"
 
 namespace tesselui {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "model/page_flow.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
-#include "model/setup_jobs.h"
-#include "model/setup_wizard.h"
+#include "model/setup/setup_jobs.h"
+#include "model/setup/setup_wizard.h"
 #include "testing/test_util.h"
 
 namespace tesselui {

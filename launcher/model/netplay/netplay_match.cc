@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/parts_internal.h"
-#include "model/netplay_lobby.h"
+#include "model/netplay/netplay_lobby.h"
 #include "tesselui/launcher_window.h"
 
 namespace tesselui {

@@ -1,4 +1,4 @@
-#include "model/page_layout.h"
+#include "model/navigation/page_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/focus_nav.h"
+#include "model/navigation/focus_nav.h"
 
 namespace tesselui {
 namespace {

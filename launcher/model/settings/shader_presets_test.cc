@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/record.h"
-#include "model/program_folder.h"
-#include "model/shader_presets.h"
+#include "model/rom/program_folder.h"
+#include "model/settings/shader_presets.h"
 #include "tesselui/launcher_model.h"
 #include "testing/test_util.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/record.h"
-#include "model/program_folder.h"
+#include "model/rom/program_folder.h"
 #include "tesselui/launcher_model.h"
 #include "testing/test_util.h"
 

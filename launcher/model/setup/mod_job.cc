@@ -1,10 +1,10 @@
-#include "model/mod_job.h"
+#include "model/setup/mod_job.h"
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
-#include "model/page_flow.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
 #include "model/parts_internal.h"
 

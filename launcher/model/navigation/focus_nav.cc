@@ -1,4 +1,4 @@
-#include "model/focus_nav.h"
+#include "model/navigation/focus_nav.h"
 
 #include <cfloat>
 #include <cmath>

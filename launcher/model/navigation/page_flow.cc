@@ -1,4 +1,4 @@
-#include "model/page_flow.h"
+#include "model/navigation/page_flow.h"
 
 #include <SDL.h>
 
@@ -8,8 +8,8 @@
 
 #include "model/record.h"
 #include "model/parts_internal.h"
-#include "model/netplay_lobby.h"
-#include "model/setup_wizard.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/setup/setup_wizard.h"
 #include "tesselui/keybinds.h"
 
 // Outside extern "C": in there an unnamed namespace still leaves a C name

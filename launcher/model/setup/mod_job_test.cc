@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/page_flow.h"
+#include "model/navigation/page_flow.h"
 #include "model/record.h"
-#include "model/mod_job.h"
+#include "model/setup/mod_job.h"
 #include "testing/test_util.h"
 
 namespace tesselui {

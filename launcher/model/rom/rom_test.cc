@@ -9,7 +9,7 @@
 
 #include "model/record.h"
 #include "model/parts_internal.h"
-#include "model/program_folder.h"
+#include "model/rom/program_folder.h"
 #include "tesselui/digest.h"
 #include "tesselui/launcher_model.h"
 #include "testing/test_util.h"

@@ -1,12 +1,12 @@
 // Setup jobs: one shared record, one lock, one detached worker at a time.
-#include "model/setup_jobs.h"
+#include "model/setup/setup_jobs.h"
 
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "model/parts_internal.h"
-#include "model/setup_wizard.h"
+#include "model/setup/setup_wizard.h"
 
 namespace tesselui {
 namespace {

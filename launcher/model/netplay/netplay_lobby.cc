@@ -1,5 +1,5 @@
 // The netplay lobby dialogs and the network settings file.
-#include "model/netplay_lobby.h"
+#include "model/netplay/netplay_lobby.h"
 
 
 #include <cerrno>

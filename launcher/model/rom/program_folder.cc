@@ -1,4 +1,4 @@
-#include "model/program_folder.h"
+#include "model/rom/program_folder.h"
 
 #include <SDL.h>
 

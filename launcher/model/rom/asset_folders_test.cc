@@ -1,11 +1,11 @@
-#include "model/asset_folders.h"
+#include "model/rom/asset_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "model/program_folder.h"
+#include "model/rom/program_folder.h"
 #include "testing/test_util.h"
 
 namespace {

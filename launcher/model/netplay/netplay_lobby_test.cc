@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/record.h"
-#include "model/netplay_lobby.h"
+#include "model/netplay/netplay_lobby.h"
 #include "testing/test_util.h"
 #include "tesselui/launcher_window.h"
 #include "tesselui/udp_endpoint.h"
