@@ -277,7 +277,7 @@ bool take_job_outcome(LauncherWindow& w) {
   } else {
     launcher_model_set_status_text(w.model, "");
     if (w.job.launch_when_done) {
-      w.model->action = LAUNCHER_ACTION_PLAY;
+      launcher_model_set_action(w.model, LAUNCHER_ACTION_PLAY);
       return true;
     }
   }

@@ -189,19 +189,14 @@ void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     const bool run = ImGui::Button("Run", ImVec2(120, 0));
     const std::string focus_name = std::string("Run ") + name;
     note_button("Run", focus_name.c_str());
-    if (run) {
-      m->assist_message[0] = '\0';
-      const int ok = g->assist_tool_run(g->callback_user_data, i, m->assist_message,
-                                        static_cast<int32_t>(sizeof m->assist_message));
-      if (!m->assist_message[0]) std::snprintf(m->assist_message, sizeof m->assist_message, "%s", ok ? "Done." : "The tool failed.");
-    }
+    if (run) launcher_model_run_assist_tool(m, i);
     ImGui::EndDisabled();
     ImGui::PopID();
   }
-  if (m->assist_message[0]) {
+  if (launcher_model_assist_message(m)[0]) {
     ImGui::Spacing();
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.accent));
-    ImGui::TextWrapped("%s", m->assist_message);
+    ImGui::TextWrapped("%s", launcher_model_assist_message(m));
     ImGui::PopStyleColor();
   }
 }

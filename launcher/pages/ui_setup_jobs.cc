@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "model/record.h"
+#include "model/setup/setup_jobs.h"
 #include "pages/ui.h"
 #include "runtime_ui/imgui_compat.h"
 
@@ -65,7 +66,7 @@ void draw_setup_job(LauncherModel* m, const LauncherTheme& theme, float width, f
       g_ok_shown = true;
       const bool ok = ImGui::Button("OK", ImVec2(120, 0));
       note_button("OK");
-      if (ok) m->job_result[0] = '\0';
+      if (ok) launcher_model_dismiss_job_result(m);
     }
   }
   if (!setup_job_shown(m)) ImGui::CloseCurrentPopup();

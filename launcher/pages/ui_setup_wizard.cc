@@ -82,7 +82,7 @@ void draw_setup_wizard(LauncherModel* m, const LauncherTheme& theme, UiContext& 
   // A step that changed places the focus again once the job's window is
   // gone (it holds the focus while it shows).
   if (m->wizard_step_moved && !setup_job_shown(m)) {
-    m->wizard_step_moved = 0;
+    launcher_model_wizard_focus_placed(m);
     ui.last_view = -1;
   }
   const int current = launcher_model_wizard_current(m);

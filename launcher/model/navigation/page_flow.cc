@@ -134,6 +134,18 @@ void launcher_model_set_status_text(LauncherModel* m, const char* text) {
   if (m) tesselui::copy_text(m->status_text, sizeof m->status_text, text);
 }
 
+void launcher_model_run_assist_tool(LauncherModel* m, int index) {
+  const RecompLauncherCGame* g = m ? m->game : nullptr;
+  if (!g || !g->assist_tool_run) return;
+  m->assist_message[0] = '\0';
+  const int ok = g->assist_tool_run(g->callback_user_data, index, m->assist_message,
+                                    static_cast<int32_t>(sizeof m->assist_message));
+  if (!m->assist_message[0])
+    tesselui::copy_text(m->assist_message, sizeof m->assist_message, ok ? "Done." : "The tool failed.");
+}
+
+const char* launcher_model_assist_message(const LauncherModel* m) { return m ? m->assist_message : ""; }
+
 int launcher_model_is_netplay_view(int view) {
   return view == LAUNCHER_VIEW_NETPLAY || view == LAUNCHER_VIEW_LOBBY || view == LAUNCHER_VIEW_NETPLAY_MODE ||
          view == LAUNCHER_VIEW_LOBBY_SERVER;

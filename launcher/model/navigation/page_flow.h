@@ -41,6 +41,11 @@ int launcher_model_capture_kind(const LauncherModel* m);
 int launcher_model_capture_index(const LauncherModel* m);
 void launcher_model_cancel_capture(LauncherModel* m);
 
+/* Runs the game's assist tool index; its message, or "Done." / "The tool
+ * failed." when it gives none, becomes the assist view's message. */
+void launcher_model_run_assist_tool(LauncherModel* m, int index);
+/* The assist view's message ("" before any tool ran). */
+const char* launcher_model_assist_message(const LauncherModel* m);
 /* The mods view's status line. */
 const char* launcher_model_status_text(const LauncherModel* m);
 void launcher_model_set_status_text(LauncherModel* m, const char* text);

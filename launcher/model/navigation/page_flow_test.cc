@@ -90,6 +90,38 @@ TEST_F(PageFlow, HeaderTitleFallsBackToTheWindowTitle) {
   EXPECT_STREQ(launcher_model_header_title(m_, "Window"), "Window");
 }
 
+TEST_F(PageFlow, AssistToolMessageIsTheToolsOrItsOutcome) {
+  // The fake tool: user_data holds the text it writes (empty: none) and the
+  // index is its answer.
+  struct Tool {
+    const char* says;
+    int ran_with = -1;
+  };
+  const struct {
+    const char* says;
+    int index;
+    const char* want;
+  } cases[] = {{"Fixed 3 saves.", 0, "Fixed 3 saves."}, {"", 1, "Done."}, {"", 0, "The tool failed."}};
+  for (const auto& c : cases) {
+    Tool tool{c.says};
+    game_.callback_user_data = &tool;
+    game_.assist_tool_run = [](void* u, int32_t index, char* message, int32_t size) -> int32_t {
+      auto* t = static_cast<Tool*>(u);
+      t->ran_with = index;
+      std::snprintf(message, static_cast<size_t>(size), "%s", t->says);
+      return index;
+    };
+    launcher_model_run_assist_tool(m_, c.index);
+    EXPECT_EQ(tool.ran_with, c.index);
+    EXPECT_STREQ(launcher_model_assist_message(m_), c.want) << c.index << " " << c.says;
+  }
+  game_.assist_tool_run = nullptr;
+  launcher_model_run_assist_tool(m_, 0);
+  EXPECT_STREQ(launcher_model_assist_message(m_), "The tool failed.") << "no tool: the last message stays";
+  launcher_model_run_assist_tool(nullptr, 0);
+  EXPECT_STREQ(launcher_model_assist_message(nullptr), "");
+}
+
 TEST_F(PageFlow, PlayNeedsARom) {
   EXPECT_FALSE(launcher_model_can_launch(m_));
   m_->rom.rom_selected = 1;

@@ -277,6 +277,10 @@ void launcher_model_start_ensure_toolchain(LauncherModel* m) {
             update ? "Updating build tools…" : "Installing build tools…", busy);
 }
 
+void launcher_model_dismiss_job_result(LauncherModel* m) {
+  if (m) m->job_result[0] = '\0';
+}
+
 void launcher_model_poll_prepare_disc(LauncherModel* m) {
   if (!m || !m->job_running) return;
   m->job_spinner += 0.02f;

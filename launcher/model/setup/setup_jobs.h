@@ -46,6 +46,8 @@ void launcher_model_fmv_timing_confirm_accept(LauncherModel* m);
 void launcher_model_begin_bios_prepare(LauncherModel* m);
 /* Every frame while a job runs: progress, then the outcome once finished. */
 void launcher_model_poll_prepare_disc(LauncherModel* m);
+/* The result's OK: the job's window closes. */
+void launcher_model_dismiss_job_result(LauncherModel* m);
 
 /* The progress callback handed to the game; job is the record. */
 void prep_progress_cb(void* job, float fraction, const char* text);

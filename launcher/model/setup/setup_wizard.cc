@@ -342,6 +342,10 @@ void launcher_model_wizard_open_if_needed(LauncherModel* m) {
   launcher_model_wizard_open(m);
 }
 
+void launcher_model_wizard_focus_placed(LauncherModel* m) {
+  if (m) m->wizard_step_moved = 0;
+}
+
 void launcher_model_wizard_track(LauncherModel* m) {
   if (!m || m->job_outcomes == m->wizard_outcomes_seen) return;
   m->wizard_outcomes_seen = m->job_outcomes;

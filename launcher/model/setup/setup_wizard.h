@@ -104,6 +104,8 @@ void launcher_model_wizard_open_if_needed(LauncherModel* m);
 /* Once a frame while the wizard shows: a job that finished its step marks
  * the step done and moves on to the next missing step. */
 void launcher_model_wizard_track(LauncherModel* m);
+/* The wizard's page placed the focus on the moved step. */
+void launcher_model_wizard_focus_placed(LauncherModel* m);
 /* Esc / B on the wizard: a pending confirmation is dropped first. True
  * when it took the press. */
 int launcher_model_wizard_back(LauncherModel* m);
