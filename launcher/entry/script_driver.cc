@@ -275,7 +275,7 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
   // long the game takes to prepare them.
   if (std::strcmp(cmd, "await:mods") == 0 && !mod_job_settled(model, job)) return false;
   // "await:job" likewise holds it while a setup job runs.
-  if (std::strcmp(cmd, "await:job") == 0 && model->job_running) return false;
+  if (std::strcmp(cmd, "await:job") == 0 && model->setup.job_running) return false;
   ++g_cmd_index;
   pad_release();
   if (has_prefix(cmd, "view:")) {

@@ -1,6 +1,6 @@
 // The launcher window's model: a plain record that the launcher's parts
 // share. A concept that has its own sub-record (settings choices, ROM,
-// netplay lobby) is written only by the model file that owns it; pages read
+// setup, netplay lobby) is written only by the model file that owns it; pages read
 // it and change it through that file's calls. Keep it a C-compatible record
 // (no constructors). launcher_model_create zero-initialises it; code that
 // owns one itself zero-initialises it and calls launcher_model_init.
@@ -62,6 +62,38 @@ typedef struct LauncherRom {
   int32_t msu1_applied;
   char sbi_message[256];
 } LauncherRom;
+
+// The setup jobs (disc preparation, rebuild, build tools, BIOS) and the
+// setup wizard that walks them. Only the setup functions (model/setup)
+// write it.
+typedef struct LauncherSetup {
+  int32_t job_running;
+  float job_progress;              // -1 while unknown
+  float job_spinner;               // 0..1, moves each frame for an endless bar
+  char job_title[128];
+  char job_busy_text[256];
+  char job_result[256];            // shown under the busy text
+  int32_t relaunch_after_build;
+  int32_t auto_build_after_disc;
+  int32_t toolchain_done;          // the build-tools step is done
+  int32_t toolchain_auto_download; // the user allows downloading the tools
+  char toolchain_zip[512];         // the chosen toolchain zip, or ""
+  char bios_path[512];             // the chosen BIOS
+  int32_t bios_ready;              // the game's last answer
+  int32_t setup_media_confirmed;
+
+  // Outcomes collected and the wizard's steps.
+  int32_t job_outcomes;            // setup jobs collected so far
+  int32_t job_last_kind;           // kind and success of the last one collected
+  int32_t job_last_success;
+  int32_t wizard_chosen;           // the step the player picked + 1; 0: the first missing one
+  int32_t wizard_confirm;          // the job awaiting the player's yes (LAUNCHER_WIZ_*), 0 none
+  int32_t wizard_defaults_set;     // the wizard's options got their defaults
+  int32_t wizard_setup_needed;     // the game said at start that it cannot start yet
+  int32_t wizard_done[5];          // a job of this step succeeded in this run
+  int32_t wizard_outcomes_seen;    // job_outcomes the wizard has looked at
+  int32_t wizard_step_moved;       // the current step changed: its page places the focus again
+} LauncherSetup;
 
 // The netplay lobby's dialogs, this machine's addresses and the match's
 // choices. The netplay lobby functions (netplay_lobby.h) are its only
@@ -145,35 +177,9 @@ typedef struct LauncherModel {
   int32_t netplay_connected;    // the netplay view made its first connection
   char assist_message[256];     // the last assist tool's message
 
-  // ---- Setup jobs ----
-  int32_t job_running;
-  float job_progress;              // -1 while unknown
-  float job_spinner;               // 0..1, moves each frame for an endless bar
-  char job_title[128];
-  char job_busy_text[256];
-  char job_result[256];            // shown under the busy text
-  int32_t relaunch_after_build;
-  int32_t auto_build_after_disc;
-  int32_t toolchain_done;          // the build-tools step is done
-  int32_t toolchain_auto_download; // the user allows downloading the tools
-  char toolchain_zip[512];         // the chosen toolchain zip, or ""
-  char bios_path[512];             // the chosen BIOS
-  int32_t bios_ready;              // the game's last answer
-  int32_t setup_media_confirmed;
-
   LauncherNetplayLobby np;
 
-  // ---- Setup jobs' outcomes and the setup wizard ----
-  int32_t job_outcomes;            // setup jobs collected so far
-  int32_t job_last_kind;           // kind and success of the last one collected
-  int32_t job_last_success;
-  int32_t wizard_chosen;           // the step the player picked + 1; 0: the first missing one
-  int32_t wizard_confirm;          // the job awaiting the player's yes (LAUNCHER_WIZ_*), 0 none
-  int32_t wizard_defaults_set;     // the wizard's options got their defaults
-  int32_t wizard_setup_needed;     // the game said at start that it cannot start yet
-  int32_t wizard_done[5];          // a job of this step succeeded in this run
-  int32_t wizard_outcomes_seen;    // job_outcomes the wizard has looked at
-  int32_t wizard_step_moved;       // the current step changed: its page places the focus again
+  LauncherSetup setup;
 } LauncherModel;
 
 #ifdef __cplusplus

@@ -428,8 +428,8 @@ void report_shown(LauncherWindow& w) {
     else std::fprintf(stderr, "[dbg] shown: view %d dialog %d\n", w.shown_view, w.shown_dialog);
   }
   // And each setup job's result text when it appears.
-  if (std::strcmp(w.model->job_result, w.shown_job_result) != 0) {
-    std::snprintf(w.shown_job_result, sizeof w.shown_job_result, "%s", w.model->job_result);
+  if (std::strcmp(w.model->setup.job_result, w.shown_job_result) != 0) {
+    std::snprintf(w.shown_job_result, sizeof w.shown_job_result, "%s", w.model->setup.job_result);
     if (w.shown_job_result[0]) std::fprintf(stderr, "[dbg] setup job: %s\n", w.shown_job_result);
   }
 }

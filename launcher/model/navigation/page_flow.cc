@@ -9,6 +9,7 @@
 #include "model/record.h"
 #include "model/parts_internal.h"
 #include "model/netplay/netplay_lobby.h"
+#include "model/setup/setup_jobs.h"
 #include "model/setup/setup_wizard.h"
 #include "tesselui/keybinds.h"
 
@@ -78,8 +79,8 @@ void launcher_model_back(LauncherModel* m) {
     launcher_model_skip_cancel(m);  // each confirmation closes as its Cancel does
   } else if (launcher_model_restore_defaults_requested(m)) {
     launcher_model_cancel_restore_defaults(m);
-  } else if (m->job_result[0] && !m->job_running) {
-    m->job_result[0] = '\0';  // a finished setup job's result, as its OK does
+  } else if (m->setup.job_result[0] && !m->setup.job_running) {
+    launcher_model_dismiss_job_result(m);  // a finished setup job's result, as its OK does
   } else if (m->np.netplay_dialog == LAUNCHER_NP_DIALOG_NETWORK) {
     launcher_model_np_network_cancel(m);  // the edited address is dropped, as Cancel does
   } else if (m->np.netplay_dialog != LAUNCHER_NP_DIALOG_NONE) {
@@ -93,7 +94,7 @@ void launcher_model_back(LauncherModel* m) {
 
 int launcher_model_dialog_open(const LauncherModel* m) {
   return m && (launcher_model_skip_requested(m) || launcher_model_restore_defaults_requested(m) ||
-               (m->job_result[0] && !m->job_running) || m->np.netplay_dialog != LAUNCHER_NP_DIALOG_NONE);
+               (m->setup.job_result[0] && !m->setup.job_running) || m->np.netplay_dialog != LAUNCHER_NP_DIALOG_NONE);
 }
 
 void launcher_model_forget_netplay_connection(LauncherModel* m) {

@@ -247,13 +247,13 @@ TEST_F(PageFlow, BackClosesTheOpenDialogFirst) {
   EXPECT_FALSE(launcher_model_restore_defaults_requested(m_));
   EXPECT_EQ(m_->settings.volume, 35) << "nothing restored";
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETTINGS);
-  std::snprintf(m_->job_result, sizeof m_->job_result, "%s", "Done.");
-  m_->job_running = 1;
+  std::snprintf(m_->setup.job_result, sizeof m_->setup.job_result, "%s", "Done.");
+  m_->setup.job_running = 1;
   EXPECT_FALSE(launcher_model_dialog_open(m_));
-  m_->job_running = 0;
+  m_->setup.job_running = 0;
   EXPECT_TRUE(launcher_model_dialog_open(m_));
   launcher_model_back(m_);
-  EXPECT_EQ(m_->job_result[0], '\0');
+  EXPECT_EQ(m_->setup.job_result[0], '\0');
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETTINGS);
   EXPECT_FALSE(launcher_model_dialog_open(m_));
   launcher_model_back(m_);

@@ -97,7 +97,7 @@ FileChoice file_choice_for(const LauncherModel* m, FileChoiceKind kind) {
       c.request.title = w.title;
       for (int i = 0; i < w.pattern_count; ++i) c.request.patterns.push_back(w.patterns[i]);
       c.request.description = w.description ? w.description : "";
-      if (m) c.current = kind == FileChoiceKind::kBios ? m->bios_path : kind == FileChoiceKind::kToolchainZip ? m->toolchain_zip : m->rom.rom_path;
+      if (m) c.current = kind == FileChoiceKind::kBios ? m->setup.bios_path : kind == FileChoiceKind::kToolchainZip ? m->setup.toolchain_zip : m->rom.rom_path;
       // EmuDeck keeps BIOS files in Emulation/bios, disc images with the ROMs.
       if (kind == FileChoiceKind::kBios) c.emulation_folders.push_back("Emulation/bios");
       if (kind == FileChoiceKind::kDiscImage) {

@@ -82,12 +82,12 @@ void start_job(LauncherModel* m, int kind, const char* input, int mode, const ch
     g_worker_active = true;
   }
   const RecompLauncherCGame* g = m->game;
-  m->job_running = 1;
-  m->job_progress = -1.0f;
-  m->job_spinner = 0.0f;
-  m->job_result[0] = '\0';
-  copy_text(m->job_title, sizeof m->job_title, g ? game_text(g->job_titles, kind, title) : title);
-  copy_text(m->job_busy_text, sizeof m->job_busy_text, g ? game_text(g->job_busy_texts, kind, busy) : busy);
+  m->setup.job_running = 1;
+  m->setup.job_progress = -1.0f;
+  m->setup.job_spinner = 0.0f;
+  m->setup.job_result[0] = '\0';
+  copy_text(m->setup.job_title, sizeof m->setup.job_title, g ? game_text(g->job_titles, kind, title) : title);
+  copy_text(m->setup.job_busy_text, sizeof m->setup.job_busy_text, g ? game_text(g->job_busy_texts, kind, busy) : busy);
   if (!g_starter(&g_job)) {
     {
       // No worker: the record is free again, as if this start never happened.
@@ -95,16 +95,16 @@ void start_job(LauncherModel* m, int kind, const char* input, int mode, const ch
       g_job.model = nullptr;
       g_worker_active = false;
     }
-    m->job_running = 0;
-    m->job_busy_text[0] = '\0';
-    copy_text(m->job_result, sizeof m->job_result, "Failed to start prepare thread.");
+    m->setup.job_running = 0;
+    m->setup.job_busy_text[0] = '\0';
+    copy_text(m->setup.job_result, sizeof m->setup.job_result, "Failed to start prepare thread.");
   }
 }
 
 // True while the record is in use: a worker runs (even one whose model went
 // away), or a live model has not yet collected its finished job.
 bool job_busy(const LauncherModel* m) {
-  if (m->job_running) return true;
+  if (m->setup.job_running) return true;
   std::lock_guard<std::mutex> lock(job_lock());
   return g_worker_active || g_job.model;
 }
@@ -113,14 +113,14 @@ bool job_busy(const LauncherModel* m) {
 bool may_start(LauncherModel* m, int kind) {
   if (!m || job_busy(m)) return false;
   if (!callback_present(m->game, kind)) {
-    copy_text(m->job_result, sizeof m->job_result, kTexts[kind].missing);
+    copy_text(m->setup.job_result, sizeof m->setup.job_result, kTexts[kind].missing);
     return false;
   }
   return true;
 }
 
 void refresh_bios(LauncherModel* m) {
-  if (m->game && m->game->bios_ready) m->bios_ready = m->game->bios_ready(user(m)) != 0;
+  if (m->game && m->game->bios_ready) m->setup.bios_ready = m->game->bios_ready(user(m)) != 0;
 }
 
 void save_side_files(LauncherModel* m) {
@@ -135,7 +135,7 @@ void start_on_rom(LauncherModel* m, int kind) {
   if (!may_start(m, kind)) return;
   const char* rom = launcher_model_rom_path(m);
   if (!rom || !*rom) {
-    if (kind == LAUNCHER_JOB_REBUILD) copy_text(m->job_result, sizeof m->job_result, "Select a ROM before rebuilding.");
+    if (kind == LAUNCHER_JOB_REBUILD) copy_text(m->setup.job_result, sizeof m->setup.job_result, "Select a ROM before rebuilding.");
     return;
   }
   start_job(m, kind, rom, 0, nullptr, "", kTexts[kind].busy ? kTexts[kind].busy : "");
@@ -230,7 +230,7 @@ void prep_thread_main(LauncherSetupJob* job) {
 }
 
 void launcher_model_start_prepare_disc(LauncherModel* m, const char* image_path) {
-  if (!m || m->job_running || !image_path || !*image_path) return;
+  if (!m || m->setup.job_running || !image_path || !*image_path) return;
   if (!may_start(m, LAUNCHER_JOB_PREPARE_DISC)) return;
   if (std::strcmp(launcher_model_rom_path(m), image_path) != 0) launcher_model_set_rom(m, image_path);
   save_side_files(m);
@@ -242,57 +242,57 @@ void launcher_model_pgo_confirm_accept(LauncherModel* m) { start_on_rom(m, LAUNC
 void launcher_model_fmv_timing_confirm_accept(LauncherModel* m) { start_on_rom(m, LAUNCHER_JOB_FMV_TIMING); }
 
 void launcher_model_begin_bios_prepare(LauncherModel* m) {
-  if (!m || m->job_running || !m->bios_path[0]) return;
+  if (!m || m->setup.job_running || !m->setup.bios_path[0]) return;
   if (!may_start(m, LAUNCHER_JOB_PREPARE_BIOS)) return;
-  start_job(m, LAUNCHER_JOB_PREPARE_BIOS, m->bios_path, 0, nullptr, "Prepare this BIOS", kTexts[5].busy);
+  start_job(m, LAUNCHER_JOB_PREPARE_BIOS, m->setup.bios_path, 0, nullptr, "Prepare this BIOS", kTexts[5].busy);
 }
 
 void launcher_model_start_ensure_toolchain(LauncherModel* m) {
   if (!m || job_busy(m)) return;
   const RecompLauncherCGame* g = m->game;
   if (!g || !g->uses_portable_toolchain) {
-    m->toolchain_done = 1;
+    m->setup.toolchain_done = 1;
     return;
   }
   const bool update = g->toolchain_update_pending && g->toolchain_update_pending(user(m));
   if (g->toolchain_present && g->toolchain_present(user(m)) && !update) {
-    m->toolchain_done = 1;
-    copy_text(m->job_busy_text, sizeof m->job_busy_text, "Using existing portable toolchain.");
+    m->setup.toolchain_done = 1;
+    copy_text(m->setup.job_busy_text, sizeof m->setup.job_busy_text, "Using existing portable toolchain.");
     return;
   }
   if (!g->ensure_toolchain) {
-    copy_text(m->job_result, sizeof m->job_result, "Toolchain install is not available in this build.");
+    copy_text(m->setup.job_result, sizeof m->setup.job_result, "Toolchain install is not available in this build.");
     return;
   }
-  const bool zip = m->toolchain_zip[0] != '\0';
-  if (!m->toolchain_auto_download && !zip) {
-    copy_text(m->job_result, sizeof m->job_result,
+  const bool zip = m->setup.toolchain_zip[0] != '\0';
+  if (!m->setup.toolchain_auto_download && !zip) {
+    copy_text(m->setup.job_result, sizeof m->setup.job_result,
               "Select a cmake-clang-v1 toolchain zip, or enable automatic download.");
     return;
   }
   const int mode = update ? 2 : 1;
   const char* busy = update ? "Downloading toolchain update…" : "Downloading portable cmake/clang…";
-  if (zip && !m->toolchain_auto_download) busy = "Installing toolchain from zip…";
-  start_job(m, LAUNCHER_JOB_TOOLCHAIN, "", mode, zip ? m->toolchain_zip : nullptr,
+  if (zip && !m->setup.toolchain_auto_download) busy = "Installing toolchain from zip…";
+  start_job(m, LAUNCHER_JOB_TOOLCHAIN, "", mode, zip ? m->setup.toolchain_zip : nullptr,
             update ? "Updating build tools…" : "Installing build tools…", busy);
 }
 
 void launcher_model_dismiss_job_result(LauncherModel* m) {
-  if (m) m->job_result[0] = '\0';
+  if (m) m->setup.job_result[0] = '\0';
 }
 
 void launcher_model_poll_prepare_disc(LauncherModel* m) {
-  if (!m || !m->job_running) return;
-  m->job_spinner += 0.02f;
-  if (m->job_spinner > 1.0f) m->job_spinner = 0.0f;
+  if (!m || !m->setup.job_running) return;
+  m->setup.job_spinner += 0.02f;
+  if (m->setup.job_spinner > 1.0f) m->setup.job_spinner = 0.0f;
   int kind, success;
   char output[512], error[256];
   {
     std::lock_guard<std::mutex> lock(job_lock());
     if (g_job.model != m) return;
     if (g_job.progress_updated) {
-      if (g_job.progress >= 0.0f) m->job_progress = g_job.progress;
-      if (g_job.status_text[0]) copy_text(m->job_busy_text, sizeof m->job_busy_text, g_job.status_text);
+      if (g_job.progress >= 0.0f) m->setup.job_progress = g_job.progress;
+      if (g_job.status_text[0]) copy_text(m->setup.job_busy_text, sizeof m->setup.job_busy_text, g_job.status_text);
       g_job.progress_updated = 0;
     }
     if (!g_job.finished) return;
@@ -302,53 +302,53 @@ void launcher_model_poll_prepare_disc(LauncherModel* m) {
     std::memcpy(error, g_job.error_text, sizeof error);
     g_job.model = nullptr;
   }
-  m->job_running = 0;
-  m->job_progress = -1.0f;
+  m->setup.job_running = 0;
+  m->setup.job_progress = -1.0f;
   // For the pages that follow a job's end (the setup wizard moves on).
-  m->job_outcomes++;
-  m->job_last_kind = kind;
-  m->job_last_success = success;
+  m->setup.job_outcomes++;
+  m->setup.job_last_kind = kind;
+  m->setup.job_last_success = success;
   launcher_model_wizard_track(m);
   const char* failure = error[0] ? error : kTexts[kind].failure;
   if (!success) {
     if (kind == LAUNCHER_JOB_REBUILD || kind == LAUNCHER_JOB_PGO || kind == LAUNCHER_JOB_FMV_TIMING) refresh_bios(m);
-    copy_text(m->job_result, sizeof m->job_result, failure);
+    copy_text(m->setup.job_result, sizeof m->setup.job_result, failure);
     return;
   }
   switch (kind) {
     case LAUNCHER_JOB_REBUILD:
     case LAUNCHER_JOB_PGO:
     case LAUNCHER_JOB_FMV_TIMING: {
-      copy_text(m->job_result, sizeof m->job_result, success_text(m, kind));
+      copy_text(m->setup.job_result, sizeof m->setup.job_result, success_text(m, kind));
       if (!output[0]) break;
       copy_text(m->relaunch_exe, sizeof m->relaunch_exe, output);
       save_side_files(m);
-      if (m->relaunch_after_build) {
+      if (m->setup.relaunch_after_build) {
         static const char* const kRestart[] = {"Build complete — restarting…", "FMV optimize complete — restarting…",
                                                "FMV timing applied — restarting…"};
         const int i = kind == LAUNCHER_JOB_REBUILD ? 0 : kind == LAUNCHER_JOB_PGO ? 1 : 2;
-        copy_text(m->job_result, sizeof m->job_result, kRestart[i]);
+        copy_text(m->setup.job_result, sizeof m->setup.job_result, kRestart[i]);
         m->action = LAUNCHER_ACTION_RELAUNCH;
       }
       break;
     }
     case LAUNCHER_JOB_TOOLCHAIN:
-      m->toolchain_done = 1;
-      m->job_result[0] = '\0';
+      m->setup.toolchain_done = 1;
+      m->setup.job_result[0] = '\0';
       break;
     case LAUNCHER_JOB_PREPARE_BIOS:
       refresh_bios(m);
-      copy_text(m->job_result, sizeof m->job_result, success_text(m, kind));
+      copy_text(m->setup.job_result, sizeof m->setup.job_result, success_text(m, kind));
       break;
     default:
       launcher_model_set_rom(m, output);
-      if (m->auto_build_after_disc && m->game && m->game->rebuild) {
+      if (m->setup.auto_build_after_disc && m->game && m->game->rebuild) {
         launcher_model_start_rebuild(m);
         const char* t = m->game->auto_build_text;
-        copy_text(m->job_busy_text, sizeof m->job_busy_text, t && *t ? t : "Sources ready — starting build…");
+        copy_text(m->setup.job_busy_text, sizeof m->setup.job_busy_text, t && *t ? t : "Sources ready — starting build…");
       } else {
-        copy_text(m->job_result, sizeof m->job_result, success_text(m, kind));
-        m->setup_media_confirmed = 1;
+        copy_text(m->setup.job_result, sizeof m->setup.job_result, success_text(m, kind));
+        m->setup.setup_media_confirmed = 1;
       }
       break;
   }

@@ -122,8 +122,8 @@ class SetupJobs : public ::testing::Test {
   void poll_until_idle() {
     wait_until(
         [&] {
-          if (m_->job_running) launcher_model_poll_prepare_disc(m_);
-          return !m_->job_running;
+          if (m_->setup.job_running) launcher_model_poll_prepare_disc(m_);
+          return !m_->setup.job_running;
         },
         std::chrono::seconds(5));
   }
@@ -137,28 +137,28 @@ TEST_F(SetupJobs, ProgressUpdatesBarAndBusyTextNegativeOnlyText) {
   game_.rebuild = work;
   launcher_model_set_rom(m_, "/games/disc.cue");
   launcher_model_start_rebuild(m_);
-  ASSERT_EQ(m_->job_running, 1);
-  EXPECT_STREQ(m_->job_busy_text, "Building game…");
-  EXPECT_FLOAT_EQ(m_->job_progress, -1.0f);
+  ASSERT_EQ(m_->setup.job_running, 1);
+  EXPECT_STREQ(m_->setup.job_busy_text, "Building game…");
+  EXPECT_FLOAT_EQ(m_->setup.job_progress, -1.0f);
   fake_.latch.open();
   fake_.latch.wait_reached(2);
   launcher_model_poll_prepare_disc(m_);
-  EXPECT_FLOAT_EQ(m_->job_progress, 0.25f);
-  EXPECT_STREQ(m_->job_busy_text, "Extracting tracks");
-  EXPECT_EQ(m_->job_running, 1);
+  EXPECT_FLOAT_EQ(m_->setup.job_progress, 0.25f);
+  EXPECT_STREQ(m_->setup.job_busy_text, "Extracting tracks");
+  EXPECT_EQ(m_->setup.job_running, 1);
   fake_.latch.open();
   fake_.latch.wait_reached(3);
   launcher_model_poll_prepare_disc(m_);
-  EXPECT_FLOAT_EQ(m_->job_progress, 0.25f);  // a negative fraction keeps the bar
-  EXPECT_STREQ(m_->job_busy_text, "Translating");
-  EXPECT_GT(m_->job_spinner, 0.0f);
+  EXPECT_FLOAT_EQ(m_->setup.job_progress, 0.25f);  // a negative fraction keeps the bar
+  EXPECT_STREQ(m_->setup.job_busy_text, "Translating");
+  EXPECT_GT(m_->setup.job_spinner, 0.0f);
   // A second start while it runs is refused.
   launcher_model_start_rebuild(m_);
   EXPECT_EQ(fake_.calls, 1);
   fake_.out = "/build/game-new";
   finish();
-  EXPECT_EQ(m_->job_running, 0);
-  EXPECT_STREQ(m_->job_result, "Build complete.");
+  EXPECT_EQ(m_->setup.job_running, 0);
+  EXPECT_STREQ(m_->setup.job_result, "Build complete.");
   EXPECT_STREQ(m_->relaunch_exe, "/build/game-new");
   EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_NONE);
   EXPECT_EQ(fake_.seen_input, "/games/disc.cue");
@@ -173,7 +173,7 @@ TEST_F(SetupJobs, RebuildWithRelaunchEndsWithActionThree) {
                {LAUNCHER_JOB_FMV_TIMING, "FMV timing applied — restarting…"}};
   game_.rebuild = game_.pgo_optimize = game_.fmv_timing = quick;
   launcher_model_set_rom(m_, "/games/disc.cue");
-  m_->relaunch_after_build = 1;
+  m_->setup.relaunch_after_build = 1;
   fake_.out = "/build/game-rebuilt";
   for (const auto& c : cases) {
     m_->action = 0;
@@ -181,7 +181,7 @@ TEST_F(SetupJobs, RebuildWithRelaunchEndsWithActionThree) {
     else if (c.kind == LAUNCHER_JOB_PGO) launcher_model_pgo_confirm_accept(m_);
     else launcher_model_fmv_timing_confirm_accept(m_);
     poll_until_idle();
-    EXPECT_STREQ(m_->job_result, c.restart);
+    EXPECT_STREQ(m_->setup.job_result, c.restart);
     EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_RELAUNCH);
     EXPECT_STREQ(m_->relaunch_exe, "/build/game-rebuilt");
   }
@@ -195,28 +195,28 @@ TEST_F(SetupJobs, ChainedDiscThenRebuild) {
   write_file(prepared, "BIN");
   game_.prepare_disc = work;
   game_.rebuild = quick;
-  m_->auto_build_after_disc = 1;
+  m_->setup.auto_build_after_disc = 1;
   launcher_model_start_prepare_disc(m_, cue.c_str());
-  ASSERT_EQ(m_->job_running, 1);
+  ASSERT_EQ(m_->setup.job_running, 1);
   EXPECT_STREQ(launcher_model_rom_path(m_), cue.c_str());
-  EXPECT_STREQ(m_->job_busy_text, "Preparing disc image…");
+  EXPECT_STREQ(m_->setup.job_busy_text, "Preparing disc image…");
   fake_.out = prepared;
   for (int i = 0; i < 3; ++i) fake_.latch.open();
   // Poll until the disc job was collected and the rebuild began.
   wait_until(
       [&] {
         launcher_model_poll_prepare_disc(m_);
-        return std::strcmp(m_->job_busy_text, "Sources ready — starting build…") == 0;
+        return std::strcmp(m_->setup.job_busy_text, "Sources ready — starting build…") == 0;
       },
       std::chrono::seconds(5));
-  EXPECT_EQ(m_->job_running, 1);
-  EXPECT_STREQ(m_->job_busy_text, "Sources ready — starting build…");
+  EXPECT_EQ(m_->setup.job_running, 1);
+  EXPECT_STREQ(m_->setup.job_busy_text, "Sources ready — starting build…");
   EXPECT_STREQ(launcher_model_rom_path(m_), prepared.c_str());
   poll_until_idle();
   EXPECT_EQ(fake_.calls, 2);
   EXPECT_EQ(fake_.seen_input, prepared);
-  EXPECT_STREQ(m_->job_result, "Build complete.");
-  EXPECT_EQ(m_->setup_media_confirmed, 0);
+  EXPECT_STREQ(m_->setup.job_result, "Build complete.");
+  EXPECT_EQ(m_->setup.setup_media_confirmed, 0);
 }
 
 TEST_F(SetupJobs, DiscWithoutAutoBuildAndThePlainVariant) {
@@ -229,8 +229,8 @@ TEST_F(SetupJobs, DiscWithoutAutoBuildAndThePlainVariant) {
   fake_.out = "/games/prepared.bin";
   launcher_model_start_prepare_disc(m_, "/games/disc.cue");
   poll_until_idle();
-  EXPECT_STREQ(m_->job_result, "Your disc is ready.");
-  EXPECT_EQ(m_->setup_media_confirmed, 1);
+  EXPECT_STREQ(m_->setup.job_result, "Your disc is ready.");
+  EXPECT_EQ(m_->setup.setup_media_confirmed, 1);
   EXPECT_STREQ(launcher_model_rom_path(m_), "/games/prepared.bin");
 }
 
@@ -238,25 +238,25 @@ TEST_F(SetupJobs, FailuresAndMissingCallbacks) {
   // Rebuild without a ROM.
   game_.rebuild = quick;
   launcher_model_start_rebuild(m_);
-  EXPECT_EQ(m_->job_running, 0);
-  EXPECT_STREQ(m_->job_result, "Select a ROM before rebuilding.");
+  EXPECT_EQ(m_->setup.job_running, 0);
+  EXPECT_STREQ(m_->setup.job_result, "Select a ROM before rebuilding.");
   // BIOS without the callback.
-  std::strcpy(m_->bios_path, "/bios/scph.bin");
+  std::strcpy(m_->setup.bios_path, "/bios/scph.bin");
   launcher_model_begin_bios_prepare(m_);
-  EXPECT_EQ(m_->job_running, 0);
-  EXPECT_STREQ(m_->job_result, "No BIOS prepare callback.");
+  EXPECT_EQ(m_->setup.job_running, 0);
+  EXPECT_STREQ(m_->setup.job_result, "No BIOS prepare callback.");
   // Failures: the game's text, else the default.
   launcher_model_set_rom(m_, "/games/disc.cue");
   fake_.result = 0;
   fake_.bios_ready = 1;
   launcher_model_start_rebuild(m_);
   poll_until_idle();
-  EXPECT_STREQ(m_->job_result, "Rebuild failed.");
-  EXPECT_EQ(m_->bios_ready, 1);  // refreshed after a failed build
+  EXPECT_STREQ(m_->setup.job_result, "Rebuild failed.");
+  EXPECT_EQ(m_->setup.bios_ready, 1);  // refreshed after a failed build
   fake_.err = "ninja: build stopped";
   launcher_model_start_rebuild(m_);
   poll_until_idle();
-  EXPECT_STREQ(m_->job_result, "ninja: build stopped");
+  EXPECT_STREQ(m_->setup.job_result, "ninja: build stopped");
   // BIOS success: output "ok", the default text.
   game_.prepare_bios = [](void* u, const char* in, char*, int32_t, RecompLauncherCProgressFn, void*) {
     G(u).seen_input = in;
@@ -264,10 +264,10 @@ TEST_F(SetupJobs, FailuresAndMissingCallbacks) {
   };
   fake_.bios_ready = 0;
   launcher_model_begin_bios_prepare(m_);
-  EXPECT_STREQ(m_->job_title, "Prepare this BIOS");
-  EXPECT_STREQ(m_->job_busy_text, "Compiling your BIOS for this build…");
+  EXPECT_STREQ(m_->setup.job_title, "Prepare this BIOS");
+  EXPECT_STREQ(m_->setup.job_busy_text, "Compiling your BIOS for this build…");
   poll_until_idle();
-  EXPECT_STREQ(m_->job_result, "BIOS ready.");
+  EXPECT_STREQ(m_->setup.job_result, "BIOS ready.");
   EXPECT_EQ(fake_.seen_input, "/bios/scph.bin");
 }
 
@@ -276,9 +276,9 @@ TEST_F(SetupJobs, AFailedThreadStartEndsInAMessage) {
   game_.rebuild = quick;
   launcher_model_set_rom(m_, "/games/disc.cue");
   launcher_model_start_rebuild(m_);
-  EXPECT_EQ(m_->job_running, 0);
-  EXPECT_STREQ(m_->job_busy_text, "");
-  EXPECT_STREQ(m_->job_result, "Failed to start prepare thread.");
+  EXPECT_EQ(m_->setup.job_running, 0);
+  EXPECT_STREQ(m_->setup.job_busy_text, "");
+  EXPECT_STREQ(m_->setup.job_result, "Failed to start prepare thread.");
   EXPECT_EQ(fake_.calls, 0);
 }
 
@@ -310,20 +310,20 @@ TEST_F(SetupJobs, AFailedThreadStartLeavesNoTraceForAnyKind) {
   game_.ensure_toolchain = quick_toolchain;
   game_.prepare_bios = quick_bios;
   game_.uses_portable_toolchain = 1;
-  m_->toolchain_auto_download = 1;
-  std::strcpy(m_->bios_path, "/bios/gba_bios.bin");
+  m_->setup.toolchain_auto_download = 1;
+  std::strcpy(m_->setup.bios_path, "/bios/gba_bios.bin");
   fake_.out = "/games/disc.cue";
   launcher_model_set_rom(m_, "/games/disc.cue");
   for (int kind = 0; kind <= 5; ++kind) {
     SCOPED_TRACE(kind);
     set_setup_job_thread_starter([](LauncherSetupJob*) { return false; });
     start_kind(m_, kind);
-    EXPECT_EQ(m_->job_running, 0);
-    EXPECT_STREQ(m_->job_result, "Failed to start prepare thread.");
+    EXPECT_EQ(m_->setup.job_running, 0);
+    EXPECT_STREQ(m_->setup.job_result, "Failed to start prepare thread.");
     set_setup_job_thread_starter(nullptr);
     const int calls = fake_.calls;
     start_kind(m_, kind);
-    EXPECT_EQ(m_->job_running, 1) << "a failed start must not block the next one";
+    EXPECT_EQ(m_->setup.job_running, 1) << "a failed start must not block the next one";
     poll_until_idle();
     EXPECT_EQ(fake_.calls, calls + 1);
   }
@@ -340,17 +340,17 @@ TEST_F(SetupJobs, AClosedWindowsJobIsDroppedAndFreesTheRecordWhenItsWorkerEnds) 
   LauncherModel* closed = launcher_model_create();
   launcher_model_init(closed, nullptr, &game_, "/games/disc.cue");
   launcher_model_start_rebuild(closed);
-  ASSERT_EQ(closed->job_running, 1);
+  ASSERT_EQ(closed->setup.job_running, 1);
   fake_.latch.wait_reached(1);
   launcher_model_destroy(closed);  // the window closes while the job runs
 
   // A later window: nothing may start while the old worker still runs,
   // the toolchain start included.
   launcher_model_set_rom(m_, "/games/disc.cue");
-  m_->toolchain_auto_download = 1;
+  m_->setup.toolchain_auto_download = 1;
   launcher_model_start_ensure_toolchain(m_);
   launcher_model_start_rebuild(m_);
-  EXPECT_EQ(m_->job_running, 0);
+  EXPECT_EQ(m_->setup.job_running, 0);
   EXPECT_EQ(fake_.seen_mode, 0);
   EXPECT_EQ(fake_.calls, 1);
 
@@ -358,11 +358,11 @@ TEST_F(SetupJobs, AClosedWindowsJobIsDroppedAndFreesTheRecordWhenItsWorkerEnds) 
   ASSERT_TRUE(wait_until([] { return worker_returned.load(); }, std::chrono::seconds(5)));
   // The old result went nowhere; the record is free for the new window.
   launcher_model_start_ensure_toolchain(m_);
-  ASSERT_EQ(m_->job_running, 1);
+  ASSERT_EQ(m_->setup.job_running, 1);
   poll_until_idle();
   EXPECT_EQ(fake_.seen_mode, 1);
-  EXPECT_EQ(m_->toolchain_done, 1);
-  EXPECT_STREQ(m_->job_result, "") << "the closed window's failure is not this job's result";
+  EXPECT_EQ(m_->setup.toolchain_done, 1);
+  EXPECT_STREQ(m_->setup.job_result, "") << "the closed window's failure is not this job's result";
 }
 
 TEST_F(SetupJobs, WorkerWithoutCallbackReportsIt) {
@@ -384,13 +384,13 @@ TEST_F(SetupJobs, WorkerWithoutCallbackReportsIt) {
 TEST_F(SetupJobs, EnsureToolchain) {
   // Not using the portable tools: done at once.
   launcher_model_start_ensure_toolchain(m_);
-  EXPECT_EQ(m_->toolchain_done, 1);
-  m_->toolchain_done = 0;
+  EXPECT_EQ(m_->setup.toolchain_done, 1);
+  m_->setup.toolchain_done = 0;
   game_.uses_portable_toolchain = 1;
   game_.toolchain_present = [](void* u) { return static_cast<int32_t>(G(u).present); };
   game_.toolchain_update_pending = [](void* u) { return static_cast<int32_t>(G(u).update); };
   launcher_model_start_ensure_toolchain(m_);
-  EXPECT_STREQ(m_->job_result, "Toolchain install is not available in this build.");
+  EXPECT_STREQ(m_->setup.job_result, "Toolchain install is not available in this build.");
   game_.ensure_toolchain = [](void* u, int32_t mode, const char* zip, char*, int32_t, RecompLauncherCProgressFn,
                               void*) {
     G(u).seen_mode = mode;
@@ -398,8 +398,8 @@ TEST_F(SetupJobs, EnsureToolchain) {
     return static_cast<int32_t>(G(u).result);
   };
   launcher_model_start_ensure_toolchain(m_);
-  EXPECT_STREQ(m_->job_result, "Select a cmake-clang-v1 toolchain zip, or enable automatic download.");
-  EXPECT_EQ(m_->job_running, 0);
+  EXPECT_STREQ(m_->setup.job_result, "Select a cmake-clang-v1 toolchain zip, or enable automatic download.");
+  EXPECT_EQ(m_->setup.job_running, 0);
 
   struct {
     int present, update, auto_dl;
@@ -415,32 +415,32 @@ TEST_F(SetupJobs, EnsureToolchain) {
   for (const auto& c : cases) {
     fake_.present = c.present;
     fake_.update = c.update;
-    m_->toolchain_auto_download = c.auto_dl;
-    std::strcpy(m_->toolchain_zip, c.zip);
-    m_->toolchain_done = 0;
+    m_->setup.toolchain_auto_download = c.auto_dl;
+    std::strcpy(m_->setup.toolchain_zip, c.zip);
+    m_->setup.toolchain_done = 0;
     launcher_model_start_ensure_toolchain(m_);
-    ASSERT_EQ(m_->job_running, 1);
-    EXPECT_STREQ(m_->job_title, c.title);
-    EXPECT_STREQ(m_->job_busy_text, c.busy);
+    ASSERT_EQ(m_->setup.job_running, 1);
+    EXPECT_STREQ(m_->setup.job_title, c.title);
+    EXPECT_STREQ(m_->setup.job_busy_text, c.busy);
     poll_until_idle();
     EXPECT_EQ(fake_.seen_mode, c.mode);
     EXPECT_EQ(fake_.seen_zip, *c.zip ? c.zip : "(none)");
-    EXPECT_EQ(m_->toolchain_done, 1);
-    EXPECT_STREQ(m_->job_result, "");
+    EXPECT_EQ(m_->setup.toolchain_done, 1);
+    EXPECT_STREQ(m_->setup.job_result, "");
   }
   fake_.present = 1;
   fake_.update = 0;
-  m_->toolchain_done = 0;
+  m_->setup.toolchain_done = 0;
   launcher_model_start_ensure_toolchain(m_);
-  EXPECT_EQ(m_->job_running, 0);
-  EXPECT_EQ(m_->toolchain_done, 1);
-  EXPECT_STREQ(m_->job_busy_text, "Using existing portable toolchain.");
+  EXPECT_EQ(m_->setup.job_running, 0);
+  EXPECT_EQ(m_->setup.toolchain_done, 1);
+  EXPECT_STREQ(m_->setup.job_busy_text, "Using existing portable toolchain.");
   fake_.present = 0;
   fake_.result = 0;
-  m_->toolchain_auto_download = 1;
+  m_->setup.toolchain_auto_download = 1;
   launcher_model_start_ensure_toolchain(m_);
   poll_until_idle();
-  EXPECT_STREQ(m_->job_result, "Toolchain install failed.");
+  EXPECT_STREQ(m_->setup.job_result, "Toolchain install failed.");
 }
 
 TEST_F(SetupJobs, AnotherModelDoesNotCollectTheJob) {
@@ -451,18 +451,18 @@ TEST_F(SetupJobs, AnotherModelDoesNotCollectTheJob) {
   launcher_model_start_rebuild(m_);
   LauncherModel* other = launcher_model_create();
   launcher_model_init(other, nullptr, &game_, nullptr);
-  other->job_running = 1;  // as if it believed a job of its own ran
+  other->setup.job_running = 1;  // as if it believed a job of its own ran
   for (int i = 0; i < 3; ++i) fake_.latch.open();
   // The record is finished and waits for its owner: the other model could
   // collect it now, were it allowed to.
   EXPECT_TRUE(wait_until([] { return worker_returned.load(); }, std::chrono::seconds(5)));
   launcher_model_poll_prepare_disc(other);
-  EXPECT_EQ(other->job_running, 1);
+  EXPECT_EQ(other->setup.job_running, 1);
   launcher_model_start_rebuild(other);  // the record is taken
   EXPECT_EQ(fake_.calls, 1);
   launcher_model_destroy(other);
   poll_until_idle();
-  EXPECT_EQ(m_->job_running, 0);
+  EXPECT_EQ(m_->setup.job_running, 0);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ bool build_blocked_by(const LauncherModel* m, char* out, size_t size) {
 }
 
 void move_on(LauncherModel* m, int finished_step) {
-  if (m->wizard_chosen == finished_step + 1) m->wizard_chosen = 0;
-  m->wizard_step_moved = 1;
+  if (m->setup.wizard_chosen == finished_step + 1) m->setup.wizard_chosen = 0;
+  m->setup.wizard_step_moved = 1;
 }
 
 LauncherWizardItem item(int action, int kind, const char* label, bool usable, bool checked = false) {
@@ -98,19 +98,19 @@ int launcher_model_wizard_steps(const LauncherModel* m, int* out, int max) {
 
 int launcher_model_wizard_step_state(const LauncherModel* m, int step) {
   if (!m || !valid_step(step)) return LAUNCHER_STEP_OPTIONAL;
-  const bool done = m->wizard_done[step] != 0;
+  const bool done = m->setup.wizard_done[step] != 0;
   switch (step) {
     case LAUNCHER_WIZARD_DISC:
-      return done || m->setup_media_confirmed ? LAUNCHER_STEP_DONE : LAUNCHER_STEP_MISSING;
-    case LAUNCHER_WIZARD_BIOS: return done || m->bios_ready ? LAUNCHER_STEP_DONE : LAUNCHER_STEP_MISSING;
-    case LAUNCHER_WIZARD_TOOLS: return m->toolchain_done ? LAUNCHER_STEP_DONE : LAUNCHER_STEP_MISSING;
+      return done || m->setup.setup_media_confirmed ? LAUNCHER_STEP_DONE : LAUNCHER_STEP_MISSING;
+    case LAUNCHER_WIZARD_BIOS: return done || m->setup.bios_ready ? LAUNCHER_STEP_DONE : LAUNCHER_STEP_MISSING;
+    case LAUNCHER_WIZARD_TOOLS: return m->setup.toolchain_done ? LAUNCHER_STEP_DONE : LAUNCHER_STEP_MISSING;
     case LAUNCHER_WIZARD_REBUILD: {
       if (done) return LAUNCHER_STEP_DONE;
       // A build is owed on a first start, and after any other step changed
       // what the game is built from.
       bool changed = false;
-      for (int s : {LAUNCHER_WIZARD_DISC, LAUNCHER_WIZARD_BIOS, LAUNCHER_WIZARD_TOOLS}) changed |= m->wizard_done[s] != 0;
-      return m->wizard_setup_needed || changed ? LAUNCHER_STEP_MISSING : LAUNCHER_STEP_OPTIONAL;
+      for (int s : {LAUNCHER_WIZARD_DISC, LAUNCHER_WIZARD_BIOS, LAUNCHER_WIZARD_TOOLS}) changed |= m->setup.wizard_done[s] != 0;
+      return m->setup.wizard_setup_needed || changed ? LAUNCHER_STEP_MISSING : LAUNCHER_STEP_OPTIONAL;
     }
     default: return done ? LAUNCHER_STEP_DONE : LAUNCHER_STEP_OPTIONAL;
   }
@@ -124,7 +124,7 @@ const char* launcher_model_wizard_state_label(int state) {
 
 int launcher_model_wizard_current(const LauncherModel* m) {
   if (!m) return -1;
-  const int chosen = m->wizard_chosen - 1;
+  const int chosen = m->setup.wizard_chosen - 1;
   if (valid_step(chosen) && launcher_model_wizard_step_offered(m, chosen)) return chosen;
   int first = -1;
   for (int step = 0; step < LAUNCHER_WIZARD_STEPS; ++step) {
@@ -137,9 +137,9 @@ int launcher_model_wizard_current(const LauncherModel* m) {
 
 void launcher_model_wizard_select(LauncherModel* m, int step) {
   if (!m || !launcher_model_wizard_step_offered(m, step)) return;
-  if (launcher_model_wizard_current(m) != step) m->wizard_step_moved = 1;
-  m->wizard_chosen = step + 1;
-  m->wizard_confirm = LAUNCHER_WIZ_NONE;
+  if (launcher_model_wizard_current(m) != step) m->setup.wizard_step_moved = 1;
+  m->setup.wizard_chosen = step + 1;
+  m->setup.wizard_confirm = LAUNCHER_WIZ_NONE;
 }
 
 const char* launcher_model_wizard_message(const LauncherModel* m, int step) {
@@ -155,13 +155,13 @@ const char* launcher_model_wizard_message(const LauncherModel* m, int step) {
       break;
     case LAUNCHER_WIZARD_BIOS:
       t = done            ? "Your BIOS is ready for this build."
-          : m->bios_path[0] ? "This BIOS is not prepared yet: prepare it again, or choose another file."
+          : m->setup.bios_path[0] ? "This BIOS is not prepared yet: prepare it again, or choose another file."
                             : "Choose your console's BIOS file. It is checked and prepared for this build.";
       break;
     case LAUNCHER_WIZARD_TOOLS:
       if (done) t = "The build tools are ready.";
       else if (!g->ensure_toolchain) t = "Toolchain install is not available in this build.";
-      else if (!m->toolchain_auto_download && !m->toolchain_zip[0])
+      else if (!m->setup.toolchain_auto_download && !m->setup.toolchain_zip[0])
         t = "Select a cmake-clang-v1 toolchain zip, or enable automatic download.";
       else t = "Install the portable build tools (cmake and clang) that the build needs.";
       break;
@@ -178,10 +178,10 @@ const char* launcher_model_wizard_message(const LauncherModel* m, int step) {
       break;
     }
     default:
-      if (m->wizard_confirm == LAUNCHER_WIZ_PGO)
+      if (m->setup.wizard_confirm == LAUNCHER_WIZ_PGO)
         t = "Optimizing FMV rebuilds the game three times (instrument, train, rebuild) and can take a long "
             "while. Start now?";
-      else if (m->wizard_confirm == LAUNCHER_WIZ_FMV_TIMING)
+      else if (m->setup.wizard_confirm == LAUNCHER_WIZ_FMV_TIMING)
         t = "Applying FMV timing rebuilds the game and can take a while. Start now?";
       else if (!rom_chosen(m)) t = "Select a ROM before optimizing.";
       else t = done ? "The FMV optimisation is applied."
@@ -195,7 +195,7 @@ const char* launcher_model_wizard_message(const LauncherModel* m, int step) {
 int launcher_model_wizard_items(const LauncherModel* m, int step, LauncherWizardItem* out, int max) {
   if (!m || !out || max <= 0 || !launcher_model_wizard_step_offered(m, step)) return 0;
   const RecompLauncherCGame* g = m->game;
-  const bool idle = !m->job_running;
+  const bool idle = !m->setup.job_running;
   LauncherWizardItem items[LAUNCHER_WIZARD_ITEMS_MAX];
   int n = 0;
   switch (step) {
@@ -203,18 +203,18 @@ int launcher_model_wizard_items(const LauncherModel* m, int step, LauncherWizard
       items[n++] = item(LAUNCHER_WIZ_CHOOSE_DISC, LAUNCHER_WIZ_FILE, "Choose disc image...", idle);
       if (g->rebuild)
         items[n++] = item(LAUNCHER_WIZ_AUTO_BUILD, LAUNCHER_WIZ_CHECK, "Build the game when the disc is ready", idle,
-                          m->auto_build_after_disc);
+                          m->setup.auto_build_after_disc);
       break;
     case LAUNCHER_WIZARD_BIOS:
       items[n++] = item(LAUNCHER_WIZ_CHOOSE_BIOS, LAUNCHER_WIZ_FILE, "Choose BIOS file...", idle);
-      items[n++] = item(LAUNCHER_WIZ_PREPARE_BIOS, LAUNCHER_WIZ_BUTTON, "Prepare this BIOS", idle && m->bios_path[0]);
+      items[n++] = item(LAUNCHER_WIZ_PREPARE_BIOS, LAUNCHER_WIZ_BUTTON, "Prepare this BIOS", idle && m->setup.bios_path[0]);
       break;
     case LAUNCHER_WIZARD_TOOLS: {
-      const bool can_install = g->ensure_toolchain && (m->toolchain_auto_download || m->toolchain_zip[0]);
+      const bool can_install = g->ensure_toolchain && (m->setup.toolchain_auto_download || m->setup.toolchain_zip[0]);
       items[n++] = item(LAUNCHER_WIZ_INSTALL_TOOLS, LAUNCHER_WIZ_BUTTON, "Install build tools",
                         idle && (can_install || tools_present(m)));
       items[n++] = item(LAUNCHER_WIZ_AUTO_DOWNLOAD, LAUNCHER_WIZ_CHECK, "Download the build tools automatically",
-                        idle && g->ensure_toolchain, m->toolchain_auto_download);
+                        idle && g->ensure_toolchain, m->setup.toolchain_auto_download);
       items[n++] = item(LAUNCHER_WIZ_CHOOSE_ZIP, LAUNCHER_WIZ_FILE, "Choose toolchain zip...", idle && g->ensure_toolchain);
       break;
     }
@@ -222,10 +222,10 @@ int launcher_model_wizard_items(const LauncherModel* m, int step, LauncherWizard
       items[n++] = item(LAUNCHER_WIZ_REBUILD, LAUNCHER_WIZ_BUTTON, "Build the game",
                         idle && rom_chosen(m) && !build_blocked_by(m, nullptr, 0));
       items[n++] = item(LAUNCHER_WIZ_RELAUNCH, LAUNCHER_WIZ_CHECK, "Start the new build when it is done", idle,
-                        m->relaunch_after_build);
+                        m->setup.relaunch_after_build);
       break;
     default:
-      if (m->wizard_confirm != LAUNCHER_WIZ_NONE) {
+      if (m->setup.wizard_confirm != LAUNCHER_WIZ_NONE) {
         items[n++] = item(LAUNCHER_WIZ_CONFIRM, LAUNCHER_WIZ_BUTTON, "Yes, start", idle && rom_chosen(m));
         items[n++] = item(LAUNCHER_WIZ_CANCEL, LAUNCHER_WIZ_BUTTON, "Cancel", true);
         break;
@@ -277,43 +277,43 @@ void launcher_model_wizard_press(LauncherModel* m, int action, const char* path)
     case LAUNCHER_WIZ_CHOOSE_DISC:
       if (chosen) launcher_model_start_prepare_disc(m, path);
       break;
-    case LAUNCHER_WIZ_AUTO_BUILD: m->auto_build_after_disc = !m->auto_build_after_disc; break;
+    case LAUNCHER_WIZ_AUTO_BUILD: m->setup.auto_build_after_disc = !m->setup.auto_build_after_disc; break;
     case LAUNCHER_WIZ_CHOOSE_BIOS:
       if (!chosen) break;
       // Another file is not prepared until its own job says so.
-      copy_text(m->bios_path, sizeof m->bios_path, path);
-      m->bios_ready = 0;
-      m->wizard_done[LAUNCHER_WIZARD_BIOS] = 0;
+      copy_text(m->setup.bios_path, sizeof m->setup.bios_path, path);
+      m->setup.bios_ready = 0;
+      m->setup.wizard_done[LAUNCHER_WIZARD_BIOS] = 0;
       launcher_model_begin_bios_prepare(m);
       break;
     case LAUNCHER_WIZ_PREPARE_BIOS: launcher_model_begin_bios_prepare(m); break;
-    case LAUNCHER_WIZ_AUTO_DOWNLOAD: m->toolchain_auto_download = !m->toolchain_auto_download; break;
+    case LAUNCHER_WIZ_AUTO_DOWNLOAD: m->setup.toolchain_auto_download = !m->setup.toolchain_auto_download; break;
     case LAUNCHER_WIZ_CHOOSE_ZIP:
-      if (chosen) copy_text(m->toolchain_zip, sizeof m->toolchain_zip, path);
+      if (chosen) copy_text(m->setup.toolchain_zip, sizeof m->setup.toolchain_zip, path);
       break;
     case LAUNCHER_WIZ_INSTALL_TOOLS:
       launcher_model_start_ensure_toolchain(m);
       // Tools already there count as done at once, without a job.
-      if (!m->job_running && m->toolchain_done) move_on(m, LAUNCHER_WIZARD_TOOLS);
+      if (!m->setup.job_running && m->setup.toolchain_done) move_on(m, LAUNCHER_WIZARD_TOOLS);
       break;
     case LAUNCHER_WIZ_REBUILD: launcher_model_start_rebuild(m); break;
-    case LAUNCHER_WIZ_RELAUNCH: m->relaunch_after_build = !m->relaunch_after_build; break;
+    case LAUNCHER_WIZ_RELAUNCH: m->setup.relaunch_after_build = !m->setup.relaunch_after_build; break;
     case LAUNCHER_WIZ_PGO:
     case LAUNCHER_WIZ_FMV_TIMING:
-      m->wizard_confirm = action;
-      m->wizard_step_moved = 1;  // the question's buttons take the focus
+      m->setup.wizard_confirm = action;
+      m->setup.wizard_step_moved = 1;  // the question's buttons take the focus
       break;
     case LAUNCHER_WIZ_CONFIRM: {
-      const int job = m->wizard_confirm;
-      m->wizard_confirm = LAUNCHER_WIZ_NONE;
-      m->wizard_step_moved = 1;
+      const int job = m->setup.wizard_confirm;
+      m->setup.wizard_confirm = LAUNCHER_WIZ_NONE;
+      m->setup.wizard_step_moved = 1;
       if (job == LAUNCHER_WIZ_PGO) launcher_model_pgo_confirm_accept(m);
       else launcher_model_fmv_timing_confirm_accept(m);
       break;
     }
     case LAUNCHER_WIZ_CANCEL:
-      m->wizard_confirm = LAUNCHER_WIZ_NONE;
-      m->wizard_step_moved = 1;
+      m->setup.wizard_confirm = LAUNCHER_WIZ_NONE;
+      m->setup.wizard_step_moved = 1;
       break;
     default: break;
   }
@@ -322,45 +322,45 @@ void launcher_model_wizard_press(LauncherModel* m, int action, const char* path)
 void launcher_model_wizard_open(LauncherModel* m) {
   if (!m) return;
   const RecompLauncherCGame* g = m->game;
-  if (g && g->bios_ready) m->bios_ready = g->bios_ready(user(m)) != 0;
-  if (g && g->uses_portable_toolchain && tools_present(m)) m->toolchain_done = 1;
-  if (!m->wizard_defaults_set) {
+  if (g && g->bios_ready) m->setup.bios_ready = g->bios_ready(user(m)) != 0;
+  if (g && g->uses_portable_toolchain && tools_present(m)) m->setup.toolchain_done = 1;
+  if (!m->setup.wizard_defaults_set) {
     // A player who sets up the game wants to play the result.
-    m->wizard_defaults_set = 1;
-    m->relaunch_after_build = 1;
-    m->auto_build_after_disc = g && g->rebuild ? 1 : 0;
+    m->setup.wizard_defaults_set = 1;
+    m->setup.relaunch_after_build = 1;
+    m->setup.auto_build_after_disc = g && g->rebuild ? 1 : 0;
   }
-  m->wizard_confirm = LAUNCHER_WIZ_NONE;  // a question left open by the header's Back is gone
-  m->wizard_step_moved = 1;
+  m->setup.wizard_confirm = LAUNCHER_WIZ_NONE;  // a question left open by the header's Back is gone
+  m->setup.wizard_step_moved = 1;
   launcher_model_set_view(m, LAUNCHER_VIEW_SETUP);
 }
 
 void launcher_model_wizard_open_if_needed(LauncherModel* m) {
   if (!m || !m->game || !m->game->setup_needed || !launcher_model_wizard_offered(m)) return;
   if (!m->game->setup_needed(user(m))) return;
-  m->wizard_setup_needed = 1;
+  m->setup.wizard_setup_needed = 1;
   launcher_model_wizard_open(m);
 }
 
 void launcher_model_wizard_focus_placed(LauncherModel* m) {
-  if (m) m->wizard_step_moved = 0;
+  if (m) m->setup.wizard_step_moved = 0;
 }
 
 void launcher_model_wizard_track(LauncherModel* m) {
-  if (!m || m->job_outcomes == m->wizard_outcomes_seen) return;
-  m->wizard_outcomes_seen = m->job_outcomes;
-  if (!m->job_last_success) return;
-  const int step = step_of_kind(m->job_last_kind);
-  m->wizard_done[step] = 1;
+  if (!m || m->setup.job_outcomes == m->setup.wizard_outcomes_seen) return;
+  m->setup.wizard_outcomes_seen = m->setup.job_outcomes;
+  if (!m->setup.job_last_success) return;
+  const int step = step_of_kind(m->setup.job_last_kind);
+  m->setup.wizard_done[step] = 1;
   // What the game is built from changed: the build is owed again.
-  if (step != LAUNCHER_WIZARD_REBUILD && step != LAUNCHER_WIZARD_FMV) m->wizard_done[LAUNCHER_WIZARD_REBUILD] = 0;
+  if (step != LAUNCHER_WIZARD_REBUILD && step != LAUNCHER_WIZARD_FMV) m->setup.wizard_done[LAUNCHER_WIZARD_REBUILD] = 0;
   move_on(m, step);
 }
 
 int launcher_model_wizard_back(LauncherModel* m) {
-  if (!m || m->wizard_confirm == LAUNCHER_WIZ_NONE) return 0;
-  m->wizard_confirm = LAUNCHER_WIZ_NONE;
-  m->wizard_step_moved = 1;
+  if (!m || m->setup.wizard_confirm == LAUNCHER_WIZ_NONE) return 0;
+  m->setup.wizard_confirm = LAUNCHER_WIZ_NONE;
+  m->setup.wizard_step_moved = 1;
   return 1;
 }
 

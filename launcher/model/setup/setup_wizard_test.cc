@@ -71,8 +71,8 @@ class SetupWizard : public ::testing::Test {
   void poll_until_idle() {
     wait_until(
         [&] {
-          if (m_->job_running) launcher_model_poll_prepare_disc(m_);
-          return !m_->job_running;
+          if (m_->setup.job_running) launcher_model_poll_prepare_disc(m_);
+          return !m_->setup.job_running;
         },
         std::chrono::seconds(5));
   }
@@ -137,7 +137,7 @@ TEST_F(SetupWizard, FirstStartWalksEachMissingStepToARelaunch) {
   game_.rebuild = job;
   init();
   ASSERT_EQ(m_->view, LAUNCHER_VIEW_SETUP) << "setup is needed: the wizard opens";
-  EXPECT_EQ(m_->relaunch_after_build, 1);
+  EXPECT_EQ(m_->setup.relaunch_after_build, 1);
   EXPECT_EQ(launcher_model_wizard_current(m_), LAUNCHER_WIZARD_BIOS);
   EXPECT_EQ(items(LAUNCHER_WIZARD_BIOS), "Choose BIOS file...;Prepare this BIOS (off);");
   EXPECT_EQ(launcher_model_wizard_first_focus(m_, LAUNCHER_WIZARD_BIOS), 0);
@@ -147,18 +147,18 @@ TEST_F(SetupWizard, FirstStartWalksEachMissingStepToARelaunch) {
   EXPECT_EQ(items(LAUNCHER_WIZARD_REBUILD), "Build the game (off);Start the new build when it is done=1;");
   EXPECT_EQ(launcher_model_wizard_first_focus(m_, LAUNCHER_WIZARD_REBUILD), 1) << "the option, the only usable item";
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_REBUILD, nullptr);
-  EXPECT_EQ(m_->job_running, 0) << "an item that is off does nothing";
+  EXPECT_EQ(m_->setup.job_running, 0) << "an item that is off does nothing";
 
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_CHOOSE_BIOS, nullptr);
-  EXPECT_EQ(m_->job_running, 0) << "a cancelled dialog starts nothing";
+  EXPECT_EQ(m_->setup.job_running, 0) << "a cancelled dialog starts nothing";
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_CHOOSE_BIOS, "/bios/gba_bios.bin");
-  EXPECT_EQ(m_->job_running, 1);
+  EXPECT_EQ(m_->setup.job_running, 1);
   poll_until_idle();
   EXPECT_EQ(fake_.bios_seen, "/bios/gba_bios.bin");
-  EXPECT_STREQ(m_->job_result, "BIOS ready.");
+  EXPECT_STREQ(m_->setup.job_result, "BIOS ready.");
   EXPECT_EQ(state(LAUNCHER_WIZARD_BIOS), "Done");
   EXPECT_EQ(launcher_model_wizard_current(m_), LAUNCHER_WIZARD_TOOLS);
-  EXPECT_EQ(m_->wizard_step_moved, 1);
+  EXPECT_EQ(m_->setup.wizard_step_moved, 1);
 
   EXPECT_STREQ(launcher_model_wizard_message(m_, LAUNCHER_WIZARD_TOOLS),
                "Select a cmake-clang-v1 toolchain zip, or enable automatic download.");
@@ -178,7 +178,7 @@ TEST_F(SetupWizard, FirstStartWalksEachMissingStepToARelaunch) {
   poll_until_idle();
   EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_RELAUNCH);
   EXPECT_STREQ(m_->relaunch_exe, "/games/built/game");
-  EXPECT_STREQ(m_->job_result, "Build complete — restarting…");
+  EXPECT_STREQ(m_->setup.job_result, "Build complete — restarting…");
   EXPECT_EQ(state(LAUNCHER_WIZARD_REBUILD), "Done");
   EXPECT_EQ(m_->setup_wizard, 1) << "nothing is remembered while the wizard runs";
 }
@@ -196,7 +196,7 @@ TEST_F(SetupWizard, AFailedJobStaysOnItsStep) {
   fake_.err = "This is not a Game Boy Advance BIOS.";
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_CHOOSE_BIOS, "/roms/thornvale.gba");
   poll_until_idle();
-  EXPECT_STREQ(m_->job_result, "This is not a Game Boy Advance BIOS.");
+  EXPECT_STREQ(m_->setup.job_result, "This is not a Game Boy Advance BIOS.");
   EXPECT_EQ(state(LAUNCHER_WIZARD_BIOS), "Missing");
   EXPECT_EQ(launcher_model_wizard_current(m_), LAUNCHER_WIZARD_BIOS);
   EXPECT_STREQ(launcher_model_wizard_message(m_, LAUNCHER_WIZARD_BIOS),
@@ -206,17 +206,17 @@ TEST_F(SetupWizard, AFailedJobStaysOnItsStep) {
   poll_until_idle();
   EXPECT_EQ(state(LAUNCHER_WIZARD_BIOS), "Done");
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_RELAUNCH, nullptr);
-  EXPECT_EQ(m_->relaunch_after_build, 0);
+  EXPECT_EQ(m_->setup.relaunch_after_build, 0);
   fake_.result = 0;
   fake_.err = "";
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_REBUILD, nullptr);
   poll_until_idle();
-  EXPECT_STREQ(m_->job_result, "Rebuild failed.");
+  EXPECT_STREQ(m_->setup.job_result, "Rebuild failed.");
   EXPECT_EQ(state(LAUNCHER_WIZARD_REBUILD), "Missing");
   fake_.result = 1;
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_REBUILD, nullptr);
   poll_until_idle();
-  EXPECT_STREQ(m_->job_result, "Build complete.");
+  EXPECT_STREQ(m_->setup.job_result, "Build complete.");
   EXPECT_EQ(launcher_model_action(m_), LAUNCHER_ACTION_NONE);
   // A new BIOS owes a new build.
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_CHOOSE_BIOS, "/bios/other.bin");
@@ -240,7 +240,7 @@ TEST_F(SetupWizard, OptionalStepsConfirmAndBackByKeys) {
   launcher_model_wizard_select(m_, LAUNCHER_WIZARD_FMV);
   EXPECT_EQ(items(LAUNCHER_WIZARD_FMV), "Optimize FMV...;");
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_PGO, nullptr);
-  EXPECT_EQ(m_->job_running, 0);
+  EXPECT_EQ(m_->setup.job_running, 0);
   EXPECT_EQ(items(LAUNCHER_WIZARD_FMV), "Yes, start;Cancel;");
   launcher_model_back(m_);
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETUP) << "Esc drops the question first";
@@ -248,11 +248,11 @@ TEST_F(SetupWizard, OptionalStepsConfirmAndBackByKeys) {
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_PGO, nullptr);
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_CONFIRM, nullptr);
   poll_until_idle();
-  EXPECT_STREQ(m_->job_result, "FMV optimize complete — restarting…");
+  EXPECT_STREQ(m_->setup.job_result, "FMV optimize complete — restarting…");
   EXPECT_EQ(state(LAUNCHER_WIZARD_FMV), "Done");
   m_->action = LAUNCHER_ACTION_NONE;
   launcher_model_back(m_);
-  EXPECT_STREQ(m_->job_result, "") << "Esc dismisses the job's result as its OK does";
+  EXPECT_STREQ(m_->setup.job_result, "") << "Esc dismisses the job's result as its OK does";
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_SETUP);
   launcher_model_back(m_);
   EXPECT_EQ(m_->view, LAUNCHER_VIEW_HOME);
@@ -276,9 +276,9 @@ TEST_F(SetupWizard, BuildToolsAlreadyThereOrNotInstallable) {
   fake_.present = 1;
   launcher_model_wizard_open(m_);
   EXPECT_EQ(state(LAUNCHER_WIZARD_TOOLS), "Done") << "the wizard asks the game when it opens";
-  m_->toolchain_done = 0;
+  m_->setup.toolchain_done = 0;
   launcher_model_wizard_press(m_, LAUNCHER_WIZ_INSTALL_TOOLS, nullptr);
-  EXPECT_EQ(m_->job_running, 0);
+  EXPECT_EQ(m_->setup.job_running, 0);
   EXPECT_EQ(state(LAUNCHER_WIZARD_TOOLS), "Done");
 }
 
