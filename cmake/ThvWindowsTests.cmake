@@ -70,9 +70,9 @@ thv_win_test(builder_engine_win32_test
   FILTER -Run.LinesExitCodesAndLog:Run.LongOutputIsSplitAcrossReads:Run.PathsAreOneArgumentAndNeverExecuted:Run.QuietSystemDiscardsOutput:Run.UnwritableLogDoesNotFailTheCommand:HaveNinja.*:Preflight.PassesWithTheRightFiles)
 add_dependencies(builder_engine_win32_test thv_win_child)
 thv_win_test(launcher_model_win32_test
-  SOURCES ${l}/netplay/moderation_test.cc ${l}/model/memcard_test.cc ${l}/input/n64_genesis_gb_test.cc
-    ${l}/model/rom_test.cc ${l}/model/launcher_model_test.cc ${l}/model/shader_presets_test.cc
-    ${l}/model/front_model_test.cc ${l}/model/mod_job_test.cc
+  SOURCES ${l}/netplay/moderation_test.cc ${l}/model/rom/memcard_test.cc ${l}/input/n64_genesis_gb_test.cc
+    ${l}/model/rom/rom_test.cc ${l}/model/launcher_model_test.cc ${l}/model/settings/shader_presets_test.cc
+    ${l}/model/navigation/page_flow_test.cc ${l}/model/setup/mod_job_test.cc
     ${l}/pages/textures_test.cc ${l}/entry/script_driver_test.cc
   LIBS tesselui thv_launcher_test_headers
   DEFINITIONS THV_LAUNCHER_ASSETS="${THV_LAUNCHER_ASSETS}"
@@ -85,7 +85,7 @@ thv_win_test(launcher_model_win32_test
   FILTER -ShaderPresets.LabelsHiddenFilesAndOrder:ModelLife.InitCopiesSettingsAndCommitHandsThemBack:Rom.CommitRemembersARecognisedCartridge:Memcard.ReplacesExistingFileWhole)
 thv_win_test(launcher_win32_test
   SOURCES ${l}/common/digest_test.cc ${l}/common/utf8_paths_test.cc ${l}/emoji/emoji_test.cc ${l}/entry/settings_file_test.cc
-    ${l}/filters/flash_guard_test.cc ${l}/filters/frame_blend_test.cc ${l}/model/settings_choices_test.cc
+    ${l}/filters/flash_guard_test.cc ${l}/filters/frame_blend_test.cc ${l}/model/settings/settings_choices_test.cc
     ${l}/input/console_binds_test.cc ${l}/input/pad_binds_test.cc ${l}/input/keybinds_test.cc
     ${l}/input/launcher_binds_test.cc ${l}/patch/patch_test.cc ${l}/common/mapped_file_test.cc ${l}/hooks/hooks_test.cc
     ${l}/os/env_var_test.cc

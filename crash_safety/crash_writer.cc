@@ -20,8 +20,8 @@
 #include "common/ini_text.h"
 #include "core/stamp.h"
 #include "entry/window_size.h"
-#include "model/launcher_model_c.h"
-#include "model/netplay_lobby.h"
+#include "model/record.h"
+#include "model/netplay/netplay_lobby.h"
 #include "tesselui/digest.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/genesis_binds.h"
@@ -130,7 +130,7 @@ std::string write_rom_cache(const std::string& path, int) {
   launcher_model_init(&model, &settings, &game, rom_path.c_str());
   launcher_model_set_rom_patch(&model, patch_path.c_str());
   if (!launcher_model_prepare_rom_patch(&model)) {
-    std::fprintf(stderr, "%s\n", model.patch_status);
+    std::fprintf(stderr, "%s\n", model.rom.patch_status);
     std::exit(1);
   }
   return launcher_model_effective_rom_path(&model);
@@ -143,10 +143,10 @@ void write_network_settings(const std::string& path, int variant) {
   if (::chdir(base.c_str()) != 0) std::exit(1);
   static LauncherModel model;
   launcher_model_init(&model, nullptr, nullptr, nullptr);
-  tesselui::ini::copy_cut(model.lobby_url, sizeof model.lobby_url, variant ? "https://lobby.example.net/v2" : "");
-  tesselui::ini::copy_cut(model.host_ip, sizeof model.host_ip, "192.168.1.20");
-  tesselui::ini::copy_cut(model.preferred_ip, sizeof model.preferred_ip, variant ? "10.0.0.7" : "");
-  tesselui::ini::copy_cut(model.host_port, sizeof model.host_port, variant ? "7790" : "7777");
+  tesselui::ini::copy_cut(model.np.lobby_url, sizeof model.np.lobby_url, variant ? "https://lobby.example.net/v2" : "");
+  tesselui::ini::copy_cut(model.np.host_ip, sizeof model.np.host_ip, "192.168.1.20");
+  tesselui::ini::copy_cut(model.np.preferred_ip, sizeof model.np.preferred_ip, variant ? "10.0.0.7" : "");
+  tesselui::ini::copy_cut(model.np.host_port, sizeof model.np.host_port, variant ? "7790" : "7777");
   launcher_model_np_write_network_settings(&model);
 }
 

@@ -11,10 +11,10 @@ lib=$2
 root=$3
 prefixes='^(launcher_|tesselui_|tui_|recomp_|lng_)'
 # Names that a header of the library declares: the public C headers and the
-# C interfaces that its folders share among themselves.
+# C interfaces that its folders (and their sub-folders) share among themselves.
 # Comments are dropped first: a word in a sentence declares nothing.
 # So are member calls (x.begin()): they name no global.
-declared=$(cat "$root"/launcher/include/tesselui/*.h "$root"/launcher/*/*.h |
+declared=$(cat "$root"/launcher/include/tesselui/*.h "$root"/launcher/*/*.h "$root"/launcher/*/*/*.h |
   perl -0ne 's{/\*.*?\*/}{}gs; s{//[^\n]*}{}g; print "$1\n" while /(?<![.>:\w])([A-Za-z_]\w*)\s*[(\[;]/g' |
   sort -u)
 found=$("$nm" -A -g --defined-only "$lib" | awk '

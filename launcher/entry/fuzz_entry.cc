@@ -13,7 +13,7 @@
 #include <stdlib.h>
 
 #include "entry/script_internal.h"
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "tesselui/launcher_platform.h"
 #endif
 #include "tesselui/launcher_window.h"

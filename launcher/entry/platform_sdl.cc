@@ -10,7 +10,8 @@
 
 #include "entry/window_internal.h"
 #include "hooks/hooks.h"
-#include "model/page_layout.h"
+#include "model/navigation/page_layout.h"
+#include "window/imgui_compat.h"
 #include "tesselui/launcher_platform.h"
 #include "tesselui/launcher_window.h"
 #include "window/gl_window.h"

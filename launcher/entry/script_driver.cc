@@ -16,11 +16,11 @@
 #include "entry/script_internal.h"
 #include "entry/window_size.h"
 #include "hooks/hooks.h"
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
-#include "model/mod_job.h"
-#include "model/netplay_lobby.h"
-#include "model/setup_jobs.h"
+#include "model/navigation/page_flow.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/record.h"
+#include "model/setup/mod_job.h"
+#include "model/setup/setup_jobs.h"
 #include "tesselui/capture.h"
 #include "tesselui/launcher_platform.h"
 
@@ -133,22 +133,25 @@ void netplay_command(LauncherModel* m, const char* cmd) {
     if (!eq) return;
     const std::string_view name(field, static_cast<size_t>(eq - field));
     const char* value = eq + 1;
-    auto put = [&](char* dst, size_t size) { copy_cut(dst, size, value); };
-    if (name == "host_ip") put(m->host_ip, sizeof m->host_ip);
-    else if (name == "host_port") put(m->host_port, sizeof m->host_port);
-    else if (name == "direct_ip") put(m->direct_host_ip, sizeof m->direct_host_ip);
-    else if (name == "direct_port") put(m->direct_port, sizeof m->direct_port);
-    else if (name == "lobby_name") put(m->lobby_name, sizeof m->lobby_name);
-    else if (name == "lan_only") m->lan_only = script_number(value) != 0;
+    auto put = [&](int which) { launcher_model_np_set_text(m, which, value); };
+    if (name == "host_ip") put(LAUNCHER_NP_TEXT_HOST_IP);
+    else if (name == "host_port") put(LAUNCHER_NP_TEXT_HOST_PORT);
+    else if (name == "direct_ip") put(LAUNCHER_NP_TEXT_DIRECT_IP);
+    else if (name == "direct_port") put(LAUNCHER_NP_TEXT_DIRECT_PORT);
+    else if (name == "lobby_name") put(LAUNCHER_NP_TEXT_LOBBY_NAME);
+    else if (name == "lan_only") launcher_model_np_set_lan_only(m, script_number(value) != 0);
   } else if (std::strcmp(cmd, "press:create") == 0) {
     // A button exists only while its dialog is open and is pressed only when usable.
-    if (m->netplay_dialog == LAUNCHER_NP_DIALOG_HOST && launcher_model_np_create_usable(m, nullptr, 0))
+    if (launcher_model_np_state(m)->netplay_dialog == LAUNCHER_NP_DIALOG_HOST &&
+        launcher_model_np_create_usable(m, nullptr, 0))
       launcher_model_np_create_lobby(m);
   } else if (std::strcmp(cmd, "press:join_direct") == 0) {
-    if (m->netplay_dialog == LAUNCHER_NP_DIALOG_JOIN_DIRECT && launcher_model_np_join_direct_usable(m))
+    if (launcher_model_np_state(m)->netplay_dialog == LAUNCHER_NP_DIALOG_JOIN_DIRECT &&
+        launcher_model_np_join_direct_usable(m))
       launcher_model_np_join_direct(m);
   } else if (std::strcmp(cmd, "press:play") == 0) {
-    if (m->view == LAUNCHER_VIEW_LOBBY && m->lobby_host && !launcher_model_np_play_blocked(m)) launcher_model_np_play(m);
+    if (m->view == LAUNCHER_VIEW_LOBBY && launcher_model_np_state(m)->lobby_host && !launcher_model_np_play_blocked(m))
+      launcher_model_np_play(m);
   } else if (std::strcmp(cmd, "press:leave") == 0) {
     launcher_model_np_leave_lobby(m);
   } else {
@@ -272,7 +275,7 @@ bool launcher_debug_step_impl(LauncherPlatform* platform, LauncherModel* model, 
   // long the game takes to prepare them.
   if (std::strcmp(cmd, "await:mods") == 0 && !mod_job_settled(model, job)) return false;
   // "await:job" likewise holds it while a setup job runs.
-  if (std::strcmp(cmd, "await:job") == 0 && model->job_running) return false;
+  if (std::strcmp(cmd, "await:job") == 0 && model->setup.job_running) return false;
   ++g_cmd_index;
   pad_release();
   if (has_prefix(cmd, "view:")) {

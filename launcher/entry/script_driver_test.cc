@@ -8,8 +8,8 @@
 #include <string>
 
 #include "entry/script_internal.h"
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
+#include "model/navigation/page_flow.h"
+#include "model/record.h"
 #include "tesselui/launcher_platform.h"
 #include "testing/test_util.h"
 

@@ -1,7 +1,7 @@
 // The bindings loader's C entry points on the launcher model: the model
 // hands its bindings record and what the game says about its console.
 #include "input/bindings.h"
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "tesselui/launcher_binds.h"
 
 namespace {

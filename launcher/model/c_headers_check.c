@@ -1,6 +1,6 @@
 /* The public headers of the settings and bindings modules, and the
  * launcher model record with the bindings record in it, compile as C. */
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "tesselui/gb_binds.h"
 #include "tesselui/genesis_binds.h"
 #include "tesselui/keybinds.h"

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "model/launcher_model_internal.h"
-#include "model/netplay_lobby.h"
-#include "model/program_folder.h"
-#include "model/shader_presets.h"
+#include "model/parts_internal.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/rom/program_folder.h"
+#include "model/settings/shader_presets.h"
 #include "tesselui/launcher_model.h"
 #include "testing/fuzz_file.h"
 
@@ -111,12 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (v->find('\n') != std::string::npos) std::abort();
   LauncherModel* m = launcher_model_create();
   if (!m) return 0;
-  copy_text(m->lobby_url, sizeof m->lobby_url, first.lobby_url.c_str());
-  copy_text(m->preferred_ip, sizeof m->preferred_ip, first.preferred_ip.c_str());
-  copy_text(m->host_port, sizeof m->host_port, first.preferred_port.c_str());
+  copy_text(m->np.lobby_url, sizeof m->np.lobby_url, first.lobby_url.c_str());
+  copy_text(m->np.preferred_ip, sizeof m->np.preferred_ip, first.preferred_ip.c_str());
+  copy_text(m->np.host_port, sizeof m->np.host_port, first.preferred_port.c_str());
   const NetworkSettings again = parse_network_settings(format_network_settings(m));
-  const bool kept = again.lobby_url == ini_trim(m->lobby_url) && again.preferred_ip == ini_trim(m->preferred_ip) &&
-                    again.preferred_port == ini_trim(m->host_port);
+  const bool kept = again.lobby_url == ini_trim(m->np.lobby_url) && again.preferred_ip == ini_trim(m->np.preferred_ip) &&
+                    again.preferred_port == ini_trim(m->np.host_port);
   launcher_model_destroy(m);
   if (!kept) std::abort();
 #endif

@@ -1,15 +1,15 @@
 // The launcher model's life cycle, view and action.
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "common/ini_text.h"
-#include "model/front_model.h"
-#include "model/launcher_model_internal.h"
-#include "model/netplay_lobby.h"
-#include "model/setup_wizard.h"
+#include "model/navigation/page_flow.h"
+#include "model/parts_internal.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/setup/setup_wizard.h"
 
 namespace tesselui {
 namespace {
@@ -111,7 +111,7 @@ void launcher_model_set_action(LauncherModel* model, int action) {
 }
 int launcher_model_action(const LauncherModel* model) { return model ? model->action : 0; }
 int launcher_model_can_launch(const LauncherModel* model) {
-  return model && model->rom_selected && !model->rom_unopenable;
+  return model && model->rom.rom_selected && !model->rom.rom_unopenable;
 }
 
 }  // extern "C"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "model/launcher_model_c.h"
-#include "model/program_folder.h"
+#include "model/record.h"
+#include "model/rom/program_folder.h"
 #include "tesselui/launcher_binds.h"
 #include "tesselui/launcher_model.h"
 #include "testing/test_util.h"
@@ -53,7 +53,7 @@ TEST_F(ModelLife, InitCopiesSettingsAndCommitHandsThemBack) {
   EXPECT_EQ(m->is_snes, 1);
   EXPECT_EQ(m->view, LAUNCHER_VIEW_HOME);
   EXPECT_STREQ(launcher_model_effective_rom_path(m), rom.c_str());
-  EXPECT_STREQ(m->rom_name, "game.sfc");
+  EXPECT_STREQ(m->rom.rom_name, "game.sfc");
   launcher_model_settings(m)->volume = 75;
   launcher_model_commit(m, &host);
   EXPECT_EQ(host.volume, 75);

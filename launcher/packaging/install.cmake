@@ -62,7 +62,7 @@ install(EXPORT tesseluiTargets NAMESPACE tesselui:: DESTINATION ${_pkg_dir} COMP
 
 # The fonts and pictures, in the data folder the installed library looks
 # in: the install writes that folder's path into the installed archive
-# (model/asset_folders.cc), for the prefix given at install time.
+# (model/rom/asset_folders.cc), for the prefix given at install time.
 set(_assets_dir "${CMAKE_INSTALL_DATADIR}/tesselui")
 thv_install_launcher_assets(${_assets_dir} tesselui)
 add_executable(tesselui_stamp_assets ${CMAKE_CURRENT_LIST_DIR}/stamp_assets.cc)

@@ -1,6 +1,6 @@
 // tesselui_stamp_assets ARCHIVE FOLDER: writes FOLDER, the installed data
 // folder of the launcher's fonts and pictures, into the installed
-// libtesselui.a, after the marker that model/asset_folders.cc keeps in a
+// libtesselui.a, after the marker that model/rom/asset_folders.cc keeps in a
 // fixed 1024-byte array. The array's bytes lie in the archive as they are
 // (no checksum covers them), so the archive stays valid; installing again
 // finds the marker again and writes the new folder.

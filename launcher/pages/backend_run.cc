@@ -9,12 +9,13 @@
 #include "common/file_io.h"
 #include "emoji/emoji_font.h"
 #include "hooks/hooks.h"
-#include "model/asset_folders.h"
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
-#include "model/mod_job.h"
-#include "model/program_folder.h"
-#include "model/setup_jobs.h"
+#include "model/navigation/page_flow.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/record.h"
+#include "model/rom/asset_folders.h"
+#include "model/rom/program_folder.h"
+#include "model/setup/mod_job.h"
+#include "model/setup/setup_jobs.h"
 #include "pages/backend.h"
 #include "pages/emoji_text.h"
 #include "pages/glyphs.h"
@@ -35,7 +36,7 @@ namespace {
 constexpr Uint32 kQuitLikeEvent = 0x7FFFFFF0u;
 
 // A relative asset path: the host's folder, the program's folder, then the
-// installed library's data folder (model/asset_folders.h).
+// installed library's data folder (model/rom/asset_folders.h).
 std::string asset_path(const char* rel) { return find_asset(rel); }
 
 bool file_exists(const std::string& path) {
@@ -187,7 +188,7 @@ bool take_job_outcome(LauncherWindow& w) {
   } else {
     launcher_model_set_status_text(w.model, "");
     if (w.job.launch_when_done) {
-      w.model->action = LAUNCHER_ACTION_PLAY;
+      launcher_model_set_action(w.model, LAUNCHER_ACTION_PLAY);
       return true;
     }
   }
@@ -328,16 +329,17 @@ void begin_frame(LauncherWindow& w) {
 void report_shown(LauncherWindow& w) {
   if (!w.ui.log_focus) return;
   const bool browser = file_browser_shown(w.model);
-  if (w.model->view != w.shown_view || w.model->netplay_dialog != w.shown_dialog || browser != w.shown_browser) {
+  const int dialog = launcher_model_np_state(w.model)->netplay_dialog;
+  if (w.model->view != w.shown_view || dialog != w.shown_dialog || browser != w.shown_browser) {
     w.shown_view = w.model->view;
-    w.shown_dialog = w.model->netplay_dialog;
+    w.shown_dialog = dialog;
     w.shown_browser = browser;
     if (browser) hooks::file_browser_shown();
     else hooks::page_shown(w.shown_view, w.shown_dialog);
   }
   // And each setup job's result text when it appears.
-  if (std::strcmp(w.model->job_result, w.shown_job_result) != 0) {
-    std::snprintf(w.shown_job_result, sizeof w.shown_job_result, "%s", w.model->job_result);
+if (std::strcmp(w.model->setup.job_result, w.shown_job_result) != 0) {
+    std::snprintf(w.shown_job_result, sizeof w.shown_job_result, "%s", w.model->setup.job_result);
     if (w.shown_job_result[0]) hooks::setup_job_result(w.shown_job_result);
   }
 }

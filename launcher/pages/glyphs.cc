@@ -1,6 +1,8 @@
 #include "pages/glyphs.h"
 
-#include "model/launcher_model_c.h"
+#include "common/utf8.h"
+#include "model/record.h"
+#include <cstring>
 #include "tesselui/launcher_settings.h"
 
 namespace tesselui {
@@ -36,10 +38,10 @@ void glyphs_add_game_texts(GlyphSet& glyphs, const RecompLauncherCGame* g) {
 
 void glyphs_add_model_texts(GlyphSet& glyphs, const LauncherModel* m) {
   if (!m) return;
-  for (const char* t : {m->status_text, m->netplay_status, m->rom_name, m->patch_status, m->sbi_message,
-                        m->assist_message, m->job_title, m->job_busy_text, m->job_result, m->lobby_name,
-                        m->lobby_endpoint, m->dialog_message, m->lobby_message, m->player_name,
-                        m->player_name_message})
+  for (const char* t : {m->status_text, m->netplay_status, m->rom.rom_name, m->rom.patch_status, m->rom.sbi_message,
+                        m->assist_message, m->setup.job_title, m->setup.job_busy_text, m->setup.job_result, m->np.lobby_name,
+                        m->np.lobby_endpoint, m->np.dialog_message, m->np.lobby_message, m->np.player_name,
+                        m->np.player_name_message})
     glyphs.add(t);
 }
 

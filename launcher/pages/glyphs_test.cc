@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/launcher_model_c.h"
+#include "model/record.h"
 #include "tesselui/launcher_settings.h"
 
 namespace {
@@ -129,7 +129,7 @@ TEST(GlyphSet, GameRecordAndModelTextsAreGathered) {
   g.mark_built();
   tesselui::glyphs_add_model_texts(g, &model);
   EXPECT_FALSE(g.rebuild_due());
-  std::strcpy(model.player_name, "\xE3\x83\x86\xE3\x82\xA3\xE3\x83\xA0");  // katakana
+  std::strcpy(model.np.player_name, "\xE3\x83\x86\xE3\x82\xA3\xE3\x83\xA0");  // katakana
   tesselui::glyphs_add_model_texts(g, &model);
   EXPECT_TRUE(g.rebuild_due());
   EXPECT_TRUE(g.has(0x30C6));

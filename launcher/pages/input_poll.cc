@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
+#include "model/navigation/page_flow.h"
+#include "model/record.h"
 #include "tesselui/keybinds.h"
 #include "tesselui/launcher_binds.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/mod_job.h"
+#include "model/setup/mod_job.h"
 #include "pages/textures.h"
 #include "tesselui/launcher_model.h"
 #include "tesselui/launcher_platform.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "input/hotkeys.h"
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
-#include "model/page_layout.h"
+#include "model/navigation/page_flow.h"
+#include "model/navigation/page_layout.h"
+#include "model/record.h"
 #include "pages/input_poll.h"
 #include "pages/ui.h"
 

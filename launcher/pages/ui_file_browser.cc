@@ -1,11 +1,11 @@
 // The launcher's file choices: the system's open-file dialog when one can be
 // shown, else the in-window browser drawn over the whole window until the
-// player picks a file or cancels. The rules are in model/file_choice.h and
+// player picks a file or cancels. The rules are in model/rom/file_choice.h and
 // common/file_browser.h; the browser's page is the one the builder shows.
 #include <SDL.h>
 #include <imgui.h>
 
-#include "model/file_choice.h"
+#include "model/rom/file_choice.h"
 #include "pages/ui.h"
 #include "window/file_browser_view.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hooks/hooks.h"
-#include "model/focus_nav.h"
+#include "model/navigation/focus_nav.h"
 #include "pages/ui.h"
 #include "window/imgui_compat.h"
 

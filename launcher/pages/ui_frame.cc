@@ -4,10 +4,13 @@
 
 #include <cmath>
 
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
-#include "model/mod_job.h"
-#include "model/page_layout.h"
+#include "model/navigation/focus_nav.h"
+#include "model/navigation/page_flow.h"
+#include "model/navigation/page_layout.h"
+#include "model/netplay/netplay_lobby.h"
+#include "model/record.h"
+#include "model/setup/mod_job.h"
+#include "pages/backend.h"
 #include "pages/ui.h"
 #include "window/imgui_compat.h"
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "model/file_choice.h"
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
-#include "model/page_layout.h"
+#include "model/rom/file_choice.h"
+#include "model/navigation/page_flow.h"
+#include "model/record.h"
+#include "model/navigation/page_layout.h"
 #include "pages/ui.h"
 
 namespace tesselui {
@@ -23,8 +23,8 @@ void dim_text(const LauncherTheme& theme, const char* text) {
 }
 
 VerdictMark verdict_mark(const LauncherModel* m) {
-  if (!m->rom_selected) return kVerdictNone;
-  if (m->rom_unopenable) return kVerdictBad;
+  if (!m->rom.rom_selected) return kVerdictNone;
+  if (m->rom.rom_unopenable) return kVerdictBad;
   if (launcher_model_rom_verified(m)) return kVerdictOk;
   const RecompLauncherCGame* g = m->game;
   const bool identities = g && (g->has_rom_crc32 || g->rom_sha256_count > 0 || g->rom_sha1_count > 0);
@@ -108,11 +108,11 @@ void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   ImGui::PushStyleColor(ImGuiCol_Text, colour(vc));
   text_wrapped(launcher_model_rom_verdict(m));
   ImGui::PopStyleColor();
-  table_row(theme, "File", m->rom_name[0] ? m->rom_name : "(none)");
-  table_row(theme, "Size", m->rom_size_label[0] ? m->rom_size_label : "--");
-  if (m->rom_path[0]) {
+  table_row(theme, "File", m->rom.rom_name[0] ? m->rom.rom_name : "(none)");
+  table_row(theme, "Size", m->rom.rom_size_label[0] ? m->rom.rom_size_label : "--");
+  if (m->rom.rom_path[0]) {
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
-    ImGui::TextWrapped("%s", m->rom_path);
+    ImGui::TextWrapped("%s", m->rom.rom_path);
     ImGui::PopStyleColor();
   }
   char choose[64];
@@ -122,7 +122,7 @@ void draw_home(LauncherModel* m, const LauncherTheme& theme, UiContext& ui) {
   note_button(choose);
   if (choose_pressed) choose_file(m, FileChoiceKind::kRom);
   if (m->game && m->game->offer_rom_patch) rom_patch_block(m, theme);
-  if (m->msu1_pending) msu1_block(m, theme);
+  if (m->rom.msu1_pending) msu1_block(m, theme);
   ImGui::Spacing();
   ImGui::Spacing();
   section_title(theme, "MORE");
@@ -189,19 +189,14 @@ void draw_assist(LauncherModel* m, const LauncherTheme& theme, UiContext&) {
     const bool run = ImGui::Button("Run", ImVec2(120, 0));
     const std::string focus_name = std::string("Run ") + name;
     note_button("Run", focus_name.c_str());
-    if (run) {
-      m->assist_message[0] = '\0';
-      const int ok = g->assist_tool_run(g->callback_user_data, i, m->assist_message,
-                                        static_cast<int32_t>(sizeof m->assist_message));
-      if (!m->assist_message[0]) std::snprintf(m->assist_message, sizeof m->assist_message, "%s", ok ? "Done." : "The tool failed.");
-    }
+    if (run) launcher_model_run_assist_tool(m, i);
     ImGui::EndDisabled();
     ImGui::PopID();
   }
-  if (m->assist_message[0]) {
+  if (launcher_model_assist_message(m)[0]) {
     ImGui::Spacing();
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.accent));
-    ImGui::TextWrapped("%s", m->assist_message);
+    ImGui::TextWrapped("%s", launcher_model_assist_message(m));
     ImGui::PopStyleColor();
   }
 }

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "model/file_choice.h"
-#include "model/front_model.h"
-#include "model/launcher_model_c.h"
-#include "model/page_layout.h"
-#include "model/shader_presets.h"
+#include "model/rom/file_choice.h"
+#include "model/navigation/page_flow.h"
+#include "model/record.h"
+#include "model/navigation/page_layout.h"
+#include "model/settings/shader_presets.h"
 #include "pages/ui.h"
 
 namespace tesselui {

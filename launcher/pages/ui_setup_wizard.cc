@@ -1,6 +1,6 @@
 // The setup wizard page: a row of the game's setup steps with their state,
 // then the current step's text and items. Only draws; the steps, their
-// items and when each is usable are the model's (model/setup_wizard.h).
+// items and when each is usable are the model's (model/setup/setup_wizard.h).
 // A started job shows in the setup job's window (ui_setup_jobs.cc).
 #include <imgui.h>
 
@@ -8,10 +8,10 @@
 #include <cfloat>
 #include <cstdio>
 
-#include "model/file_choice.h"
-#include "model/launcher_model_c.h"
-#include "model/page_layout.h"
-#include "model/setup_wizard.h"
+#include "model/rom/file_choice.h"
+#include "model/record.h"
+#include "model/navigation/page_layout.h"
+#include "model/setup/setup_wizard.h"
 #include "pages/ui.h"
 #include "window/imgui_compat.h"
 
@@ -81,14 +81,14 @@ void draw_setup_wizard(LauncherModel* m, const LauncherTheme& theme, UiContext& 
   launcher_model_wizard_track(m);
   // A step that changed places the focus again once the job's window is
   // gone (it holds the focus while it shows).
-  if (m->wizard_step_moved && !setup_job_shown(m)) {
-    m->wizard_step_moved = 0;
+  if (m->setup.wizard_step_moved && !setup_job_shown(m)) {
+    launcher_model_wizard_focus_placed(m);
     ui.last_view = -1;
   }
   const int current = launcher_model_wizard_current(m);
   section_title(theme, "SETUP");
   ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
-  text_wrapped(m->wizard_setup_needed ? "The game needs a few things from you before its first start. Work through "
+  text_wrapped(m->setup.wizard_setup_needed ? "The game needs a few things from you before its first start. Work through "
                                         "the steps marked Missing; each runs on its own and shows its progress."
                                       : "Prepare the game's files again or rebuild it. Steps marked Missing are "
                                         "needed before the game can be built.");
@@ -107,14 +107,14 @@ void draw_setup_wizard(LauncherModel* m, const LauncherTheme& theme, UiContext& 
   ImGui::TextUnformatted(launcher_model_wizard_state_label(state));
   ImGui::PopStyleColor();
   text_wrapped(launcher_model_wizard_message(m, current));
-  if (current == LAUNCHER_WIZARD_BIOS && m->bios_path[0]) {
+  if (current == LAUNCHER_WIZARD_BIOS && m->setup.bios_path[0]) {
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
-    text_wrapped(m->bios_path);
+    text_wrapped(m->setup.bios_path);
     ImGui::PopStyleColor();
   }
-  if (current == LAUNCHER_WIZARD_TOOLS && m->toolchain_zip[0]) {
+  if (current == LAUNCHER_WIZARD_TOOLS && m->setup.toolchain_zip[0]) {
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_dim));
-    text_wrapped(m->toolchain_zip);
+    text_wrapped(m->setup.toolchain_zip);
     ImGui::PopStyleColor();
   }
   ImGui::Spacing();

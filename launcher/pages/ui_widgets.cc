@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cstdint>
 
-#include "model/page_layout.h"
+#include "model/navigation/page_layout.h"
 #include "pages/ui.h"
 
 namespace tesselui {
