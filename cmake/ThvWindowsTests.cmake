@@ -13,7 +13,7 @@ target_link_libraries(thv_testing_win32 PUBLIC thv_synthetic tesselui_base)
 # The child program of the process tests.
 add_executable(thv_win_child ${PROJECT_SOURCE_DIR}/testing/win_child.cc)
 thv_warnings(thv_win_child)
-target_link_libraries(thv_win_child PRIVATE tesselui_base)
+target_include_directories(thv_win_child PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_options(thv_win_child PRIVATE -municode)
 
 # These programs gather the tests of several launcher folders, each test

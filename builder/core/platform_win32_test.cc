@@ -65,6 +65,7 @@ TEST(ProcessWin32, ExitCodesAndProgramsThatCannotStart) {
 }
 
 TEST(ProcessWin32, ChildrenSeeEnvironmentSetThroughThePlatformLayer) {
+  ScopedEnv unset_afterwards("THV_CHILD_SHOW", std::nullopt);
   tesselui::set_env_utf8("THV_CHILD_SHOW", "ünï code");
   std::string out;
   process::run_piped(child_argv({}), [&](const char* p, size_t n) { out.append(p, n); });
@@ -75,7 +76,6 @@ TEST(ProcessWin32, ChildrenSeeEnvironmentSetThroughThePlatformLayer) {
   ScopedEnv rec("THV_CHILD_RECORD", record);
   ASSERT_EQ(process::spawn_and_wait(child_argv({}), err), 0) << err;
   EXPECT_NE(testing::read_file(record).find("env ünï code\n"), std::string::npos);
-  tesselui::set_env_utf8("THV_CHILD_SHOW", "");
 }
 
 TEST(ProcessWin32, SpawnAndWaitQuotesForTheRuntimeAndReturnsTheStatus) {

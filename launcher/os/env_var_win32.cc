@@ -32,10 +32,12 @@ std::optional<std::string> env_utf8(const char* name) {
 void set_env_utf8(const char* name, const std::string& value) {
   const std::wstring wname = widen(name);
   const std::wstring wvalue = widen(value);
-  // Both tables: the runtime's (getenv, _spawnv children) and the system's
-  // (CreateProcess children, env_utf8). The runtime's cannot hold the empty
-  // text (an empty value removes the variable there), so the system's is
-  // written last and keeps it.
+  // Both tables: the system's (CreateProcess children, env_utf8) and the
+  // runtime's (getenv, _spawnv children). The runtime takes its copy from a
+  // system table that already holds the value, which is how an empty value
+  // reaches _spawnv children; an empty value given to the runtime may remove
+  // the variable from the system's table, so that one is written again last.
+  ::SetEnvironmentVariableW(wname.c_str(), wvalue.c_str());
   ::_wputenv_s(wname.c_str(), wvalue.c_str());
   ::SetEnvironmentVariableW(wname.c_str(), wvalue.c_str());
 }
