@@ -51,7 +51,7 @@ for pass in $passes; do
       echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
       thv_configure "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DTHV_SANITIZE=address -DTHV_BUILD_FUZZ=ON
+        -DTHV_SANITIZE=address -DTHV_TEST_PCH=ON -DTHV_BUILD_FUZZ=ON
       cmake --build "$build-asan"
       supp="$root/testing/sanitizers"
       export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
@@ -64,7 +64,7 @@ for pass in $passes; do
       ;;
     tsan)
       echo "== threaded tests under ThreadSanitizer"
-      thv_configure "$build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHV_SANITIZE=thread
+      thv_configure "$build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHV_SANITIZE=thread -DTHV_TEST_PCH=ON
       cmake --build "$build-tsan" --target thread_tests
       TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" run_ctest "$build-tsan" -L threads
       ;;
