@@ -55,7 +55,7 @@ declare -A seeds_of=(
   [fuzz_shader_presets]=launcher/model/fuzz_seeds/fuzz_shader_presets
   [fuzz_progress_lines]=builder/fuzz_seeds/fuzz_progress_lines
   [fuzz_stamp]=builder/fuzz_seeds/fuzz_stamp
-  [fuzz_runtime_ui]=-
+  [fuzz_runtime_ui]=launcher/runtime_ui/fuzz_seeds/fuzz_runtime_ui
 )
 # The table and the build agree: every target the build makes is listed,
 # and every listed seed folder exists.
