@@ -1,5 +1,6 @@
 // Operating-system services the build engine needs, one small function each.
-// platform_posix.cc implements them now; a Windows twin can follow.
+// platform_posix.cc and platform_win32.cc implement them; the environment is
+// read and set through os/env_var.h, shared with the launcher.
 #pragma once
 
 #include <cstdint>
