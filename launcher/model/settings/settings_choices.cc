@@ -289,6 +289,9 @@ struct ListedChoice {
   int (*count)(const LauncherModel* m);  // 0: nothing to choose
   const char* (*name_at)(const LauncherModel* m, int i);
   const char* none;  // the label without a list
+  // A stored value past the end steps on by remainder (the screen kind's
+  // rule, (v + 1) % n) instead of starting over at 0.
+  bool by_remainder = false;
 };
 
 enum ListedId { kScreenKind, kLanguage, kDisplayLayout, kListedCount };
@@ -303,7 +306,7 @@ const char* language_at(const LauncherModel* m, int i) { return m->game->languag
 const char* layout_at(const LauncherModel* m, int i) { return m->game->display_layout_names[i]; }
 
 const ListedChoice kListed[kListedCount] = {
-    /* kScreenKind */ {&Settings::screen_kind, screen_kind_count, screen_kind_at, "Raw"},
+    /* kScreenKind */ {&Settings::screen_kind, screen_kind_count, screen_kind_at, "Raw", true},
     /* kLanguage */ {&Settings::language, language_count, language_at, ""},
     /* kDisplayLayout */ {&Settings::display_layout, layout_count, layout_at, "Default"},
 };
@@ -313,7 +316,8 @@ void cycle_listed(LauncherModel* m, ListedId id) {
   const int n = m ? c.count(m) : 0;
   if (!n) return;
   int32_t& v = m->settings.*c.field;
-  v = (v < 0 || v >= n - 1) ? 0 : v + 1;
+  if (c.by_remainder) v = ((v < 0 ? -1 : v) + 1) % n;
+  else v = (v < 0 || v >= n - 1) ? 0 : v + 1;
 }
 
 const char* listed_label(const LauncherModel* m, ListedId id) {
